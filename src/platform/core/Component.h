@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Reflector;
+class Node;
+class Engine;
+class Collider;
+struct Collision;
+
+// Declares a component's class name, the name by which scenes, scripts and the component
+// registry know it.
+#define ENGINE_COMPONENT(ClassName)                                                                  \
+public:                                                                                              \
+    static constexpr std::string_view kClassName = #ClassName;                                       \
+    std::string_view className() const override { return kClassName; }                               \
+                                                                                                     \
+private:
+
+// Which per-frame callbacks a class overrides, so that the frame loop only calls those.
+enum CallbackBits : unsigned {
+    kCallsUpdate = 1u << 0,
+    kCallsFixedUpdate = 1u << 1,
+    kCallsLateUpdate = 1u << 2,
+};
+
+// A behaviour attached to one node. The engine calls it at the lifecycle moments below; a
+// component starts and stops its own routines, which die with it.
+class Component : public Object {
+public:
+    Component() = default;
+
+    virtual std::string_view className() const = 0;
+    // Lists the fields (and button-bound operations) that scenes, copies and scripts see.
+    virtual void reflect(Reflector& r);
+    // Lower runs first within one phase; components that others look up in their Start use it.
+    virtual int executionOrder() const { return 0; }
+
+    Node& node() const { return *node_; }
+    Engine& engine() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    // --- lifecycle, overridden by game components -----------------------------------------
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnParticleCollision(Node&) {}
+
+    // --- routines -------------------------------------------------------------------------
+    // Runs the routine at once up to its first wait; it then resumes from the frame loop.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // --- conveniences on the node ---------------------------------------------------------
+    template <class T>
+    T* getComponent() const;
+
+    unsigned callbackBits() const { return callbacks_; }
+
+private:
+    friend class Node;
+    friend class Engine;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    unsigned callbacks_ = 0;
+};
+
+namespace detail {
+template <class T>
+constexpr unsigned callbackBitsOf() {
+    unsigned bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kCallsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kCallsLateUpdate;
+    return bits;
+}
+} // namespace detail
+
+} // namespace engine
+
+// Components are used together with their nodes.
+#include "platform/core/Node.h"

@@ -1,0 +1,33 @@
+#include "platform/core/ComponentRegistry.h"
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::global() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+void ComponentRegistry::add(std::string name, std::function<std::unique_ptr<Component>()> create,
+                            bool (*isInstance)(const Component*), unsigned callbacks) {
+    Entry e{name, std::move(create), isInstance, callbacks};
+    entries_[std::move(name)] = std::move(e);
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::find(std::string_view name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ComponentRegistry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, e] : entries_) out.push_back(name);
+    return out;
+}
+
+bool componentIsA(const Component& c, std::string_view className) {
+    if (c.className() == className) return true;
+    const ComponentRegistry::Entry* e = ComponentRegistry::global().find(className);
+    return e && e->isInstance(&c);
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// Every component class by its class name: scenes and scripts add components by name, the
+// block builder resolves instruction classes, copies are made through it.
+class ComponentRegistry {
+public:
+    struct Entry {
+        std::string name;
+        std::function<std::unique_ptr<Component>()> create;
+        bool (*isInstance)(const Component*);
+        unsigned callbacks;
+    };
+
+    static ComponentRegistry& global();
+
+    template <class T>
+    void add() {
+        add(std::string(T::kClassName), [] { return std::unique_ptr<Component>(new T()); },
+            [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, detail::callbackBitsOf<T>());
+    }
+    void add(std::string name, std::function<std::unique_ptr<Component>()> create,
+             bool (*isInstance)(const Component*), unsigned callbacks);
+
+    const Entry* find(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+// True when the component is of the named class or derives from it.
+bool componentIsA(const Component& c, std::string_view className);
+
+} // namespace engine

@@ -1,0 +1,538 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/FieldSnapshot.h"
+#include "platform/core/Reflection.h"
+
+namespace engine {
+
+namespace {
+thread_local Engine* currentEngine = nullptr;
+constexpr int kMaxPhysicsStepsPerFrame = 16;
+} // namespace
+
+Engine::Engine(EngineOptions options)
+    : paths_(std::move(options.paths)),
+      scenes_(options.scenes ? *options.scenes : SceneRegistry::global()) {
+    previous_ = currentEngine;
+    currentEngine = this;
+    settings_ = options.settings ? std::move(options.settings) : SettingsStore::open(paths_.settingsFile(), log_);
+    resources_ = std::make_unique<ResourceStore>(*this);
+    active_ = std::make_unique<Scene>(*this, "", -1, true);
+    kept_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
+    staging_ = std::make_unique<Scene>(*this, "(staging)", -1, false);
+    assets_ = std::make_unique<Scene>(*this, "(templates)", -1, false);
+}
+
+Engine::~Engine() {
+    Engine* saved = currentEngine;
+    currentEngine = this;
+    routines_.stopEverything();
+    // Scenes go first, while the modules their components talk to still exist.
+    for (Scene* s : {active_.get(), kept_.get()})
+        while (!s->roots_.empty()) destroyNodeNow(*s->roots_.back());
+    active_.reset();
+    kept_.reset();
+    staging_.reset();
+    assets_.reset();
+    flushGraveyard();
+    resources_.reset();
+    modules_.clear();
+    currentEngine = saved == this ? previous_ : saved;
+}
+
+Engine* Engine::current() { return currentEngine; }
+void Engine::makeCurrent() { currentEngine = this; }
+
+// --- modules ---------------------------------------------------------------------------------
+
+namespace detail {
+std::size_t nextModuleTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+} // namespace detail
+
+void Engine::addModule(std::size_t slot, std::unique_ptr<EngineModule> module) {
+    if (modules_.size() <= slot) modules_.resize(slot + 1);
+    EngineModule* raw = module.get();
+    modules_[slot] = std::move(module);
+    moduleOrder_.push_back(raw);
+    std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
+                     [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
+}
+
+// --- the frame loop --------------------------------------------------------------------------
+
+void Engine::frame(double dt) {
+    makeCurrent();
+    if (!(dt >= 0.0)) dt = 0.0;
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    // 1. a scene load asked for earlier
+    phase_ = Phase::SceneLoad;
+    runSceneLoad();
+
+    // 2. Start for the components that have not started
+    phase_ = Phase::Start;
+    runStarts();
+
+    // 3. physics steps at the fixed rate
+    phase_ = Phase::Physics;
+    physicsAccumulator_ += time_.deltaTime;
+    const double frameDelta = time_.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.0) {
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+        if (steps++ >= kMaxPhysicsStepsPerFrame) continue; // drop what a stall piled up
+        runFixedStep();
+    }
+    time_.deltaTime = frameDelta;
+
+    // 4. this frame's input
+    phase_ = Phase::Input;
+    for (EngineModule* m : moduleOrder_) m->onInputAdvance();
+
+    // 5. Update, routines, tweens
+    phase_ = Phase::Update;
+    if (orderDirty_) rebuildOrder();
+    {
+        const std::vector<Component*> list = updateList_;
+        for (Component* c : list)
+            if (c->started_ && c->enabled_ && !c->isDestroyed() && c->node_->activeInHierarchy_)
+                safely(*c, "Update", [c] { c->Update(); });
+    }
+    routines_.resumeAfterUpdate(time_);
+    for (EngineModule* m : moduleOrder_) m->onUpdate();
+
+    // 6. LateUpdate, then layout and sizing
+    phase_ = Phase::LateUpdate;
+    if (orderDirty_) rebuildOrder();
+    {
+        const std::vector<Component*> list = lateList_;
+        for (Component* c : list)
+            if (c->started_ && c->enabled_ && !c->isDestroyed() && c->node_->activeInHierarchy_)
+                safely(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+    for (EngineModule* m : moduleOrder_) m->onLateUpdate();
+
+    // 7. drawing, then the end of the frame
+    phase_ = Phase::Render;
+    for (EngineModule* m : moduleOrder_) m->onRender();
+    phase_ = Phase::EndOfFrame;
+    routines_.resumeEndOfFrame(time_);
+    for (EngineModule* m : moduleOrder_) m->onEndOfFrame();
+
+    // 8. deferred destroys
+    phase_ = Phase::Destroy;
+    runDeferredDestroys();
+    flushGraveyard();
+    phase_ = Phase::Idle;
+}
+
+void Engine::runFixedStep() {
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    if (orderDirty_) rebuildOrder();
+    const std::vector<Component*> list = fixedList_;
+    for (Component* c : list)
+        if (c->started_ && c->enabled_ && !c->isDestroyed() && c->node_->activeInHierarchy_)
+            safely(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    for (EngineModule* m : moduleOrder_) m->onFixedStep();
+    time_.inFixedStep = false;
+}
+
+void Engine::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+}
+
+void Engine::runStarts() {
+    // Starts may add components; those start in this same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue; // queued again when enabled
+        c->started_ = true;
+        safely(*c, "Start", [c] { c->Start(); });
+    }
+    startQueue_.clear();
+}
+
+void Engine::rebuildOrder() {
+    updateList_.clear();
+    fixedList_.clear();
+    lateList_.clear();
+    std::vector<Component*> all;
+    std::vector<Node*> stack;
+    for (Scene* scene : {active_.get(), kept_.get()}) {
+        for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            for (const auto& c : n->components_)
+                if (c->callbacks_ && !c->isDestroyed()) all.push_back(c.get());
+            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](Component* a, Component* b) { return a->executionOrder() < b->executionOrder(); });
+    for (Component* c : all) {
+        if (c->callbacks_ & kCallsUpdate) updateList_.push_back(c);
+        if (c->callbacks_ & kCallsFixedUpdate) fixedList_.push_back(c);
+        if (c->callbacks_ & kCallsLateUpdate) lateList_.push_back(c);
+    }
+    orderDirty_ = false;
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+bool Engine::loadScene(std::string_view name) {
+    if (!scenes_.find(name)) {
+        log_.write(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build");
+        return false;
+    }
+    pendingLoad_ = std::string(name);
+    return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    if (!scenes_.find(buildIndex)) {
+        log_.write(LogLevel::Error, "Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it has not been added to the build");
+        return false;
+    }
+    pendingLoad_ = buildIndex;
+    return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    const SceneRegistry::Entry* entry = scenes_.find(name);
+    if (!entry) {
+        log_.write(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build");
+        return false;
+    }
+    pendingLoad_.reset();
+    replaceScene(*entry);
+    return true;
+}
+
+void Engine::runSceneLoad() {
+    if (!pendingLoad_) return;
+    const auto request = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    const SceneRegistry::Entry* entry = std::holds_alternative<std::string>(request)
+                                            ? scenes_.find(std::get<std::string>(request))
+                                            : scenes_.find(std::get<int>(request));
+    if (entry) replaceScene(*entry);
+}
+
+void Engine::replaceScene(const SceneRegistry::Entry& entry) {
+    const Phase saved = phase_;
+    phase_ = Phase::SceneLoad;
+    for (EngineModule* m : moduleOrder_) m->onSceneUnloading(*active_);
+    while (!active_->roots_.empty()) destroyNodeNow(*active_->roots_.back());
+    deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(), [](const Deferred& d) { return !d.target; }),
+                    deferred_.end());
+
+    active_ = std::make_unique<Scene>(*this, entry.name, entry.buildIndex, false);
+    try {
+        entry.build(*active_);
+    } catch (const std::exception& e) {
+        log_.write(LogLevel::Error, "building scene " + entry.name + " failed: " + e.what());
+    }
+    // The scene goes live: creation and enable callbacks in scene order.
+    active_->live_ = true;
+    for (std::size_t i = 0; i < active_->roots_.size(); ++i) active_->roots_[i]->refreshActiveInHierarchy(true);
+    orderDirty_ = true;
+    for (EngineModule* m : moduleOrder_) m->onSceneLoaded(*active_);
+    phase_ = saved;
+    flushGraveyard();
+}
+
+void Engine::keepOnLoad(Node& node) {
+    Node& root = *node.root();
+    if (root.scene_ == kept_.get() || root.scene_ != active_.get()) return;
+    auto& roots = active_->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &root; });
+    if (it == roots.end()) return;
+    std::unique_ptr<Node> owned = std::move(*it);
+    roots.erase(it);
+    kept_->roots_.push_back(std::move(owned));
+    root.setSceneRecursive(kept_.get());
+    orderDirty_ = true;
+}
+
+Node& Engine::createNode(std::string name, Node* parent) {
+    Scene* scene = parent ? parent->scene_ : active_.get();
+    auto node = std::unique_ptr<Node>(new Node(*this, scene, std::move(name)));
+    Node& n = *node;
+    n.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(node));
+    else
+        active_->roots_.push_back(std::move(node));
+    orderDirty_ = true;
+    const bool parentActive = parent ? parent->activeInHierarchy_ : scene->isLive();
+    n.refreshActiveInHierarchy(parentActive);
+    return n;
+}
+
+// --- lookups ---------------------------------------------------------------------------------
+
+Node* Engine::findByName(std::string_view name, bool includeInactive) const {
+    Node* found = nullptr;
+    forEachNode(
+        [&](Node& n) {
+            if (n.name() == name) found = &n;
+            return found == nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+Node* Engine::findByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (const Scene* scene : {active_.get(), kept_.get()})
+        for (const auto& root : scene->roots_) {
+            if (root->isDestroyed() || root->name() != first) continue;
+            if (Node* n = root->find(rest)) return n;
+        }
+    return nullptr;
+}
+
+Node* Engine::findWithTag(std::string_view tag) const {
+    Node* found = nullptr;
+    forEachNode(
+        [&](Node& n) {
+            if (n.tag() == tag) found = &n;
+            return found == nullptr;
+        },
+        false);
+    return found;
+}
+
+std::vector<Node*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<Node*> out;
+    forEachNode(
+        [&](Node& n) {
+            if (n.tag() == tag) out.push_back(&n);
+            return true;
+        },
+        false);
+    return out;
+}
+
+// --- copies ----------------------------------------------------------------------------------
+
+namespace {
+struct CopyPlan {
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const Component*, Component*>> components;
+};
+
+Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& plan) {
+    Node& copy = parent ? parent->addChild(original.name()) : engine.stagingScene().createNode(original.name());
+    copy.setTag(original.tag());
+    copy.setLayer(original.layer());
+    copy.setActive(original.activeSelf());
+    copy.setLocalPosition(original.localPosition());
+    copy.setLocalRotation(original.localRotation());
+    copy.setLocalScale(original.localScale());
+    if (const RectData* r = original.rect()) copy.makeRect() = *r;
+    plan.map[&original] = &copy;
+    for (std::size_t i = 0; i < original.componentCount(); ++i) {
+        const Component* c = original.componentAt(i);
+        if (c->isDestroyed()) continue;
+        const ComponentRegistry::Entry* entry = ComponentRegistry::global().find(c->className());
+        if (!entry) {
+            engine.log().write(LogLevel::Error, "copy: component class " + std::string(c->className()) +
+                                                    " is not registered and was left out");
+            continue;
+        }
+        Component* made = copy.attach(entry->create(), entry->callbacks);
+        plan.map[c] = made;
+        plan.components.emplace_back(c, made);
+    }
+    for (const auto& child : original.children())
+        if (!child->isDestroyed()) copyTree(engine, *child, &copy, plan);
+    return copy;
+}
+} // namespace
+
+Node& Engine::instantiate(const Node& original, Node* parent) {
+    CopyPlan plan;
+    Node& copy = copyTree(*this, original, nullptr, plan);
+    copy.setName(original.name() + "(Clone)");
+    for (auto& [from, to] : plan.components) {
+        FieldSnapshot snapshot = FieldSnapshot::of(const_cast<Component&>(*from));
+        snapshot.applyTo(*to, [&](Object* o) -> Object* {
+            auto it = plan.map.find(o);
+            return it == plan.map.end() ? o : it->second;
+        });
+    }
+    if (parent) {
+        copy.setParent(parent, false);
+    } else {
+        copy.setLocalPosition(original.position());
+        copy.setLocalRotation(original.rotation());
+        copy.setLocalScale(original.lossyScale());
+        copy.setParent(nullptr, false);
+    }
+    return copy;
+}
+
+Node& Engine::instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+    Node& copy = instantiate(original, parent);
+    copy.setPosition(position);
+    copy.setRotation(rotation);
+    return copy;
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void Engine::destroy(Object* object, float delay) {
+    if (!object || object->isDestroyed()) return;
+    if (!(delay > 0.0f)) object->destroyPending_ = true;
+    deferred_.push_back({Ref<Object>(object), time_.time + std::max(0.0f, delay)});
+}
+
+void Engine::runDeferredDestroys() {
+    std::vector<Deferred> due;
+    for (auto it = deferred_.begin(); it != deferred_.end();) {
+        if (!it->target) {
+            it = deferred_.erase(it);
+        } else if (it->atTime <= time_.time + 1e-9) {
+            due.push_back(*it);
+            it = deferred_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Deferred& d : due)
+        if (Object* o = d.target.get()) destroyImmediate(o);
+}
+
+void Engine::destroyImmediate(Object* object) {
+    if (!object || object->isDestroyed()) return;
+    if (auto* node = dynamic_cast<Node*>(object))
+        destroyNodeNow(*node);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        destroyComponentNow(*c);
+}
+
+void Engine::callDisableAndDestroy(Node& node, bool active) {
+    for (std::size_t i = 0; i < node.components_.size(); ++i) {
+        Component* c = node.components_[i].get();
+        if (c->isDestroyed()) continue;
+        if (active && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            safely(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+    }
+    for (std::size_t i = 0; i < node.children_.size(); ++i)
+        callDisableAndDestroy(*node.children_[i], active && node.children_[i]->activeInHierarchy_);
+}
+
+namespace {
+void collectSubtree(Node& n, std::vector<Node*>& out) {
+    out.push_back(&n);
+    for (const auto& c : n.children()) collectSubtree(*c, out);
+}
+} // namespace
+
+void Engine::destroyNodeNow(Node& node) {
+    if (node.isDestroyed()) return;
+    std::vector<Node*> subtree;
+    collectSubtree(node, subtree);
+    for (Node* n : subtree) n->destroyPending_ = true;
+
+    callDisableAndDestroy(node, node.activeInHierarchy_);
+    for (Node* n : subtree)
+        for (std::size_t i = 0; i < n->components_.size(); ++i) {
+            Component* c = n->components_[i].get();
+            if (c->isDestroyed()) continue;
+            routines_.stopAll(*c);
+            if (c->awoken_) safely(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
+    for (Node* n : subtree) {
+        n->activeInHierarchy_ = false;
+        for (auto& c : n->components_) {
+            routines_.stopAll(*c);
+            c->markDestroyed();
+        }
+        n->markDestroyed();
+    }
+    // Out of the hierarchy; the memory goes at the end of the frame.
+    auto& list = node.parent_ ? node.parent_->children_ : node.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &node; });
+    if (it != list.end()) {
+        std::unique_ptr<Node> owned = std::move(*it);
+        list.erase(it);
+        if (node.parent_) node.parent_->rectChanged();
+        bury(std::move(owned));
+    }
+    orderDirty_ = true;
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.isDestroyed()) return;
+    c.destroyPending_ = true;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        safely(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    routines_.stopAll(c);
+    if (c.awoken_) safely(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    routines_.stopAll(c);
+    c.markDestroyed();
+    Node& n = *c.node_;
+    auto it = std::find_if(n.components_.begin(), n.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != n.components_.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        n.components_.erase(it);
+        bury(std::move(owned));
+    }
+    orderDirty_ = true;
+}
+
+void Engine::bury(std::unique_ptr<Object> object) {
+    graveyard_.push_back(std::move(object));
+}
+
+void Engine::flushGraveyard() {
+    while (!graveyard_.empty()) {
+        std::vector<std::unique_ptr<Object>> dead;
+        dead.swap(graveyard_);
+        dead.clear();
+    }
+}
+
+// --- facades ---------------------------------------------------------------------------------
+
+void destroy(Object* object, float delay) { Engine::current()->destroy(object, delay); }
+void destroyImmediate(Object* object) { Engine::current()->destroyImmediate(object); }
+Node& instantiate(const Node& original, Node* parent) { return Engine::current()->instantiate(original, parent); }
+Node& instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+    return Engine::current()->instantiate(original, position, rotation, parent);
+}
+
+void SceneManager::loadScene(std::string_view name) { Engine::current()->loadScene(name); }
+void SceneManager::loadScene(int buildIndex) { Engine::current()->loadScene(buildIndex); }
+std::string SceneManager::activeSceneName() { return Engine::current()->activeSceneName(); }
+void SceneManager::keepOnLoad(Node& node) { Engine::current()->keepOnLoad(node); }
+
+} // namespace engine

@@ -1,0 +1,264 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineModule.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+struct EngineOptions {
+    Paths paths = Paths::fromEnvironment();
+    // Null: the file store in the user folder.
+    std::unique_ptr<SettingsStore> settings;
+    // Registered scenes; null: the process-wide registry.
+    const SceneRegistry* scenes = nullptr;
+};
+
+// Everything of one running game. One engine is current per thread; the static facades
+// (Time, Settings, Debug, Input ...) read the current one.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+    void makeCurrent();
+
+    // --- the frame loop -------------------------------------------------------------------
+    // One frame of `dt` seconds of real time.
+    void frame(double dt);
+    enum class Phase { Idle, SceneLoad, Start, Physics, Input, Update, LateUpdate, Render, EndOfFrame, Destroy };
+    Phase phase() const { return phase_; }
+
+    // --- scenes ---------------------------------------------------------------------------
+    SceneRegistry& sceneRegistry() { return scenes_; }
+    // Takes effect at the start of the next frame. False when no such scene is registered.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    // Replaces the scene at once (the scenario runner's `scene`).
+    bool loadSceneNow(std::string_view name);
+    Scene& activeScene() { return *active_; }
+    const std::string& activeSceneName() const { return active_->name(); }
+    Scene& keptScene() { return *kept_; }
+    // The node (a root) survives later scene loads.
+    void keepOnLoad(Node& node);
+
+    // A new node: a root of the active scene, or a child of `parent`.
+    Node& createNode(std::string name, Node* parent = nullptr);
+
+    // --- lookups over the active scene and the kept nodes ---------------------------------
+    Node* findByName(std::string_view name, bool includeInactive = false) const;
+    // "Root/A/B" from a scene root; inactive nodes included.
+    Node* findByPath(std::string_view path) const;
+    Node* findWithTag(std::string_view tag) const;
+    std::vector<Node*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    // Every node depth first, scene roots in order; `fn` returns false to stop.
+    template <class Fn>
+    void forEachNode(Fn fn, bool includeInactive = true) const;
+
+    // --- copies and destruction -----------------------------------------------------------
+    // A deep copy named "<name>(Clone)"; references into the copied tree point at the copies.
+    // Under `parent` it keeps the original's local transform; without, its world transform.
+    Node& instantiate(const Node& original, Node* parent = nullptr);
+    Node& instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation,
+                      Node* parent = nullptr);
+    // At the end of this frame (or `delay` seconds later).
+    void destroy(Object* object, float delay = 0.0f);
+    // At once: disable and destroy callbacks run now.
+    void destroyImmediate(Object* object);
+
+    // --- the engine's parts ---------------------------------------------------------------
+    TimeState& time() { return time_; }
+    SettingsStore& settings() { return *settings_; }
+    Log& log() { return log_; }
+    const Paths& paths() const { return paths_; }
+    ResourceStore& resources() { return *resources_; }
+    RandomSource& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    template <class M>
+    M& module();
+    template <class M>
+    M* findModule() const;
+
+    // The scene order changed (nodes or components added, moved or removed).
+    void hierarchyChanged() { orderDirty_ = true; }
+    Scene& stagingScene() { return *staging_; }
+    Scene& assetScene() { return *assets_; }
+
+private:
+    friend class Node;
+    friend class Component;
+
+    void runSceneLoad();
+    void replaceScene(const SceneRegistry::Entry& entry);
+    void runStarts();
+    void runFixedStep();
+    void rebuildOrder();
+    void queueStart(Component& c);
+    void flushGraveyard();
+    void runDeferredDestroys();
+    void bury(std::unique_ptr<Object> object);
+    void destroyNodeNow(Node& node);
+    void destroyComponentNow(Component& c);
+    void callDisableAndDestroy(Node& node, bool active);
+    template <class Fn>
+    void safely(Component& c, const char* what, Fn fn);
+    std::size_t moduleSlot(std::size_t typeSlot);
+    void addModule(std::size_t slot, std::unique_ptr<EngineModule> module);
+
+    Paths paths_;
+    Log log_;
+    std::unique_ptr<SettingsStore> settings_;
+    SceneRegistry scenes_;
+    TimeState time_;
+    RandomSource random_;
+    RoutineScheduler routines_;
+    std::unique_ptr<ResourceStore> resources_;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> kept_;
+    std::unique_ptr<Scene> staging_;
+    std::unique_ptr<Scene> assets_;
+    std::optional<std::variant<std::string, int>> pendingLoad_;
+
+    Phase phase_ = Phase::Idle;
+    double physicsAccumulator_ = 0.0;
+    bool orderDirty_ = true;
+    std::vector<Component*> updateList_, fixedList_, lateList_;
+    std::vector<Ref<Component>> startQueue_;
+    struct Deferred {
+        Ref<Object> target;
+        double atTime;
+    };
+    std::vector<Deferred> deferred_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<EngineModule*> moduleOrder_;
+    Engine* previous_ = nullptr;
+};
+
+// --- free functions the game calls, on the current engine ---------------------------------
+void destroy(Object* object, float delay = 0.0f);
+void destroyImmediate(Object* object);
+Node& instantiate(const Node& original, Node* parent = nullptr);
+Node& instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation,
+                  Node* parent = nullptr);
+
+class SceneManager {
+public:
+    static void loadScene(std::string_view name);
+    static void loadScene(int buildIndex);
+    static std::string activeSceneName();
+    static void keepOnLoad(Node& node);
+};
+
+namespace detail {
+std::size_t nextModuleTypeSlot();
+template <class M>
+std::size_t moduleTypeSlot() {
+    static const std::size_t slot = nextModuleTypeSlot();
+    return slot;
+}
+} // namespace detail
+
+template <class M>
+M& Engine::module() {
+    const std::size_t slot = detail::moduleTypeSlot<M>();
+    if (slot < modules_.size() && modules_[slot]) return static_cast<M&>(*modules_[slot]);
+    addModule(slot, std::make_unique<M>(*this));
+    return static_cast<M&>(*modules_[slot]);
+}
+
+template <class M>
+M* Engine::findModule() const {
+    const std::size_t slot = detail::moduleTypeSlot<M>();
+    if (slot < modules_.size()) return static_cast<M*>(modules_[slot].get());
+    return nullptr;
+}
+
+// Runs a component's callback; an error it throws is logged and goes no further.
+template <class Fn>
+void Engine::safely(Component& c, const char* what, Fn fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_.write(LogLevel::Error, std::string(c.className()) + "." + what + ": " + e.what());
+    } catch (...) {
+        log_.write(LogLevel::Error, std::string(c.className()) + "." + what + ": unknown error");
+    }
+}
+
+template <class T>
+std::shared_ptr<T> Resources::load(std::string_view path) {
+    return Engine::current()->resources().load<T>(path);
+}
+
+template <class Fn>
+void Engine::forEachNode(Fn fn, bool includeInactive) const {
+    std::vector<Node*> stack;
+    for (const Scene* scene : {active_.get(), kept_.get()}) {
+        for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (n->isDestroyed()) continue;
+            if (!includeInactive && !n->activeInHierarchy()) continue;
+            if (!fn(*n)) return;
+            const auto& kids = n->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+}
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    forEachNode(
+        [&](Node& n) {
+            found = n.getComponent<T>();
+            return found == nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    forEachNode(
+        [&](Node& n) {
+            for (T* t : n.getComponents<T>()) out.push_back(t);
+            return true;
+        },
+        includeInactive);
+    return out;
+}
+
+} // namespace engine

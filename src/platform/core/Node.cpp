@@ -1,0 +1,332 @@
+#include "platform/core/Node.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Euler.h"
+
+namespace engine {
+
+Node::Node(Engine& engine, Scene* scene, std::string name) : engine_(&engine), scene_(scene) {
+    name_ = std::move(name);
+}
+
+Node::~Node() = default;
+
+// --- activity ------------------------------------------------------------------------------
+
+void Node::setActive(bool active) {
+    if (activeSelf_ == active || isDestroyed()) return;
+    activeSelf_ = active;
+    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->isLive());
+    refreshActiveInHierarchy(parentActive);
+}
+
+void Node::refreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !isDestroyed();
+    if (now == activeInHierarchy_) return;
+    if (now) {
+        activeInHierarchy_ = true;
+        everActive_ = true;
+        // Components may be added by these callbacks; walk by index.
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->isDestroyed()) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                engine_->safely(*c, "Awake", [c] { c->Awake(); });
+                if (!activeInHierarchy_) return; // Awake deactivated the node
+            }
+            if (c->enabled_ && !c->enabledCalled_ && !c->isDestroyed()) {
+                c->enabledCalled_ = true;
+                engine_->safely(*c, "OnEnable", [c] { c->OnEnable(); });
+                engine_->queueStart(*c);
+                if (!activeInHierarchy_) return;
+            }
+        }
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy(true);
+    } else {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                engine_->safely(*c, "OnDisable", [c] { c->OnDisable(); });
+            }
+            c->stopAllRoutines();
+        }
+        activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy(false);
+    }
+}
+
+// --- hierarchy -----------------------------------------------------------------------------
+
+Node* Node::root() {
+    Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+Node* Node::child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+
+Node& Node::addChild(std::string name) { return engine_->createNode(std::move(name), this); }
+
+void Node::setParent(Node* newParent, bool worldPositionStays) {
+    if (newParent && (newParent == this || newParent->isChildOf(*this))) return; // no cycles
+    // A root of the kept nodes stays there; any other root goes to the active scene.
+    Scene* targetScene = newParent ? newParent->scene_
+                         : (scene_ == &engine_->keptScene() ? scene_ : &engine_->activeScene());
+    if (newParent == parent_ && targetScene == scene_) return;
+
+    glm::vec3 worldPos{}, worldScale{};
+    glm::quat worldRot{};
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
+
+    // Take this node out of its current list of siblings.
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    from.erase(it);
+
+    parent_ = newParent;
+    auto& to = newParent ? newParent->children_ : targetScene->roots_;
+    to.push_back(std::move(self));
+    if (targetScene != scene_) setSceneRecursive(targetScene);
+
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+        setLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                                parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
+    }
+    markTransformDirty();
+    engine_->hierarchyChanged();
+
+    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->isLive());
+    refreshActiveInHierarchy(parentActive);
+}
+
+void Node::setSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->setSceneRecursive(scene);
+}
+
+int Node::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void Node::setSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    const int from = siblingIndex();
+    if (from < 0) return;
+    const int last = static_cast<int>(list.size()) - 1;
+    index = std::clamp(index, 0, last);
+    if (index == from) return;
+    std::unique_ptr<Node> self = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(self));
+    engine_->hierarchyChanged();
+    rectChanged();
+}
+
+void Node::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Node::setAsFirstSibling() { setSiblingIndex(0); }
+
+bool Node::isChildOf(const Node& ancestor) const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == &ancestor) return true;
+    return false;
+}
+
+Node* Node::find(std::string_view path) const {
+    const Node* n = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Node* next = nullptr;
+        for (const auto& c : n->children_) {
+            if (!c->isDestroyed() && c->name() == part) {
+                next = c.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        n = next;
+    }
+    return const_cast<Node*>(n);
+}
+
+std::string Node::path() const {
+    std::string p = name_;
+    for (const Node* n = parent_; n; n = n->parent_) p = n->name_ + "/" + p;
+    return p;
+}
+
+// --- transform -----------------------------------------------------------------------------
+
+void Node::markTransformDirty() {
+    ++rectVersion_;
+    if (worldDirty_) {
+        // Children of a dirty node are dirty already, unless they were added since.
+        for (auto& c : children_)
+            if (!c->worldDirty_) c->markTransformDirty();
+        return;
+    }
+    worldDirty_ = true;
+    for (auto& c : children_) c->markTransformDirty();
+}
+
+void Node::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    markTransformDirty();
+}
+
+void Node::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    markTransformDirty();
+}
+
+void Node::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    markTransformDirty();
+}
+
+glm::vec3 Node::localEulerAngles() const { return math::toEuler(localRotation_); }
+void Node::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(math::fromEuler(degrees)); }
+
+const glm::mat4& Node::localToWorld() const {
+    if (worldDirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
+        worldDirty_ = false;
+    }
+    return localToWorld_;
+}
+
+glm::mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Node::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Node::rotation() const {
+    glm::quat q = localRotation_;
+    for (const Node* n = parent_; n; n = n->parent_) q = n->localRotation_ * q;
+    return q;
+}
+
+glm::vec3 Node::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
+    return s;
+}
+
+void Node::setPosition(const glm::vec3& p) {
+    setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p);
+}
+
+void Node::setRotation(const glm::quat& q) {
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+glm::vec3 Node::eulerAngles() const { return math::toEuler(rotation()); }
+void Node::setEulerAngles(const glm::vec3& degrees) { setRotation(math::fromEuler(degrees)); }
+
+void Node::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+glm::vec3 Node::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
+glm::vec3 Node::inverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(worldToLocal() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Node::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Node::inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Node::transformVector(const glm::vec3& v) const { return glm::vec3(localToWorld() * glm::vec4(v, 0.0f)); }
+glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Node::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Node::translate(const glm::vec3& delta, bool inWorldSpace) {
+    setPosition(position() + (inWorldSpace ? delta : transformDirection(delta)));
+}
+
+void Node::rotate(const glm::vec3& eulerDegrees, bool inWorldSpace) {
+    const glm::quat q = math::fromEuler(eulerDegrees);
+    if (inWorldSpace)
+        setRotation(q * rotation());
+    else
+        setLocalRotation(localRotation_ * q);
+}
+
+void Node::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldPoint - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    setRotation(math::lookRotation(dir, worldUp));
+}
+
+// --- interface rectangle -------------------------------------------------------------------
+
+RectData& Node::makeRect() {
+    if (!rect_) {
+        rect_ = std::make_unique<RectData>();
+        rectChanged();
+    }
+    return *rect_;
+}
+
+void Node::rectChanged() {
+    ++rectVersion_;
+    markTransformDirty();
+}
+
+// --- components ----------------------------------------------------------------------------
+
+Component* Node::attach(std::unique_ptr<Component> component, unsigned callbacks) {
+    Component* c = component.get();
+    c->node_ = this;
+    c->callbacks_ = callbacks;
+    components_.push_back(std::move(component));
+    engine_->hierarchyChanged();
+    if (activeInHierarchy_) {
+        c->awoken_ = true;
+        engine_->safely(*c, "Awake", [c] { c->Awake(); });
+        if (c->enabled_ && activeInHierarchy_ && !c->isDestroyed()) {
+            c->enabledCalled_ = true;
+            engine_->safely(*c, "OnEnable", [c] { c->OnEnable(); });
+            engine_->queueStart(*c);
+        }
+    }
+    return c;
+}
+
+Component* Node::addComponentByName(std::string_view className) {
+    const ComponentRegistry::Entry* entry = ComponentRegistry::global().find(className);
+    if (!entry) {
+        engine_->log().write(LogLevel::Error, "no component class named " + std::string(className));
+        return nullptr;
+    }
+    return attach(entry->create(), entry->callbacks);
+}
+
+Component* Node::getComponentByName(std::string_view className) const {
+    for (const auto& c : components_)
+        if (!c->isDestroyed() && componentIsA(*c, className)) return c.get();
+    return nullptr;
+}
+
+} // namespace engine

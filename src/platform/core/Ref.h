@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Node;
+
+// The type-independent part of a Ref, so that reflection can read and write any reference.
+class RefBase {
+public:
+    Object* object() const { return live_ ? live_->object : nullptr; }
+    explicit operator bool() const { return object() != nullptr; }
+    void reset() { live_.reset(); }
+    // Points the reference at any object; reflection checks the kind first.
+    void rebindUnchecked(const Object* o) { assign(o); }
+
+protected:
+    RefBase() = default;
+    explicit RefBase(const Object* o) {
+        if (o) live_ = o->liveness();
+    }
+    void assign(const Object* o) {
+        if (o)
+            live_ = o->liveness();
+        else
+            live_.reset();
+    }
+    std::shared_ptr<Liveness> live_;
+};
+
+// A weak reference to a node or component. It reads as null once its target is destroyed, so
+// "missing or destroyed" is simply `if (!ref)`.
+template <class T>
+class Ref : public RefBase {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : RefBase(asObject(target)) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : RefBase(asObject(other.get())) {}
+
+    Ref& operator=(T* target) {
+        assign(asObject(target));
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
+
+    T* get() const {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(object());
+        else
+            return dynamic_cast<T*>(object());
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator T*() const { return get(); }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    static const Object* asObject(const T* target) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return target;
+        else
+            return dynamic_cast<const Object*>(target);
+    }
+};
+
+} // namespace engine

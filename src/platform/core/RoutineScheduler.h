@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Component;
+struct TimeState;
+
+// Runs the routines of every component and resumes them at their place in the frame loop.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine now up to its first wait.
+    RoutineHandle start(Component& owner, Routine routine);
+    void stop(RoutineHandle handle);
+    void stopAll(const Component& owner);
+    void stopEverything();
+
+    // After the updates: routines waiting for a frame, for seconds or for a condition.
+    void resumeAfterUpdate(const TimeState& time);
+    // At the end of the frame: routines waiting for it.
+    void resumeEndOfFrame(const TimeState& time);
+    std::size_t count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::uint64_t id = 0;
+        const Component* owner = nullptr;
+        Routine root;
+        RoutineChain chain;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    void run(Entry& e);
+    void sweep();
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::uint64_t nextId_ = 1;
+    int depth_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "scenes/Scenes.h"
+
+namespace avicle {
+
+void registerAll() {}
+
+} // namespace avicle
