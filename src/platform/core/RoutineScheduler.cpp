@@ -69,8 +69,8 @@ void RoutineScheduler::resumeAfterUpdate(const TimeState& t) {
         bool ready = false;
         switch (c.wait) {
         case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = t.time >= c.wakeTime; break;
-        case WaitKind::SecondsRealtime: ready = t.unscaledTime >= c.wakeTime; break;
+        case WaitKind::Seconds: ready = t.time + 1e-9 >= c.wakeTime; break;
+        case WaitKind::SecondsRealtime: ready = t.unscaledTime + 1e-9 >= c.wakeTime; break;
         case WaitKind::Until: ready = !c.until || c.until(); break;
         default: break;
         }
