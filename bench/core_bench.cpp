@@ -1,1 +1,41 @@
 #include <benchmark/benchmark.h>
+
+#include "platform/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+class Idle : public Component {
+    ENGINE_COMPONENT(Idle)
+public:
+    void Update() override { benchmark::ClobberMemory(); }
+};
+
+// One frame of a scene of 1,000 nodes, each with one component whose Update does nothing.
+void FrameOf1000Nodes(benchmark::State& state) {
+    testing::Harness h;
+    for (int i = 0; i < 1000; ++i) h.root("N" + std::to_string(i)).addComponent<Idle>();
+    h.frame();
+    for (auto _ : state) h.frame();
+}
+BENCHMARK(FrameOf1000Nodes)->Unit(benchmark::kMicrosecond);
+
+// Creating 10,000 nodes (a tree of 100 parents with 100 children each) and destroying them.
+void CreateAndDestroy10000Nodes(benchmark::State& state) {
+    testing::Harness h;
+    for (auto _ : state) {
+        std::vector<Node*> parents;
+        parents.reserve(100);
+        for (int p = 0; p < 100; ++p) {
+            Node& parent = h.root("P");
+            for (int c = 0; c < 99; ++c) parent.addChild("C");
+            parents.push_back(&parent);
+        }
+        for (Node* p : parents) h.engine().destroy(p);
+        h.frame();
+    }
+}
+BENCHMARK(CreateAndDestroy10000Nodes)->Unit(benchmark::kMillisecond);
+
+} // namespace
