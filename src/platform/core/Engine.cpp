@@ -352,7 +352,10 @@ Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& pla
     copy.setLocalPosition(original.localPosition());
     copy.setLocalRotation(original.localRotation());
     copy.setLocalScale(original.localScale());
-    if (const RectData* r = original.rect()) copy.makeRect() = *r;
+    if (const RectData* r = original.rect()) {
+        copy.makeRect() = *r;
+        copy.rectChanged();
+    }
     plan.map[&original] = &copy;
     for (std::size_t i = 0; i < original.componentCount(); ++i) {
         const Component* c = original.componentAt(i);

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+RectHook rectHook = nullptr;
+} // namespace
+
+void Node::setRectHook(RectHook hook) { rectHook = hook; }
+
 Node::Node(Engine& engine, Scene* scene, std::string name) : engine_(&engine), scene_(scene) {
     name_ = std::move(name);
 }
@@ -23,6 +29,7 @@ void Node::setActive(bool active) {
     activeSelf_ = active;
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->isLive());
     refreshActiveInHierarchy(parentActive);
+    if (rectHook && rect_) rectHook(*this, RectEvent::ActiveChanged, nullptr);
 }
 
 void Node::refreshActiveInHierarchy(bool parentActive) {
@@ -81,6 +88,7 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
                          : (scene_ == &engine_->keptScene() ? scene_ : &engine_->activeScene());
     if (newParent == parent_ && targetScene == scene_) return;
 
+    Node* const formerParent = parent_;
     glm::vec3 worldPos{}, worldScale{};
     glm::quat worldRot{};
     if (worldPositionStays) {
@@ -113,6 +121,7 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
 
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->isLive());
     refreshActiveInHierarchy(parentActive);
+    if (rectHook) rectHook(*this, RectEvent::Reparented, formerParent);
 }
 
 void Node::setSceneRecursive(Scene* scene) {
@@ -193,6 +202,7 @@ void Node::markTransformDirty() {
 void Node::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     markTransformDirty();
+    if (rectHook && rect_) rectHook(*this, RectEvent::LocalPositionSet, nullptr);
 }
 
 void Node::setLocalRotation(const glm::quat& q) {
@@ -292,6 +302,7 @@ RectData& Node::makeRect() {
 void Node::rectChanged() {
     ++rectVersion_;
     markTransformDirty();
+    if (rectHook) rectHook(*this, RectEvent::Changed, nullptr);
 }
 
 // --- components ----------------------------------------------------------------------------

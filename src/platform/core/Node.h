@@ -28,6 +28,12 @@ struct RectData {
     glm::vec2 pivot{0.5f, 0.5f};
 };
 
+// What a node tells the user interface layer about its rectangle, so that the layer keeps the
+// local position at the pivot's place in the parent's rectangle and rebuilds the layouts the
+// node takes part in. `formerParent` is set for Reparented only.
+enum class RectEvent { Changed, LocalPositionSet, Reparented, ActiveChanged };
+using RectHook = void (*)(Node& node, RectEvent event, Node* formerParent);
+
 // A scene node: name, tag, layer, an own active flag, a parent and ordered children, a local
 // transform, the rectangle data of interface nodes, and its components. Nodes are owned by
 // their parent or their scene; nothing is freed by hand.
@@ -111,6 +117,8 @@ public:
     // Bumped whenever the rectangle data or the transform of this node changes.
     std::uint64_t rectVersion() const { return rectVersion_; }
     void rectChanged();
+    // Installed once by the user interface layer; without it rectangles are plain data.
+    static void setRectHook(RectHook hook);
 
     // --- components -----------------------------------------------------------------------
     template <class T, class... Args>
