@@ -17,7 +17,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;
 
 Engine::Engine(EngineOptions options)
     : paths_(std::move(options.paths)),
-      scenes_(options.scenes ? *options.scenes : SceneRegistry::global()) {
+      scenes_(options.scenes ? options.scenes : &SceneRegistry::global()) {
     previous_ = currentEngine;
     currentEngine = this;
     settings_ = options.settings ? std::move(options.settings) : SettingsStore::open(paths_.settingsFile(), log_);
@@ -199,7 +199,7 @@ void Engine::rebuildOrder() {
 // --- scenes ----------------------------------------------------------------------------------
 
 bool Engine::loadScene(std::string_view name) {
-    if (!scenes_.find(name)) {
+    if (!scenes_->find(name)) {
         log_.write(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build");
         return false;
     }
@@ -208,7 +208,7 @@ bool Engine::loadScene(std::string_view name) {
 }
 
 bool Engine::loadScene(int buildIndex) {
-    if (!scenes_.find(buildIndex)) {
+    if (!scenes_->find(buildIndex)) {
         log_.write(LogLevel::Error, "Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it has not been added to the build");
         return false;
     }
@@ -217,7 +217,7 @@ bool Engine::loadScene(int buildIndex) {
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
-    const SceneRegistry::Entry* entry = scenes_.find(name);
+    const SceneRegistry::Entry* entry = scenes_->find(name);
     if (!entry) {
         log_.write(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build");
         return false;
@@ -232,8 +232,8 @@ void Engine::runSceneLoad() {
     const auto request = std::move(*pendingLoad_);
     pendingLoad_.reset();
     const SceneRegistry::Entry* entry = std::holds_alternative<std::string>(request)
-                                            ? scenes_.find(std::get<std::string>(request))
-                                            : scenes_.find(std::get<int>(request));
+                                            ? scenes_->find(std::get<std::string>(request))
+                                            : scenes_->find(std::get<int>(request));
     if (entry) replaceScene(*entry);
 }
 

@@ -29,8 +29,8 @@ struct EngineOptions {
     Paths paths = Paths::fromEnvironment();
     // Null: the file store in the user folder.
     std::unique_ptr<SettingsStore> settings;
-    // Registered scenes; null: the process-wide registry.
-    const SceneRegistry* scenes = nullptr;
+    // Registered scenes; null: the process-wide registry (seen live, not copied).
+    SceneRegistry* scenes = nullptr;
 };
 
 // Everything of one running game. One engine is current per thread; the static facades
@@ -52,7 +52,7 @@ public:
     Phase phase() const { return phase_; }
 
     // --- scenes ---------------------------------------------------------------------------
-    SceneRegistry& sceneRegistry() { return scenes_; }
+    SceneRegistry& sceneRegistry() { return *scenes_; }
     // Takes effect at the start of the next frame. False when no such scene is registered.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
@@ -135,7 +135,7 @@ private:
     Paths paths_;
     Log log_;
     std::unique_ptr<SettingsStore> settings_;
-    SceneRegistry scenes_;
+    SceneRegistry* scenes_;
     TimeState time_;
     RandomSource random_;
     RoutineScheduler routines_;

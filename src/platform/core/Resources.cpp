@@ -34,13 +34,14 @@ std::vector<std::string> ResourceRegistry::templatePaths(std::string_view prefix
     return out;
 }
 
-ResourceStore::ResourceStore(Engine& engine) : engine_(engine), registry_(ResourceRegistry::global()) {}
+ResourceStore::ResourceStore(Engine& engine) : engine_(engine) {}
 
 Node* ResourceStore::loadTemplate(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         if (Node* n = it->second; n && !n->isDestroyed()) return n;
     }
     const ResourceRegistry::TemplateBuilder* builder = registry_.findTemplate(path);
+    if (!builder) builder = ResourceRegistry::global().findTemplate(path);
     if (!builder) return nullptr;
     const auto slash = path.rfind('/');
     std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -54,6 +55,7 @@ std::shared_ptr<void> ResourceStore::load(std::string_view path, std::type_index
     auto key = std::make_pair(std::string(path), type);
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
     const ResourceRegistry::Factory* factory = registry_.find(path, type);
+    if (!factory) factory = ResourceRegistry::global().find(path, type);
     if (!factory) return nullptr;
     std::shared_ptr<void> made = (*factory)();
     loaded_[key] = made;

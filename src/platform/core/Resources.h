@@ -44,6 +44,7 @@ class ResourceStore {
 public:
     explicit ResourceStore(Engine& engine);
 
+    // What this engine adds to the process-wide registry (which is consulted live).
     ResourceRegistry& registry() { return registry_; }
     // The template's root node, built on first use; null when nothing is registered there.
     Node* loadTemplate(std::string_view path);

@@ -214,6 +214,13 @@ bool InputSystem::getKey(KeyCode code) const { return keys_[index(code)].held; }
 bool InputSystem::getKeyDown(KeyCode code) const { return keys_[index(code)].down; }
 bool InputSystem::getKeyUp(KeyCode code) const { return keys_[index(code)].up; }
 
+bool InputSystem::getKeyOnDevice(KeyCode code) const {
+    constexpr unsigned devices = (1u << static_cast<unsigned>(InputSource::Keyboard)) |
+                                 (1u << static_cast<unsigned>(InputSource::Gamepad)) |
+                                 (1u << static_cast<unsigned>(InputSource::Script));
+    return (keys_[index(code)].holders & devices) != 0;
+}
+
 bool InputSystem::anyKey() const {
     return std::any_of(keys_.begin() + 1, keys_.end(), [](const KeyState& k) { return k.held; });
 }

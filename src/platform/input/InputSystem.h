@@ -48,6 +48,9 @@ public:
     bool getKey(KeyCode code) const;
     bool getKeyDown(KeyCode code) const;
     bool getKeyUp(KeyCode code) const;
+    // Held on a real device (keyboard, gamepad, or a script standing in for them), not by an
+    // on-screen control.
+    bool getKeyOnDevice(KeyCode code) const;
     bool anyKey() const;
     bool anyKeyDown() const;
     bool getMouseButton(int button) const;

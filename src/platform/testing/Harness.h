@@ -13,7 +13,7 @@ namespace engine::testing {
 struct HarnessOptions {
     double frameTime = 1.0 / 60.0;
     // Registered scenes; null: the process-wide registry.
-    const SceneRegistry* scenes = nullptr;
+    SceneRegistry* scenes = nullptr;
     // A file store in the temporary folder instead of a memory store.
     bool fileSettings = false;
 };
