@@ -26,13 +26,6 @@ std::shared_ptr<Material> Material::load(std::string_view path) {
     Engine* engine = Engine::current();
     if (!engine) return nullptr;
     std::shared_ptr<Material> m = engine->resources().load<Material>(path);
-    if (!m) {
-        // Registered after this engine was made: the process-wide registry still knows it.
-        if (const auto* factory = ResourceRegistry::global().find(path, typeid(Material))) {
-            engine->resources().registry().add(std::string(path), typeid(Material), *factory);
-            m = engine->resources().load<Material>(path);
-        }
-    }
     if (!m) engine->log().write(LogLevel::Error, "Material not found: \"" + std::string(path) + "\"");
     return m;
 }
