@@ -1,0 +1,21 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <cmath>
+
+#include "platform/core/Reflection.h"
+
+namespace engine {
+
+void BoxCollider::reflect(Reflector& r) {
+    Collider::reflect(r);
+    r.field("size", size);
+}
+
+void BoxCollider::fillShape(WorldShape& s, const glm::vec3& absScale) const {
+    s.kind = ColliderShape::Box;
+    s.halfExtents = size * absScale * 0.5f;
+    s.valid = true;
+    for (int i = 0; i < 3; ++i) s.valid = s.valid && std::isfinite(s.halfExtents[i]) && s.halfExtents[i] > 0.0f;
+}
+
+} // namespace engine

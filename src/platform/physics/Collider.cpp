@@ -1,0 +1,49 @@
+#include "platform/physics/Collider.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void Collider::reflect(Reflector& r) {
+    r.field("isTrigger", isTrigger);
+    r.field("center", center);
+}
+
+void Collider::OnEnable() { engine().module<PhysicsWorld>().addCollider(*this); }
+
+void Collider::OnDisable() {
+    if (PhysicsWorld* w = engine().findModule<PhysicsWorld>()) w->removeCollider(*this);
+}
+
+void Collider::OnDestroy() { OnDisable(); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (entry_) return entry_->body ? entry_->body->rb : nullptr;
+    return node().getComponentInParent<Rigidbody>();
+}
+
+WorldShape Collider::worldShape() const {
+    WorldShape s;
+    const Node& n = node();
+    s.center = n.transformPoint(center);
+    s.rotation = n.rotation();
+    fillShape(s, glm::abs(n.lossyScale()));
+    s.valid = s.valid && detail::finite(s.center) && detail::finite(s.rotation);
+    if (!s.valid && !reportedBadSize_) {
+        engine().log().write(LogLevel::Error, std::string(className()) + " on '" + n.name() +
+                                                  "' has no usable size (zero, negative or not finite); it is "
+                                                  "left out of physics until it has one");
+    }
+    reportedBadSize_ = !s.valid;
+    return s;
+}
+
+Bounds Collider::bounds() const { return detail::shapeBounds(worldShape()); }
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The world's bookkeeping behind colliders and bodies; Bullet types stay in the sources of this
+// folder.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+struct BodyEntry;
+
+// The fields of a collider that decide its shape, to notice changes made through reflection.
+struct ColliderParams {
+    glm::vec3 center{0.0f};
+    glm::vec4 dims{0.0f};
+    bool isTrigger = false;
+    bool operator==(const ColliderParams&) const = default;
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    BodyEntry* body = nullptr;
+    bool trigger = false;
+    // The shape in the world as last taken in; for a body's colliders also its place on the body.
+    WorldShape shape;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::unique_ptr<btCollisionShape> btShape;
+    // Static colliders and triggers are objects of their own; a body's solid colliders are
+    // children of the body's compound shape.
+    std::unique_ptr<btCollisionObject> object;
+    std::uint64_t nodeVersion = ~std::uint64_t(0);
+    ColliderParams params;
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    Ref<Rigidbody> ref;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> solids; // in the compound's child order
+    std::vector<ColliderEntry*> triggers;
+    std::uint64_t nodeVersion = ~std::uint64_t(0);
+    bool kinematic = false;
+    float massUsed = 0.0f;
+    int constraintsUsed = -1;
+    // The pose as the last step left it, and the pose going into the current step.
+    glm::vec3 stepEndPosition{0.0f};
+    glm::vec3 prePosition{0.0f};
+    glm::quat preRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 preVelocity{0.0f};
+    bool reportedNonFinite = false;
+};
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {float(q.w()), float(q.x()), float(q.y()), float(q.z())}; }
+
+inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// The nearest hit of a ray with one shape at or after the ray's origin, within `maxDistance`.
+// A ray starting inside the shape does not hit it.
+bool rayShape(const WorldShape& shape, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+              float& distance, glm::vec3& normal);
+Bounds shapeBounds(const WorldShape& shape);
+
+} // namespace engine::detail

@@ -1,0 +1,859 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace engine {
+
+using detail::BodyEntry;
+using detail::ColliderEntry;
+using detail::toBt;
+using detail::toGlm;
+
+namespace {
+
+// Collision groups: what meets what.
+constexpr int kGroupDynamic = 1 << 0;
+constexpr int kGroupStatic = 1 << 1;
+constexpr int kGroupKinematic = 1 << 2;
+constexpr int kGroupTrigger = 1 << 3;
+constexpr int kGroupAll = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
+
+// Tells a body's Bullet object from a collider's own.
+constexpr int kTagCollider = 1;
+constexpr int kTagBody = 2;
+
+// Bodies closer than this count as touching, so that a body resting on a floor stays in contact.
+constexpr float kContactOffset = 0.01f;
+// Rays without a maximum still need an end for the broadphase.
+constexpr float kFarthestRay = 1e6f;
+
+BodyEntry* ownerOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kTagBody) return static_cast<BodyEntry*>(o->getUserPointer());
+    return static_cast<ColliderEntry*>(o->getUserPointer())->body;
+}
+
+// Pairs whose groups do not meet, and the colliders of one body among themselves, are never tested.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const BodyEntry* oa = ownerOf(static_cast<btCollisionObject*>(a->m_clientObject));
+        const BodyEntry* ob = ownerOf(static_cast<btCollisionObject*>(b->m_clientObject));
+        return oa == nullptr || oa != ob;
+    }
+};
+
+btTransform toTransform(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
+    switch (s.kind) {
+    case ColliderShape::Box: {
+        auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
+        const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+        box->setMargin(std::min(0.04f, smallest * 0.25f));
+        return box;
+    }
+    case ColliderShape::Sphere: return std::make_unique<btSphereShape>(s.radius);
+    case ColliderShape::Capsule:
+        if (s.halfSegment <= 0.0f) return std::make_unique<btSphereShape>(s.radius);
+        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, s.halfSegment * 2.0f);
+        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, s.halfSegment * 2.0f);
+        return std::make_unique<btCapsuleShape>(s.radius, s.halfSegment * 2.0f);
+    }
+    return nullptr;
+}
+
+detail::ColliderParams paramsOf(const Collider& c) {
+    return {c.center, c.shapeFields(), c.isTrigger};
+}
+
+// Runs a physics callback; what it throws is logged and goes no further.
+template <class Fn>
+void guarded(Engine& engine, Component& c, const char* what, Fn fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        engine.log().write(LogLevel::Error, std::string(c.className()) + "." + what + ": " + e.what());
+    } catch (...) {
+        engine.log().write(LogLevel::Error, std::string(c.className()) + "." + what + ": unknown error");
+    }
+}
+
+glm::vec3 clampVector(const glm::vec3& v, int constraints, int xBit) {
+    glm::vec3 out = v;
+    for (int i = 0; i < 3; ++i)
+        if (constraints & (xBit << i)) out[i] = 0.0f;
+    return out;
+}
+
+} // namespace
+
+// --- the world's state -------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+    enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit, Particle };
+
+    struct Contact {
+        glm::vec3 pointOnA, pointOnB, normalOnB;
+        float distance;
+    };
+    // One touching pair of colliders, A the one with the lower id.
+    struct Pair {
+        std::uint64_t idA = 0, idB = 0;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> bodyA, bodyB;
+        bool trigger = false;
+        glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+        std::vector<Contact> contacts;
+        bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    };
+    struct Event {
+        Kind kind;
+        Pair pair;
+        Ref<Node> emitter;
+    };
+
+    explicit Impl(Engine& e) : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        world.setGravity(btVector3(0, 0, 0)); // gravity is applied with the other forces, per body
+        world.setForceUpdateAllAabbs(false);
+        // Overlaps are undone by moving bodies apart, never by giving them speed: a body that
+        // hits a wall stops at it instead of bouncing off.
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    ~Impl() {
+        for (auto& c : colliders) {
+            if (c->object) world.removeCollisionObject(c->object.get());
+            c->collider->entry_ = nullptr;
+        }
+        for (auto& b : bodies) {
+            world.removeRigidBody(b->body.get());
+            b->rb->entry_ = nullptr;
+        }
+        for (ParticleSystem* ps : particleSystems) ps->registered_ = false;
+    }
+
+    Engine& engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<Pair> pairs;           // touching after the last step, sorted
+    std::vector<Event> pendingExits;   // pairs ended by a collider leaving the world
+    std::vector<Event> events;
+
+    // --- membership --------------------------------------------------------------------
+    BodyEntry* findOwner(const Collider& c) const {
+        for (const Node* n = &c.node(); n; n = n->parent())
+            for (Rigidbody* rb : n->getComponents<Rigidbody>())
+                if (rb->entry_) return rb->entry_;
+        return nullptr;
+    }
+
+    void rebuildCompound(BodyEntry& b) {
+        btCompoundShape& cs = *b.compound;
+        while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+        for (ColliderEntry* c : b.solids)
+            cs.addChildShape(toTransform(c->localPosition, c->localRotation), c->btShape.get());
+        updateMass(b);
+        world.updateSingleAabb(b.body.get());
+    }
+
+    void placeOnBody(ColliderEntry& c) {
+        const BodyEntry& b = *c.body;
+        const btTransform& t = b.body->getWorldTransform();
+        const glm::vec3 bp = toGlm(t.getOrigin());
+        const glm::quat bq = toGlm(t.getRotation());
+        const glm::quat inv = glm::conjugate(bq);
+        c.localPosition = inv * (c.shape.center - bp);
+        c.localRotation = glm::normalize(inv * c.shape.rotation);
+    }
+
+    void attach(ColliderEntry& c, BodyEntry* owner) {
+        c.body = owner;
+        c.trigger = c.collider->isTrigger;
+        if (!c.shape.valid) return;
+        c.btShape = makeShape(c.shape);
+        if (owner) placeOnBody(c);
+        if (owner && !c.trigger) {
+            owner->solids.push_back(&c);
+            rebuildCompound(*owner);
+            return;
+        }
+        c.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *c.object;
+        o.setCollisionShape(c.btShape.get());
+        o.setWorldTransform(toTransform(c.shape.center, c.shape.rotation));
+        o.setUserPointer(&c);
+        o.setUserIndex(kTagCollider);
+        if (c.trigger) {
+            o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                (owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+            o.forceActivationState(DISABLE_DEACTIVATION);
+            world.addCollisionObject(&o, kGroupTrigger, kGroupAll);
+            if (owner) owner->triggers.push_back(&c);
+        } else {
+            o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            // Static colliders sleep: Bullet leaves them alone until they are moved.
+            o.forceActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(&o, kGroupStatic, kGroupDynamic | kGroupTrigger);
+        }
+    }
+
+    void detach(ColliderEntry& c) {
+        if (c.object) {
+            world.removeCollisionObject(c.object.get());
+            c.object.reset();
+        }
+        if (BodyEntry* b = c.body) {
+            auto& solids = b->solids;
+            if (auto it = std::find(solids.begin(), solids.end(), &c); it != solids.end()) {
+                solids.erase(it);
+                rebuildCompound(*b);
+            }
+            auto& triggers = b->triggers;
+            triggers.erase(std::remove(triggers.begin(), triggers.end(), &c), triggers.end());
+        }
+        c.body = nullptr;
+        c.btShape.reset();
+    }
+
+    // Takes the collider's node and fields in again; `force` rebuilds it even when nothing changed.
+    void refresh(ColliderEntry& c, bool force) {
+        const Node& n = c.collider->node();
+        const detail::ColliderParams params = paramsOf(*c.collider);
+        if (!force && n.rectVersion() == c.nodeVersion && params == c.params) return;
+        BodyEntry* owner = findOwner(*c.collider);
+        const WorldShape shape = c.collider->worldShape();
+        c.nodeVersion = n.rectVersion();
+        c.params = params;
+        const bool rebuild = force || owner != c.body || c.trigger != c.collider->isTrigger || !shape.sameShape(c.shape);
+        c.shape = shape;
+        if (rebuild) {
+            detach(c);
+            attach(c, owner);
+            return;
+        }
+        if (!shape.valid) return;
+        if (c.object) {
+            c.object->setWorldTransform(toTransform(shape.center, shape.rotation));
+            world.updateSingleAabb(c.object.get());
+        } else if (c.body) {
+            const glm::vec3 oldPosition = c.localPosition;
+            const glm::quat oldRotation = c.localRotation;
+            placeOnBody(c);
+            if (oldPosition != c.localPosition || oldRotation != c.localRotation) {
+                auto it = std::find(c.body->solids.begin(), c.body->solids.end(), &c);
+                const int index = static_cast<int>(it - c.body->solids.begin());
+                c.body->compound->updateChildTransform(index, toTransform(c.localPosition, c.localRotation), true);
+                world.updateSingleAabb(c.body->body.get());
+            }
+        }
+    }
+
+    void refreshSubtree(const Node& root) {
+        for (auto& c : colliders)
+            if (c->collider->node().isChildOf(root)) refresh(*c, true);
+    }
+
+    // --- bodies ------------------------------------------------------------------------
+    void updateMass(BodyEntry& b) {
+        btRigidBody& body = *b.body;
+        if (b.kinematic) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            const float m = b.rb->effectiveMass();
+            btVector3 inertia(0, 0, 0);
+            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
+            const bool usable = std::isfinite(float(inertia.x())) && std::isfinite(float(inertia.y())) &&
+                                std::isfinite(float(inertia.z())) && inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0;
+            // Without colliders a body turns like a unit cube.
+            if (!usable) inertia = btVector3(m / 6.0f, m / 6.0f, m / 6.0f);
+            body.setMassProps(m, inertia);
+            b.massUsed = m;
+        }
+        body.updateInertiaTensor();
+    }
+
+    void addToWorld(BodyEntry& b) {
+        btRigidBody& body = *b.body;
+        b.kinematic = b.rb->isKinematic;
+        if (b.kinematic) {
+            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+        updateMass(b);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        if (b.kinematic)
+            world.addRigidBody(&body, kGroupKinematic, kGroupDynamic | kGroupTrigger);
+        else
+            world.addRigidBody(&body, kGroupDynamic, kGroupAll);
+        body.setGravity(btVector3(0, 0, 0));
+        body.setDamping(0, 0);
+    }
+
+    void applySettings(BodyEntry& b) {
+        Rigidbody& rb = *b.rb;
+        if (rb.isKinematic != b.kinematic) {
+            world.removeRigidBody(b.body.get());
+            addToWorld(b);
+        } else if (!b.kinematic && rb.effectiveMass() != b.massUsed) {
+            updateMass(b);
+        }
+        if (rb.constraints != b.constraintsUsed) {
+            b.constraintsUsed = rb.constraints;
+            const int k = rb.constraints;
+            using namespace RigidbodyConstraints;
+            b.body->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1,
+                                              k & FreezePositionZ ? 0 : 1));
+            b.body->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1,
+                                               k & FreezeRotationZ ? 0 : 1));
+        }
+    }
+
+    void syncBody(BodyEntry& b) {
+        const Node& n = b.rb->node();
+        if (n.rectVersion() == b.nodeVersion) return;
+        const glm::vec3 p = n.position();
+        const glm::quat q = n.rotation();
+        b.nodeVersion = n.rectVersion();
+        const btTransform t = toTransform(p, q);
+        b.body->setWorldTransform(t);
+        // A kinematic body keeps where it was, from which Bullet takes the speed it pushes with.
+        if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+        b.body->updateInertiaTensor();
+        world.updateSingleAabb(b.body.get());
+    }
+
+    // The body's colliders as the body now stands, for queries and the triggers it carries.
+    void placeColliders(BodyEntry& b) {
+        const btTransform& t = b.body->getWorldTransform();
+        const glm::vec3 p = toGlm(t.getOrigin());
+        const glm::quat q = toGlm(t.getRotation());
+        for (ColliderEntry* c : b.solids) {
+            c->shape.center = p + q * c->localPosition;
+            c->shape.rotation = q * c->localRotation;
+        }
+        for (ColliderEntry* c : b.triggers) {
+            c->shape.center = p + q * c->localPosition;
+            c->shape.rotation = q * c->localRotation;
+            c->object->setWorldTransform(toTransform(c->shape.center, c->shape.rotation));
+            world.updateSingleAabb(c->object.get());
+        }
+    }
+
+    void sync() {
+        for (auto& b : bodies) {
+            applySettings(*b);
+            syncBody(*b);
+        }
+        for (auto& c : colliders) refresh(*c, false);
+        for (auto& b : bodies) placeColliders(*b);
+    }
+
+    // --- one step ----------------------------------------------------------------------
+    void applyForces(BodyEntry& b, const glm::vec3& gravity, float dt) {
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        const btTransform& t = body.getWorldTransform();
+        b.prePosition = toGlm(t.getOrigin());
+        b.preRotation = toGlm(t.getRotation());
+        if (b.kinematic) {
+            // A kinematic body moves by pose writes; its speed is what those writes amount to.
+            const glm::vec3 v = (b.prePosition - b.stepEndPosition) / dt;
+            body.setLinearVelocity(toBt(v));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            rb.velocity_ = v;
+            b.preVelocity = v;
+        } else {
+            const float m = rb.effectiveMass();
+            glm::vec3 v = rb.velocity_;
+            glm::vec3 acceleration = rb.force_ / m + rb.acceleration_;
+            if (rb.useGravity) acceleration += gravity;
+            v += acceleration * dt + rb.impulse_ / m + rb.velocityChange_;
+            v *= std::max(0.0f, 1.0f - rb.drag * dt);
+
+            glm::vec3 w = rb.angularVelocity_;
+            const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+            w += toGlm(invInertia * toBt(rb.torque_ * dt + rb.angularImpulse_)) + rb.angularAcceleration_ * dt +
+                 rb.angularVelocityChange_;
+            w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
+
+            v = clampVector(v, rb.constraints, RigidbodyConstraints::FreezePositionX);
+            w = clampVector(w, rb.constraints, RigidbodyConstraints::FreezeRotationX);
+            if (!detail::finite(v) || !detail::finite(w)) {
+                reportNonFinite(b);
+                v = w = glm::vec3(0.0f);
+            }
+            body.setLinearVelocity(toBt(v));
+            body.setAngularVelocity(toBt(w));
+            b.preVelocity = v;
+        }
+        rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = glm::vec3(0.0f);
+        rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.angularVelocityChange_ = glm::vec3(0.0f);
+    }
+
+    void reportNonFinite(BodyEntry& b) {
+        if (b.reportedNonFinite) return;
+        b.reportedNonFinite = true;
+        engine.log().write(LogLevel::Error, "Rigidbody on '" + b.rb->node().name() +
+                                                "': its motion became non-finite; it was stopped where it was");
+    }
+
+    void writeBack(BodyEntry& b) {
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        if (!b.kinematic) {
+            btTransform t = body.getWorldTransform();
+            glm::vec3 p = toGlm(t.getOrigin());
+            glm::quat q = toGlm(t.getRotation());
+            glm::vec3 v = toGlm(body.getLinearVelocity());
+            glm::vec3 w = toGlm(body.getAngularVelocity());
+            const int k = rb.constraints;
+            // Frozen axes stay exactly where they were, whatever rounding the solver did.
+            for (int i = 0; i < 3; ++i)
+                if (k & (RigidbodyConstraints::FreezePositionX << i)) p[i] = b.prePosition[i];
+            if ((k & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation) q = b.preRotation;
+            v = clampVector(v, k, RigidbodyConstraints::FreezePositionX);
+            w = clampVector(w, k, RigidbodyConstraints::FreezeRotationX);
+            if (!detail::finite(p) || !detail::finite(q) || !detail::finite(v) || !detail::finite(w)) {
+                reportNonFinite(b);
+                p = b.prePosition;
+                q = b.preRotation;
+                v = w = glm::vec3(0.0f);
+            }
+            q = glm::normalize(q);
+            const btTransform fixed = toTransform(p, q);
+            body.setWorldTransform(fixed);
+            body.setInterpolationWorldTransform(fixed);
+            body.setLinearVelocity(toBt(v));
+            body.setAngularVelocity(toBt(w));
+            rb.velocity_ = v;
+            rb.angularVelocity_ = w;
+            world.updateSingleAabb(&body);
+            if (p != b.prePosition || q != b.preRotation) {
+                Node& n = rb.node();
+                n.setPosition(p);
+                n.setRotation(q);
+                // Reading the pose settles the node, so that later moves of its parents show.
+                (void)n.position();
+                b.nodeVersion = n.rectVersion();
+            }
+        }
+        b.stepEndPosition = toGlm(body.getWorldTransform().getOrigin());
+    }
+
+    // --- contacts ----------------------------------------------------------------------
+    ColliderEntry* colliderOf(const btCollisionObject* o, int childIndex) const {
+        if (o->getUserIndex() == kTagBody) {
+            const BodyEntry* b = static_cast<const BodyEntry*>(o->getUserPointer());
+            if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size())) return b->solids[childIndex];
+            return b->solids.size() == 1 ? b->solids[0] : nullptr;
+        }
+        return static_cast<ColliderEntry*>(o->getUserPointer());
+    }
+
+    static glm::vec3 velocityOf(const ColliderEntry& c) { return c.body ? c.body->preVelocity : glm::vec3(0.0f); }
+
+    void collectContacts() {
+        std::vector<Pair> now;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                ColliderEntry* ca = colliderOf(m->getBody0(), pt.m_index0);
+                ColliderEntry* cb = colliderOf(m->getBody1(), pt.m_index1);
+                if (!ca || !cb || ca == cb) continue;
+                const bool trigger = ca->trigger || cb->trigger;
+                const float distance = float(pt.getDistance());
+                if (distance > (trigger ? 0.0f : kContactOffset)) continue;
+                Contact contact{toGlm(pt.getPositionWorldOnA()), toGlm(pt.getPositionWorldOnB()),
+                                toGlm(pt.m_normalWorldOnB), distance};
+                if (ca->collider->id() > cb->collider->id()) {
+                    std::swap(ca, cb);
+                    std::swap(contact.pointOnA, contact.pointOnB);
+                    contact.normalOnB = -contact.normalOnB;
+                }
+                auto it = std::find_if(now.begin(), now.end(), [&](const Pair& p) {
+                    return p.idA == ca->collider->id() && p.idB == cb->collider->id();
+                });
+                if (it == now.end()) {
+                    Pair p;
+                    p.idA = ca->collider->id();
+                    p.idB = cb->collider->id();
+                    p.a = ca->collider;
+                    p.b = cb->collider;
+                    p.bodyA = ca->body ? ca->body->rb : nullptr;
+                    p.bodyB = cb->body ? cb->body->rb : nullptr;
+                    p.trigger = trigger;
+                    p.velocityA = velocityOf(*ca);
+                    p.velocityB = velocityOf(*cb);
+                    now.push_back(std::move(p));
+                    it = now.end() - 1;
+                }
+                if (!trigger) it->contacts.push_back(contact);
+            }
+        }
+        std::sort(now.begin(), now.end());
+
+        events = std::move(pendingExits);
+        pendingExits.clear();
+        std::size_t i = 0, j = 0;
+        while (i < pairs.size() || j < now.size()) {
+            if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
+                events.push_back({pairs[i].trigger ? Kind::TriggerExit : Kind::CollisionExit, pairs[i], {}});
+                ++i;
+            } else if (i == pairs.size() || now[j] < pairs[i]) {
+                events.push_back({now[j].trigger ? Kind::TriggerEnter : Kind::CollisionEnter, now[j], {}});
+                ++j;
+            } else {
+                events.push_back({now[j].trigger ? Kind::TriggerStay : Kind::CollisionStay, now[j], {}});
+                ++i;
+                ++j;
+            }
+        }
+        pairs = std::move(now);
+    }
+
+    void forgetPairsOf(const Collider& c) {
+        const std::uint64_t id = c.id();
+        auto keep = std::stable_partition(pairs.begin(), pairs.end(),
+                                          [id](const Pair& p) { return p.idA != id && p.idB != id; });
+        for (auto it = keep; it != pairs.end(); ++it)
+            pendingExits.push_back({it->trigger ? Kind::TriggerExit : Kind::CollisionExit, std::move(*it), {}});
+        pairs.erase(keep, pairs.end());
+    }
+
+    // --- particles ---------------------------------------------------------------------
+    void stepParticles(const glm::vec3& gravity, float dt) {
+        const std::vector<ParticleSystem*> systems = particleSystems;
+        for (ParticleSystem* ps : systems) {
+            auto& list = ps->particles_;
+            const float lifetime = ps->startLifetime;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                ParticleSystem::Particle p = list[i];
+                p.velocity += gravity * ps->gravityModifier * dt;
+                const glm::vec3 travel = p.velocity * dt;
+                const float length = glm::length(travel);
+                if (ps->collision && length > 0.0f) {
+                    RaycastHit hit;
+                    if (nearest(p.position, travel / length, length, ps->collidesWith, QueryTriggers::Ignore, hit)) {
+                        Event e{Kind::Particle, {}, &ps->node()};
+                        e.pair.a = hit.collider;
+                        e.pair.bodyA = hit.rigidbody;
+                        events.push_back(std::move(e));
+                        continue;
+                    }
+                }
+                p.position += travel;
+                p.age += dt;
+                if (!(p.age < lifetime)) continue;
+                list[kept++] = p;
+            }
+            list.resize(kept);
+            if (ps->playing_) {
+                const float rate = std::isfinite(ps->emissionRate) ? std::max(0.0f, ps->emissionRate) : 0.0f;
+                ps->emissionDebt_ += rate * dt;
+                const int n = static_cast<int>(std::floor(ps->emissionDebt_));
+                ps->emissionDebt_ -= static_cast<float>(n);
+                ps->emit(n);
+            }
+        }
+    }
+
+    // --- callbacks ---------------------------------------------------------------------
+    template <class Fn>
+    void deliver(Collider& self, Rigidbody* selfBody, Fn call) {
+        Ref<Node> receivers[2] = {&self.node(), nullptr};
+        if (selfBody && &selfBody->node() != &self.node()) receivers[1] = &selfBody->node();
+        for (Ref<Node>& r : receivers) {
+            // Physics reports reach disabled components too: they decide for themselves.
+            for (std::size_t i = 0; r && r->activeInHierarchy() && i < r->componentCount(); ++i) {
+                Component* c = r->componentAt(i);
+                if (!c->isDestroyed()) call(*c);
+            }
+        }
+    }
+
+    void deliverCollision(Kind kind, const Pair& p, bool sideA) {
+        Collider* self = sideA ? p.a.get() : p.b.get();
+        const Ref<Collider>& otherRef = sideA ? p.b : p.a;
+        Collider* other = otherRef.get();
+        if (!self || !other) return;
+        Rigidbody* selfBody = sideA ? p.bodyA.get() : p.bodyB.get();
+        Rigidbody* otherBody = sideA ? p.bodyB.get() : p.bodyA.get();
+        Collision col;
+        col.collider = other;
+        col.rigidbody = otherBody;
+        col.node = otherBody ? &otherBody->node() : &other->node();
+        col.relativeVelocity = sideA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
+        for (const Contact& c : p.contacts)
+            col.contacts.push_back({sideA ? c.pointOnB : c.pointOnA, sideA ? c.normalOnB : -c.normalOnB, self, other,
+                                    c.distance});
+        deliver(*self, selfBody, [&](Component& c) {
+            if (!otherRef) return;
+            switch (kind) {
+            case Kind::CollisionEnter: guarded(engine, c, "OnCollisionEnter", [&] { c.OnCollisionEnter(col); }); break;
+            case Kind::CollisionStay: guarded(engine, c, "OnCollisionStay", [&] { c.OnCollisionStay(col); }); break;
+            default: guarded(engine, c, "OnCollisionExit", [&] { c.OnCollisionExit(col); }); break;
+            }
+        });
+    }
+
+    void deliverTrigger(Kind kind, const Pair& p, bool sideA) {
+        Collider* self = sideA ? p.a.get() : p.b.get();
+        Ref<Collider> other = sideA ? p.b : p.a;
+        if (!self || !other) return;
+        deliver(*self, sideA ? p.bodyA.get() : p.bodyB.get(), [&](Component& c) {
+            if (!other) return;
+            switch (kind) {
+            case Kind::TriggerEnter: guarded(engine, c, "OnTriggerEnter", [&] { c.OnTriggerEnter(*other); }); break;
+            case Kind::TriggerStay: guarded(engine, c, "OnTriggerStay", [&] { c.OnTriggerStay(*other); }); break;
+            default: guarded(engine, c, "OnTriggerExit", [&] { c.OnTriggerExit(*other); }); break;
+            }
+        });
+    }
+
+    void dispatch() {
+        const std::vector<Event> list = std::move(events);
+        events.clear();
+        for (const Event& e : list) {
+            switch (e.kind) {
+            case Kind::CollisionEnter:
+            case Kind::CollisionStay:
+            case Kind::CollisionExit:
+                deliverCollision(e.kind, e.pair, true);
+                deliverCollision(e.kind, e.pair, false);
+                break;
+            case Kind::TriggerEnter:
+            case Kind::TriggerStay:
+            case Kind::TriggerExit:
+                deliverTrigger(e.kind, e.pair, true);
+                deliverTrigger(e.kind, e.pair, false);
+                break;
+            case Kind::Particle:
+                if (!e.pair.a) break;
+                deliver(*e.pair.a, e.pair.bodyA.get(), [&](Component& c) {
+                    if (Node* emitter = e.emitter.get())
+                        guarded(engine, c, "OnParticleCollision", [&] { c.OnParticleCollision(*emitter); });
+                });
+                break;
+            }
+        }
+    }
+
+    // --- queries -----------------------------------------------------------------------
+    struct RayCollector : btBroadphaseRayCallback {
+        glm::vec3 origin, direction;
+        float maxDistance;
+        int layerMask;
+        bool triggers;
+        bool all;
+        std::vector<RaycastHit> hits;
+
+        RayCollector(const glm::vec3& o, const glm::vec3& d, float maxD, int mask, bool withTriggers, bool everything)
+            : origin(o), direction(d), maxDistance(maxD), layerMask(mask), triggers(withTriggers),
+              all(everything) {
+            for (int k = 0; k < 3; ++k) {
+                m_rayDirectionInverse[k] = d[k] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0f / d[k]);
+                m_signs[k] = m_rayDirectionInverse[k] < 0.0 ? 1u : 0u;
+            }
+            m_lambda_max = maxD * 1.0001f + 1e-3f;
+        }
+
+        void test(const ColliderEntry& c) {
+            if (c.trigger && !triggers) return;
+            const int layer = c.collider->node().layer();
+            if (layer >= 0 && layer < 32 && !(layerMask & (1 << layer))) return;
+            // A surface right at the maximum counts, whatever the rounding of the ray's arithmetic.
+            const float limit = (all || hits.empty() ? maxDistance : hits.front().distance) * 1.000001f + 1e-6f;
+            float distance;
+            glm::vec3 normal;
+            if (!detail::rayShape(c.shape, origin, direction, limit, distance, normal)) return;
+            RaycastHit h;
+            h.point = origin + direction * distance;
+            h.normal = normal;
+            h.distance = distance;
+            h.collider = c.collider;
+            h.node = &c.collider->node();
+            h.rigidbody = c.body ? c.body->rb : nullptr;
+            if (all || hits.empty())
+                hits.push_back(h);
+            else if (distance < hits.front().distance ||
+                     (distance == hits.front().distance && c.collider->id() < hits.front().collider->id()))
+                hits.front() = h;
+        }
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kTagBody) {
+                for (const ColliderEntry* c : static_cast<const BodyEntry*>(o->getUserPointer())->solids) test(*c);
+            } else {
+                test(*static_cast<const ColliderEntry*>(o->getUserPointer()));
+            }
+            return true;
+        }
+    };
+
+    std::vector<RaycastHit> cast(const glm::vec3& origin, const glm::vec3& dirIn, float maxDistance, int layerMask,
+                                 QueryTriggers triggers, bool all) {
+        if (!detail::finite(origin) || !detail::finite(dirIn) || glm::dot(dirIn, dirIn) < 1e-20f ||
+            std::isnan(maxDistance) || maxDistance < 0.0f)
+            return {};
+        const glm::vec3 dir = glm::normalize(dirIn);
+        const float reach = std::min(maxDistance, kFarthestRay);
+        RayCollector collector(origin, dir, reach, layerMask, triggers == QueryTriggers::Collide, all);
+        // The broadphase ray runs a little long so that a surface exactly at the end is not missed.
+        broadphase.rayTest(toBt(origin), toBt(origin + dir * collector.m_lambda_max), collector);
+        std::stable_sort(collector.hits.begin(), collector.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
+        });
+        return std::move(collector.hits);
+    }
+
+    bool nearest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int layerMask,
+                 QueryTriggers triggers, RaycastHit& hit) {
+        std::vector<RaycastHit> hits = cast(origin, dir, maxDistance, layerMask, triggers, false);
+        if (hits.empty()) return false;
+        hit = hits.front();
+        return true;
+    }
+};
+
+// --- the module --------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>(engine)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::onFixedStep() { step(static_cast<float>(engine_.time().fixedDeltaTime)); }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    if (!detail::finite(g)) {
+        engine_.log().write(LogLevel::Error, "Physics.setGravity: the value is not finite; ignored");
+        return;
+    }
+    gravity_ = g;
+}
+
+void PhysicsWorld::syncTransforms() { impl_->sync(); }
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    Impl& w = *impl_;
+    w.sync();
+    for (auto& b : w.bodies) w.applyForces(*b, gravity_, dt);
+    w.world.stepSimulation(dt, 0, dt);
+    for (auto& b : w.bodies) {
+        w.writeBack(*b);
+        w.placeColliders(*b);
+    }
+    w.collectContacts();
+    w.stepParticles(gravity_, dt);
+    w.dispatch();
+}
+
+bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers) {
+    return impl_->nearest(ray.origin, ray.direction, maxDistance, layerMask, triggers, hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                 QueryTriggers triggers) {
+    return impl_->cast(ray.origin, ray.direction, maxDistance, layerMask, triggers, true);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.entry_) return;
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = &c;
+    entry->ref = &c;
+    c.entry_ = entry.get();
+    impl_->colliders.push_back(std::move(entry));
+    impl_->refresh(*c.entry_, true);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (!c.entry_) return;
+    Impl& w = *impl_;
+    w.detach(*c.entry_);
+    w.forgetPairsOf(c);
+    auto it = std::find_if(w.colliders.begin(), w.colliders.end(), [&](const auto& e) { return e.get() == c.entry_; });
+    c.entry_ = nullptr;
+    if (it != w.colliders.end()) w.colliders.erase(it);
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.entry_) return;
+    Impl& w = *impl_;
+    auto entry = std::make_unique<BodyEntry>();
+    BodyEntry& b = *entry;
+    b.rb = &rb;
+    b.ref = &rb;
+    b.compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kTagBody);
+    const Node& n = rb.node();
+    const btTransform t = toTransform(n.position(), n.rotation());
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.nodeVersion = n.rectVersion();
+    b.stepEndPosition = n.position();
+    rb.entry_ = &b;
+    w.addToWorld(b);
+    w.applySettings(b);
+    w.bodies.push_back(std::move(entry));
+    w.refreshSubtree(n);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    if (!rb.entry_) return;
+    Impl& w = *impl_;
+    BodyEntry* b = rb.entry_;
+    std::vector<ColliderEntry*> carried = b->solids;
+    carried.insert(carried.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderEntry* c : carried) w.detach(*c);
+    w.world.removeRigidBody(b->body.get());
+    rb.entry_ = nullptr;
+    auto it = std::find_if(w.bodies.begin(), w.bodies.end(), [&](const auto& e) { return e.get() == b; });
+    if (it != w.bodies.end()) w.bodies.erase(it);
+    // What the body carried stays in the world: static, or on a body further up.
+    for (ColliderEntry* c : carried) w.refresh(*c, true);
+}
+
+void PhysicsWorld::addParticleSystem(ParticleSystem& ps) {
+    if (ps.registered_) return;
+    ps.registered_ = true;
+    impl_->particleSystems.push_back(&ps);
+}
+
+void PhysicsWorld::removeParticleSystem(ParticleSystem& ps) {
+    if (!ps.registered_) return;
+    ps.registered_ = false;
+    auto& list = impl_->particleSystems;
+    list.erase(std::remove(list.begin(), list.end(), &ps), list.end());
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+
+} // namespace engine

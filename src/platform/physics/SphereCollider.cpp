@@ -1,0 +1,21 @@
+#include "platform/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Reflection.h"
+
+namespace engine {
+
+void SphereCollider::reflect(Reflector& r) {
+    Collider::reflect(r);
+    r.field("radius", radius);
+}
+
+void SphereCollider::fillShape(WorldShape& s, const glm::vec3& absScale) const {
+    s.kind = ColliderShape::Sphere;
+    s.radius = radius * std::max({absScale.x, absScale.y, absScale.z});
+    s.valid = std::isfinite(s.radius) && s.radius > 0.0f;
+}
+
+} // namespace engine
