@@ -1,0 +1,12 @@
+#include "flight/DroneCamera.h"
+
+namespace avicle {
+
+void DroneCamera::FixedUpdate() {
+    FPVTPSCamera();
+    ScrollMath();
+}
+
+void DroneCamera::Update() { PickDroneToControl(); }
+
+} // namespace avicle

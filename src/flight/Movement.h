@@ -1,0 +1,19 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace avicle {
+
+// A constant-velocity mover for scenery.
+class Movement : public engine::Component {
+    ENGINE_COMPONENT(Movement)
+public:
+    glm::vec3 movementVector{0.0f};
+
+    void reflect(engine::Reflector& r) override;
+    void Update() override;
+};
+
+} // namespace avicle
