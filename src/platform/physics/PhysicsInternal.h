@@ -29,7 +29,12 @@ struct ColliderParams {
 };
 
 struct ColliderEntry {
+    // What every step looks at comes first, in one cache line.
     Collider* collider = nullptr;
+    const Node* node = nullptr;
+    std::uint64_t nodeVersion = ~std::uint64_t(0);
+    ColliderParams params;
+
     Ref<Collider> ref;
     BodyEntry* body = nullptr;
     bool trigger = false;
@@ -41,8 +46,6 @@ struct ColliderEntry {
     // Static colliders and triggers are objects of their own; a body's solid colliders are
     // children of the body's compound shape.
     std::unique_ptr<btCollisionObject> object;
-    std::uint64_t nodeVersion = ~std::uint64_t(0);
-    ColliderParams params;
 };
 
 struct BodyEntry {

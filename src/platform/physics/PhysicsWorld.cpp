@@ -235,7 +235,7 @@ struct PhysicsWorld::Impl {
 
     // Takes the collider's node and fields in again; `force` rebuilds it even when nothing changed.
     void refresh(ColliderEntry& c, bool force) {
-        const Node& n = c.collider->node();
+        const Node& n = *c.node;
         const detail::ColliderParams params = paramsOf(*c.collider);
         if (!force && n.rectVersion() == c.nodeVersion && params == c.params) return;
         BodyEntry* owner = findOwner(*c.collider);
@@ -363,7 +363,19 @@ struct PhysicsWorld::Impl {
             applySettings(*b);
             syncBody(*b);
         }
-        for (auto& c : colliders) refresh(*c, false);
+        // Most colliders are static and unchanged: the test is two reads, and fetching the
+        // next colliders and nodes ahead keeps it from waiting on memory.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            if (i + 2 * kAhead < colliders.size()) __builtin_prefetch(colliders[i + 2 * kAhead].get());
+            if (i + kAhead < colliders.size()) {
+                const ColliderEntry& next = *colliders[i + kAhead];
+                __builtin_prefetch(next.collider);
+                // A node's change counter sits at its end; this is only a hint if that changes.
+                __builtin_prefetch(reinterpret_cast<const char*>(next.node) + sizeof(Node) - sizeof(std::uint64_t));
+            }
+            refresh(*colliders[i], false);
+        }
         for (auto& b : bodies) placeColliders(*b);
     }
 
@@ -702,7 +714,23 @@ struct PhysicsWorld::Impl {
                 hits.front() = h;
         }
 
+        // Where the ray enters a box, or infinity when it misses it.
+        float entry(const btVector3& lo, const btVector3& hi) const {
+            float tNear = 0.0f, tFar = math::kInfinity;
+            for (int k = 0; k < 3; ++k) {
+                const float inv = float(m_rayDirectionInverse[k]);
+                float t1 = (float(lo[k]) - origin[k]) * inv, t2 = (float(hi[k]) - origin[k]) * inv;
+                if (t1 > t2) std::swap(t1, t2);
+                tNear = std::max(tNear, t1);
+                tFar = std::min(tFar, t2);
+            }
+            return tNear <= tFar ? tNear : math::kInfinity;
+        }
+
         bool process(const btBroadphaseProxy* proxy) override {
+            // A box that starts beyond the nearest hit so far cannot hold a nearer one.
+            if (!all && !hits.empty() && entry(proxy->m_aabbMin, proxy->m_aabbMax) > hits.front().distance)
+                return true;
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex() == kTagBody) {
                 for (const ColliderEntry* c : static_cast<const BodyEntry*>(o->getUserPointer())->solids) test(*c);
@@ -722,7 +750,21 @@ struct PhysicsWorld::Impl {
         const float reach = std::min(maxDistance, kFarthestRay);
         RayCollector collector(origin, dir, reach, layerMask, triggers == QueryTriggers::Collide, all);
         // The broadphase ray runs a little long so that a surface exactly at the end is not missed.
-        broadphase.rayTest(toBt(origin), toBt(origin + dir * collector.m_lambda_max), collector);
+        const float length = collector.m_lambda_max;
+        if (all) {
+            broadphase.rayTest(toBt(origin), toBt(origin + dir * length), collector);
+        } else {
+            // The nearest hit is looked for in stretches of growing length, so that a long ray
+            // that hits something close by does not walk the whole tree along its length.
+            float from = 0.0f, to = std::min(length, 8.0f);
+            for (;;) {
+                collector.m_lambda_max = to - from;
+                broadphase.rayTest(toBt(origin + dir * from), toBt(origin + dir * to), collector);
+                if ((!collector.hits.empty() && collector.hits.front().distance <= to) || to >= length) break;
+                from = to;
+                to = std::min(length, to * 4.0f);
+            }
+        }
         std::stable_sort(collector.hits.begin(), collector.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
             return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
         });
@@ -784,6 +826,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (c.entry_) return;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &c;
+    entry->node = &c.node();
     entry->ref = &c;
     c.entry_ = entry.get();
     impl_->colliders.push_back(std::move(entry));
