@@ -160,8 +160,8 @@ struct PhysicsWorld::Impl {
     // --- membership --------------------------------------------------------------------
     BodyEntry* findOwner(const Collider& c) const {
         for (const Node* n = &c.node(); n; n = n->parent())
-            for (Rigidbody* rb : n->getComponents<Rigidbody>())
-                if (rb->entry_) return rb->entry_;
+            for (std::size_t i = 0; i < n->componentCount(); ++i)
+                if (auto* rb = dynamic_cast<Rigidbody*>(n->componentAt(i)); rb && rb->entry_) return rb->entry_;
         return nullptr;
     }
 
