@@ -25,6 +25,7 @@ public:
         l.methodSize = sizeof(method);
         if constexpr (std::is_base_of_v<Object, C>) l.live = target->liveness();
         l.fn = [target, method](Args... args) { (target->*method)(args...); };
+        purgeDead();
         listeners_.push_back(std::move(l));
     }
 
@@ -39,6 +40,7 @@ public:
 
     template <class C>
     void remove(C* target, void (C::*method)(Args...)) {
+        purgeDead();
         for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
             if (it->target == target && it->methodSize == sizeof(method) &&
                 std::memcmp(it->methodKey, &method, sizeof(method)) == 0) {
@@ -66,6 +68,11 @@ public:
     }
 
 private:
+    // Listeners whose object is gone can never run again; a new object at the same address must
+    // not be mistaken for them.
+    void purgeDead() {
+        std::erase_if(listeners_, [](const Listener& l) { return l.live && !l.live->object; });
+    }
     struct Listener {
         const void* target = nullptr;
         unsigned char methodKey[32] = {};

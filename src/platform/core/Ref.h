@@ -53,10 +53,17 @@ public:
     }
 
     T* get() const {
-        if constexpr (std::is_base_of_v<Object, T>)
-            return static_cast<T*>(object());
-        else
-            return dynamic_cast<T*>(object());
+        Object* o = object();
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T*>(o);
+        } else {
+            // Interfaces are found once per target, not on every read.
+            if (o != cachedFor_) {
+                cached_ = o ? dynamic_cast<T*>(o) : nullptr;
+                cachedFor_ = o;
+            }
+            return cached_;
+        }
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -67,6 +74,8 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
+    mutable T* cached_ = nullptr;
+    mutable Object* cachedFor_ = nullptr;
     static const Object* asObject(const T* target) {
         if constexpr (std::is_base_of_v<Object, T>)
             return target;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "EngineCore/ZR_InstructionBase.h"
+
+namespace avicle {
+
+// Moves the target backward by a distance, at once.
+class ZR_Ins_MoveBackward : public ZR_InstructionBase {
+    ENGINE_COMPONENT(ZR_Ins_MoveBackward)
+public:
+
+    void reflect(engine::Reflector& r) override;
+    void Function() override;
+};
+
+} // namespace avicle

@@ -1,0 +1,21 @@
+#include "EngineCore/Instruction/BlockInstructions/ZR_Ins_MoveDown.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace avicle {
+
+using namespace engine;
+
+void ZR_Ins_MoveDown::reflect(Reflector& r) {
+}
+
+void ZR_Ins_MoveDown::Function() {
+    if (Node* t = targetNode()) {
+        const float d = inputNumber(0);
+        t->setPosition(t->position() + -t->up() * d);
+    }
+    ExecuteNextInstruction();
+}
+
+} // namespace avicle

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "EngineCore/ZR_InstructionBase.h"
+
+namespace avicle {
+
+// Moves the target down by a distance, at once.
+class ZR_Ins_MoveDown : public ZR_InstructionBase {
+    ENGINE_COMPONENT(ZR_Ins_MoveDown)
+public:
+
+    void reflect(engine::Reflector& r) override;
+    void Function() override;
+};
+
+} // namespace avicle

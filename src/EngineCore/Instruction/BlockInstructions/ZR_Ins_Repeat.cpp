@@ -1,0 +1,29 @@
+#include "EngineCore/Instruction/BlockInstructions/ZR_Ins_Repeat.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace avicle {
+
+using namespace engine;
+
+void ZR_Ins_Repeat::reflect(Reflector& r) {
+    r.field("_counter", _counter);
+    r.field("_value", _value);
+}
+
+void ZR_Ins_Repeat::Function() {
+    _value = inputNumber(0);
+    if (_value != static_cast<float>(_counter)) {
+        _counter += 1;
+        ExecuteSection(0);
+    } else {
+        _counter = 0;
+        ExecuteNextInstruction();
+    }
+}
+
+void ZR_Ins_Repeat::OnStackActive() { _counter = 0; }
+void ZR_Ins_Repeat::OnButtonStop() { _counter = 0; }
+
+} // namespace avicle

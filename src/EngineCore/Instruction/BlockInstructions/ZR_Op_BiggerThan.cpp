@@ -1,0 +1,20 @@
+#include "EngineCore/Instruction/BlockInstructions/ZR_Op_BiggerThan.h"
+
+#include "EngineCore/ZR_Number.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace avicle {
+
+using namespace engine;
+
+void ZR_Op_BiggerThan::reflect(Reflector& r) {
+}
+
+std::string ZR_Op_BiggerThan::Operation() {
+    const ZR_InputValues _v0 = inputValues(0), _v1 = inputValues(1);
+    if (_v0.isText || _v1.isText) return _v0.stringValue.size() > _v1.stringValue.size() ? "1" : "0";
+    return _v0.floatValue > _v1.floatValue ? "1" : "0";
+}
+
+} // namespace avicle

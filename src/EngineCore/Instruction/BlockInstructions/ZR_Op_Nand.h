@@ -1,0 +1,17 @@
+#pragma once
+
+#include "EngineCore/ZR_InstructionBase.h"
+
+namespace avicle {
+
+// "0" when both inputs are true.
+class ZR_Op_Nand : public ZR_InstructionBase {
+    ENGINE_COMPONENT(ZR_Op_Nand)
+public:
+    std::string _vs0, _vs1;
+
+    void reflect(engine::Reflector& r) override;
+    std::string Operation() override;
+};
+
+} // namespace avicle

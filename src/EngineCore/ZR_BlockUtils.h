@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "EngineCore/BlockTypeEnum.h"
+
+namespace avicle {
+
+class I_ZR_Block;
+class I_ZR_Instruction;
+
+// Navigation in a block tree (no state of its own).
+class ZR_BlockUtils {
+public:
+    // The topmost block above: the trigger heading the stack, or a loose block.
+    static I_ZR_Block* GetRootBlock(I_ZR_Block* block);
+    // The instruction of the nearest enclosing block of that type; none when the climb stops first.
+    static I_ZR_Instruction* GetParentInstructionOfType(I_ZR_Instruction* instruction, BlockTypeEnum type);
+    // Every such instruction up the whole climb, nearest first.
+    static std::vector<I_ZR_Instruction*> GetParentInstructionOfTypeAll(I_ZR_Instruction* instruction,
+                                                                       BlockTypeEnum type);
+};
+
+} // namespace avicle

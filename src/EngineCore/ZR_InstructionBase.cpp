@@ -1,0 +1,145 @@
+#include "EngineCore/ZR_InstructionBase.h"
+
+#include "EngineCore/I_ZR_Block.h"
+#include "EngineCore/I_ZR_BlockLayout.h"
+#include "EngineCore/I_ZR_BlockSection.h"
+#include "EngineCore/I_ZR_BlockSectionBody.h"
+#include "EngineCore/I_ZR_BlockSectionHeader.h"
+#include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
+#include "EngineCore/I_ZR_BlocksStack.h"
+#include "EngineCore/I_ZR_TargetObject.h"
+#include "EngineCore/ZR_MainEventsManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace avicle {
+
+using namespace engine;
+
+void ZR_InstructionBase::reflect(Reflector& r) {
+    r.field("_overflowLimit", _overflowLimit);
+    r.field("LocationsArray", _locationsArray);
+    r.field("_lastLocation", _lastLocation);
+}
+
+void ZR_InstructionBase::Awake() {
+    _instruction = static_cast<I_ZR_Instruction*>(this);
+    _block = getComponent<I_ZR_Block>();
+    _blockLayout = getComponent<I_ZR_BlockLayout>();
+    if (_block && _block->Type() == BlockTypeEnum::trigger) _blocksStack = getComponent<I_ZR_BlocksStack>();
+    if (Node* section = node().child(0)) {
+        if (Node* header = section->child(0)) {
+            _section0header = header->getComponent<I_ZR_BlockSectionHeader>();
+            if (_section0header) _section0header->UpdateInputsArray();
+        }
+    }
+    OnAwake();
+}
+
+int ZR_InstructionBase::bodyCount() {
+    int bodies = 0;
+    if (_blockLayout)
+        for (const auto& s : _blockLayout->SectionsArray())
+            if (s && s->Body()) ++bodies;
+    return bodies;
+}
+
+void ZR_InstructionBase::Start() {
+    _locationsArray.assign(static_cast<std::size_t>(bodyCount() + 1), 0);
+    _sectionsList.clear();
+    if (_blockLayout) _sectionsList = _blockLayout->SectionsArray();
+    ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
+    hub.StartListening(ZREventTypes::OnPlay, this, &ZR_InstructionBase::OnButtonPlay);
+    hub.StartListening(ZREventTypes::OnStop, this, &ZR_InstructionBase::OnButtonStop);
+    hub.StartListening(ZREventTypes::OnPointerUpEnd, this, &ZR_InstructionBase::GetBlockStack);
+    OnStart();
+}
+
+void ZR_InstructionBase::OnDisable() {
+    ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
+    hub.StopListening(ZREventTypes::OnPlay, this, &ZR_InstructionBase::OnButtonPlay);
+    hub.StopListening(ZREventTypes::OnStop, this, &ZR_InstructionBase::OnButtonStop);
+    hub.StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_InstructionBase::GetBlockStack);
+}
+
+I_ZR_Instruction* ZR_InstructionBase::Instruction() { return _instruction ? _instruction.get() : this; }
+I_ZR_Block* ZR_InstructionBase::Block() { return _block.get(); }
+I_ZR_BlocksStack* ZR_InstructionBase::BlocksStack() { return _blocksStack.get(); }
+void ZR_InstructionBase::SetBlocksStack(I_ZR_BlocksStack* stack) { _blocksStack = stack; }
+I_ZR_TargetObject* ZR_InstructionBase::TargetObject() { return _targetObject.get(); }
+void ZR_InstructionBase::SetTargetObject(I_ZR_TargetObject* target) { _targetObject = target; }
+
+const std::vector<Ref<I_ZR_BlockSectionHeaderInput>>* ZR_InstructionBase::GetSectionInputs(int sectionIndex) {
+    if (!_blockLayout) return nullptr;
+    const auto& sections = _blockLayout->SectionsArray();
+    if (sectionIndex < 0 || sectionIndex >= static_cast<int>(sections.size()) || !sections[sectionIndex]) return nullptr;
+    I_ZR_BlockSectionHeader* header = sections[sectionIndex]->Header();
+    return header ? &header->InputsArray() : nullptr;
+}
+
+const std::vector<Ref<I_ZR_BlockSectionHeaderInput>>* ZR_InstructionBase::Section0Inputs() {
+    return _section0header ? &_section0header->InputsArray() : nullptr;
+}
+
+std::string ZR_InstructionBase::inputText(int i) {
+    const auto* inputs = Section0Inputs();
+    if (!inputs || i < 0 || i >= static_cast<int>(inputs->size()) || !(*inputs)[i]) return "";
+    return (*inputs)[i]->StringValue();
+}
+
+float ZR_InstructionBase::inputNumber(int i) {
+    const auto* inputs = Section0Inputs();
+    if (!inputs || i < 0 || i >= static_cast<int>(inputs->size()) || !(*inputs)[i]) return 0.0f;
+    return (*inputs)[i]->FloatValue();
+}
+
+ZR_InputValues ZR_InstructionBase::inputValues(int i) {
+    const auto* inputs = Section0Inputs();
+    if (!inputs || i < 0 || i >= static_cast<int>(inputs->size()) || !(*inputs)[i]) return {"", 0.0f, true};
+    return (*inputs)[i]->InputValues();
+}
+
+Node* ZR_InstructionBase::targetNode() { return _targetObject ? _targetObject->Transform() : nullptr; }
+
+void ZR_InstructionBase::ExecuteSection(int sectionIndex) {
+    if (sectionIndex < 0 || sectionIndex >= static_cast<int>(_locationsArray.size())) return;
+    jump(_locationsArray[sectionIndex]);
+}
+
+void ZR_InstructionBase::ExecuteNextInstruction() { jump(_lastLocation); }
+
+// The next instruction runs at once in this frame, unless it works across frames or the stack
+// has chained its limit this step; then the stack's next step runs it.
+void ZR_InstructionBase::jump(int location) {
+    I_ZR_BlocksStack* stack = _blocksStack.get();
+    if (!stack) return;
+    const auto& array = stack->InstructionsArray();
+    if (location < 0 || location >= static_cast<int>(array.size())) {
+        stack->SetPointer(location);
+        return;
+    }
+    I_ZR_Instruction* next = array[static_cast<std::size_t>(location)].get();
+    if (next && !next->ExecuteInUpdate() && stack->OverflowGuard() < _overflowLimit) {
+        stack->SetOverflowGuard(stack->OverflowGuard() + 1);
+        next->Function();
+    } else {
+        stack->SetPointer(location);
+    }
+}
+
+void ZR_InstructionBase::PrepareToPlay() {
+    if (!_locationsArray.empty()) _lastLocation = _locationsArray.back();
+    OnPrepareToPlay();
+}
+
+void ZR_InstructionBase::GetBlockStack() {
+    I_ZR_BlocksStack* stack = node().getComponentInParent<I_ZR_BlocksStack>(true);
+    _blocksStack = stack;
+    if (!_block) return;
+    if (!stack)
+        _block->SetShadowActive(false);
+    else if (stack->IsActive())
+        _block->SetShadowActive(true);
+}
+
+} // namespace avicle

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "EngineCore/I_ZR_Instruction.h"
+#include "EngineCore/I_ZR_InstructionBase.h"
+#include "EngineCore/ZR_InputValues.h"
+#include "platform/core/Component.h"
+
+namespace avicle {
+
+class I_ZR_BlockLayout;
+class I_ZR_BlockSection;
+class I_ZR_BlockSectionHeader;
+
+// The base of every instruction and operation: it knows its block, its stack and its target,
+// reads its block's inputs, and passes control on by jumping within the stack's flattened array.
+class ZR_InstructionBase : public engine::Component, public I_ZR_InstructionBase, public I_ZR_Instruction {
+    ENGINE_COMPONENT(ZR_InstructionBase)
+public:
+    // The most instructions a stack chains within one step.
+    int _overflowLimit = 100;
+
+    void reflect(engine::Reflector& r) override;
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+    // --- what instructions override --------------------------------------------------------
+    virtual void OnAwake() {}
+    virtual void OnStart() {}
+    virtual void OnButtonPlay() {}
+    virtual void OnButtonStop() {}
+    virtual void OnPrepareToPlay() {}
+    void OnStackActive() override {}
+    I_ZR_InstructionBase* InstructionBase() override { return this; }
+    bool ExecuteInUpdate() const override { return false; }
+    std::string Operation() override { return ""; }
+    void Function() override {}
+
+    // --- I_ZR_InstructionBase ----------------------------------------------------------------
+    I_ZR_Instruction* Instruction() override;
+    std::vector<int>& LocationsArray() override { return _locationsArray; }
+    void SetLocationsArray(std::vector<int> locations) override { _locationsArray = std::move(locations); }
+    I_ZR_Block* Block() override;
+    I_ZR_BlocksStack* BlocksStack() override;
+    void SetBlocksStack(I_ZR_BlocksStack* stack) override;
+    I_ZR_TargetObject* TargetObject() override;
+    void SetTargetObject(I_ZR_TargetObject* target) override;
+    const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>* GetSectionInputs(int sectionIndex) override;
+    const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>* Section0Inputs() override;
+    void ExecuteSection(int sectionIndex) override;
+    void ExecuteNextInstruction() override;
+    void PrepareToPlay() override;
+
+    // After every release: the stack the block now sits in, and its outline to match.
+    void GetBlockStack();
+    // The number of sections of the block that have a body.
+    int bodyCount();
+    int lastLocation() const { return _lastLocation; }
+
+protected:
+    // The text or number of input `i` of the first section (empty or 0 when absent).
+    std::string inputText(int i);
+    float inputNumber(int i);
+    ZR_InputValues inputValues(int i);
+    engine::Node* targetNode();
+
+    engine::Ref<I_ZR_BlockLayout> _blockLayout;
+    std::vector<engine::Ref<I_ZR_BlockSection>> _sectionsList;
+    engine::Ref<I_ZR_BlockSectionHeader> _section0header;
+    int _lastLocation = 0;
+
+private:
+    void jump(int location);
+
+    engine::Ref<I_ZR_Instruction> _instruction;
+    engine::Ref<I_ZR_Block> _block;
+    engine::Ref<I_ZR_BlocksStack> _blocksStack;
+    engine::Ref<I_ZR_TargetObject> _targetObject;
+    std::vector<int> _locationsArray;
+};
+
+} // namespace avicle

@@ -1,0 +1,47 @@
+#include "EngineCore/ZR_ProgrammingEnv.h"
+
+#include "EngineCore/I_ZR_Block.h"
+#include "EngineCore/ZR_TargetObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace avicle {
+
+using namespace engine;
+
+void ZR_ProgrammingEnv::reflect(Reflector& r) {
+    r.ref("targetObject", targetObject);
+    r.field("_visible", _visible);
+}
+
+void ZR_ProgrammingEnv::Awake() {
+    if (targetObject) targetObject->SetProgrammingEnv(this);
+    UpdateBlocksList();
+    _canvasGroup = node().getComponentInParent<CanvasGroup>(true);
+}
+
+I_ZR_TargetObject* ZR_ProgrammingEnv::TargetObject() { return targetObject.get(); }
+
+void ZR_ProgrammingEnv::SetVisible(bool visible) {
+    _visible = visible;
+    if (!node().scene() || !node().scene()->isLive() || !_canvasGroup) return;
+    _canvasGroup->alpha = visible ? 1.0f : 0.0f;
+    _canvasGroup->blocksRaycasts = visible;
+}
+
+void ZR_ProgrammingEnv::UpdateBlocksList() {
+    _blocksList.clear();
+    for (const auto& child : node().children()) {
+        if (child->isDestroyed() || child->isDestroyPending() || !child->activeSelf()) continue;
+        if (auto* block = child->getComponent<I_ZR_Block>()) _blocksList.emplace_back(block);
+    }
+}
+
+void ZR_ProgrammingEnv::ClearBlocks() {
+    for (const auto& b : _blocksList)
+        if (b && b->Transform()) engine().destroy(b->Transform());
+    UpdateBlocksList();
+}
+
+} // namespace avicle
