@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,12 +22,14 @@ namespace engine::detail {
 struct BodyEntry;
 
 // The fields of a collider that decide its shape, to notice changes made through reflection.
+// Compared byte for byte: no padding, and a NaN written into a field still counts as unchanged.
 struct ColliderParams {
     glm::vec3 center{0.0f};
     glm::vec4 dims{0.0f};
-    bool isTrigger = false;
-    bool operator==(const ColliderParams&) const = default;
+    float isTrigger = 0.0f;
+    bool operator==(const ColliderParams& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
 };
+static_assert(sizeof(ColliderParams) == 8 * sizeof(float));
 
 struct ColliderEntry {
     // What every step looks at comes first, in one cache line.

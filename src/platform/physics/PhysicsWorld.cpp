@@ -72,7 +72,7 @@ std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
 }
 
 detail::ColliderParams paramsOf(const Collider& c) {
-    return {c.center, c.shapeFields(), c.isTrigger};
+    return {c.center, c.shapeFields(), c.isTrigger ? 1.0f : 0.0f};
 }
 
 // Runs a physics callback; what it throws is logged and goes no further.
