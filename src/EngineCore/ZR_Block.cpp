@@ -1,0 +1,92 @@
+#include "EngineCore/ZR_Block.h"
+
+#include "EngineCore/I_ZR_BlockLayout.h"
+#include "EngineCore/I_ZR_BlockSection.h"
+#include "EngineCore/I_ZR_BlockSectionBody.h"
+#include "EngineCore/I_ZR_BlockSectionHeader.h"
+#include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
+#include "EngineCore/I_ZR_Instruction.h"
+#include "EngineCore/ZR_MainEventsManager.h"
+#include "editor/I_ZR_Drag.h"
+#include "editor/I_ZR_Spot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Outline.h"
+
+namespace avicle {
+
+using namespace engine;
+
+std::function<void(Component&, I_ZR_Spot&, bool)> ZR_Block::spotRegistrar;
+
+void ZR_Block::reflect(Reflector& r) {
+    r.field("_type", _type);
+    r.method("SetShadowActive", &ZR_Block::SetShadowActive);
+}
+
+void ZR_Block::Awake() {
+    _transform = &node();
+    _layout = getComponent<I_ZR_BlockLayout>();
+    _instruction = getComponent<I_ZR_Instruction>();
+    _drag = getComponent<I_ZR_Drag>();
+    Node* manager = nullptr;
+    engine().forEachNode([&](Node& n) {
+        if (n.getComponentByName("ZR_DragDropManager")) manager = &n;
+        return manager == nullptr;
+    });
+    _dragDropManager = manager ? manager->getComponentByName("ZR_DragDropManager") : nullptr;
+}
+
+void ZR_Block::Start() {
+    AddSpotsToManager();
+    GetParentSection();
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnPointerUpEnd, this, &ZR_Block::GetParentSection);
+}
+
+void ZR_Block::OnDisable() {
+    ZR_MainEventsManager::Instance().StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_Block::GetParentSection);
+}
+
+void ZR_Block::OnDestroy() { RemoveSpotsFromManager(); }
+
+void ZR_Block::GetParentSection() { _parentSection = node().getComponentInParent<I_ZR_BlockSection>(true); }
+
+void ZR_Block::SetShadowActive(bool value) {
+    if (_type == BlockTypeEnum::operation || !_layout) return;
+    for (const auto& s : _layout->SectionsArray()) {
+        if (!s) continue;
+        if (I_ZR_BlockSectionHeader* h = s->Header())
+            if (Outline* o = h->Shadow()) o->setEnabled(value);
+        if (I_ZR_BlockSectionBody* b = s->Body())
+            if (Outline* o = b->Shadow()) o->setEnabled(value);
+    }
+}
+
+std::vector<I_ZR_Spot*> ZR_Block::spots() {
+    std::vector<I_ZR_Spot*> out;
+    if (_layout) {
+        for (const auto& s : _layout->SectionsArray()) {
+            if (!s) continue;
+            if (I_ZR_BlockSectionBody* b = s->Body())
+                if (I_ZR_Spot* spot = b->Spot()) out.push_back(spot);
+            if (I_ZR_BlockSectionHeader* h = s->Header())
+                for (const auto& input : h->InputsArray())
+                    if (input && input->Spot()) out.push_back(input->Spot());
+        }
+    }
+    if (node().childCount() > 0)
+        if (auto* outer = node().child(node().childCount() - 1)->getComponent<I_ZR_Spot>()) out.push_back(outer);
+    return out;
+}
+
+void ZR_Block::AddSpotsToManager() {
+    if (!_dragDropManager || !spotRegistrar) return;
+    for (I_ZR_Spot* s : spots()) spotRegistrar(*_dragDropManager, *s, true);
+}
+
+void ZR_Block::RemoveSpotsFromManager() {
+    if (!_dragDropManager || !spotRegistrar) return;
+    for (I_ZR_Spot* s : spots()) spotRegistrar(*_dragDropManager, *s, false);
+}
+
+} // namespace avicle

@@ -1,0 +1,98 @@
+#include "EngineCore/ZR_BlockSectionHeader.h"
+
+#include <algorithm>
+
+#include "EngineCore/ZR_MainEventsManager.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+
+namespace avicle {
+
+using namespace engine;
+
+Outline* blockShadow(Node& node, Ref<Outline>& cache) {
+    if (!cache) cache = node.getComponent<Outline>();
+    if (!cache) {
+        Outline* o = node.addComponent<Outline>();
+        o->effectColor = {0.0f, 1.0f, 0.0f, 1.0f};
+        o->effectDistance = {-6.0f, -6.0f};
+        o->setEnabled(false);
+        cache = o;
+    }
+    return cache.get();
+}
+
+void ZR_BlockSectionHeader::reflect(Reflector& r) { r.field("minHeight", minHeight); }
+
+void ZR_BlockSectionHeader::Awake() {
+    UpdateItemsArray();
+    UpdateInputsArray();
+    if (Node* parent = node().parent()) {
+        _section = parent->getComponent<I_ZR_BlockSection>();
+        if (Node* grand = parent->parent()) _blockLayout = grand->getComponent<I_ZR_BlockLayout>();
+    }
+    _image = getComponent<Image>();
+    if (_image) {
+        _image->type = Image::Type::Sliced;
+        _image->pixelsPerUnitMultiplier = 2.0f;
+    }
+}
+
+void ZR_BlockSectionHeader::Start() {
+    ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
+    hub.StartListening(ZREventTypes::OnDrag, this, &ZR_BlockSectionHeader::UpdateItemsArray);
+    hub.StartListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlockSectionHeader::UpdateItemsArray);
+    hub.StartListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlockSectionHeader::UpdateInputsArray);
+}
+
+void ZR_BlockSectionHeader::OnDisable() {
+    ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
+    hub.StopListening(ZREventTypes::OnDrag, this, &ZR_BlockSectionHeader::UpdateItemsArray);
+    hub.StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlockSectionHeader::UpdateItemsArray);
+    hub.StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlockSectionHeader::UpdateInputsArray);
+}
+
+Outline* ZR_BlockSectionHeader::Shadow() { return blockShadow(node(), _shadow); }
+
+void ZR_BlockSectionHeader::UpdateItemsArray() {
+    _itemsArray.clear();
+    for (const auto& child : node().children()) {
+        if (child->isDestroyed() || !child->activeSelf()) continue;
+        if (auto* item = child->getComponent<I_ZR_BlockSectionHeaderItem>()) _itemsArray.emplace_back(item);
+    }
+}
+
+void ZR_BlockSectionHeader::UpdateInputsArray() {
+    _inputsArray.clear();
+    for (const auto& child : node().children()) {
+        if (child->isDestroyed() || !child->activeSelf()) continue;
+        if (auto* input = child->getComponent<I_ZR_BlockSectionHeaderInput>()) _inputsArray.emplace_back(input);
+    }
+}
+
+glm::vec2 ZR_BlockSectionHeader::Size() { return rectSize(node()); }
+
+void ZR_BlockSectionHeader::UpdateLayout() {
+    if (_image && _blockLayout) _image->color = _blockLayout->Color();
+    glm::vec2 size = rectSize(node());
+    if (node().siblingIndex() >= 0 && node().parent() && node().parent()->siblingIndex() != 0) {
+        // Later sections take the width of the first section's header.
+        Node* block = node().parent()->parent();
+        Node* firstHeader = block && block->child(0) ? block->child(0)->child(0) : nullptr;
+        if (firstHeader) size.x = rectSize(*firstHeader).x;
+        setSize(node(), size);
+        return;
+    }
+    float width = 15.0f, tallest = 0.0f;
+    for (const auto& item : _itemsArray) {
+        if (!item) continue;
+        const glm::vec2 s = item->Size();
+        width += s.x + 15.0f;
+        tallest = std::max(tallest, s.y);
+    }
+    setSize(node(), {std::max(width, 150.0f), std::max(minHeight, minHeight - 40.0f + tallest)});
+}
+
+} // namespace avicle

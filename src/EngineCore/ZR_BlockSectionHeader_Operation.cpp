@@ -1,0 +1,34 @@
+#include "EngineCore/ZR_BlockSectionHeader_Operation.h"
+
+#include "EngineCore/ZR_Number.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/RectTransform.h"
+
+namespace avicle {
+
+void ZR_BlockSectionHeader_Operation::reflect(engine::Reflector& r) { r.field("_isText", _isText); }
+
+void ZR_BlockSectionHeader_Operation::Awake() {
+    _block = getComponent<I_ZR_Block>();
+    _instruction = getComponent<I_ZR_Instruction>();
+}
+
+glm::vec2 ZR_BlockSectionHeader_Operation::Size() { return engine::rectSize(node()); }
+
+std::string ZR_BlockSectionHeader_Operation::StringValue() {
+    return _instruction ? _instruction->Operation() : std::string();
+}
+
+float ZR_BlockSectionHeader_Operation::FloatValue() {
+    float value = 0.0f;
+    _isText = !ZR_Number::TryParse(StringValue(), value);
+    return _isText ? 0.0f : value;
+}
+
+ZR_InputValues ZR_BlockSectionHeader_Operation::InputValues() {
+    std::string text = StringValue();
+    const float number = FloatValue();
+    return {std::move(text), number, _isText};
+}
+
+} // namespace avicle
