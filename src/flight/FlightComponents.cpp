@@ -3,6 +3,7 @@
 #include "flight/CameraController.h"
 #include "flight/CameraScript.h"
 #include "flight/CameraZoomPinch.h"
+#include "flight/ControllerModes.h"
 #include "flight/DragObject.h"
 #include "flight/DroneCamera.h"
 #include "flight/DroneCollision.h"
@@ -28,6 +29,7 @@ void registerFlightComponents() {
     r.add<DroneCamera>();
     r.add<CameraController>();
     r.add<CameraZoomPinch>();
+    r.add<ControllerModes>();
     r.add<DragObject>();
     r.add<MouseLook>();
     r.add<UIEditorScript>();
