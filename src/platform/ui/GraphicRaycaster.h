@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/BaseRaycaster.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+
+// Hits the graphics of the canvas on its node whose raycast target is on: active and enabled,
+// not hidden by a canvas group that lets the pointer through, inside every RectMask2D above
+// them, facing the camera. Its hits come in drawing order, front-most first: later in the
+// hierarchy draws in front. Graphics of a nested canvas belong to that canvas's own raycaster.
+class GraphicRaycaster : public BaseRaycaster {
+    ENGINE_COMPONENT(GraphicRaycaster)
+public:
+    bool ignoreReversedGraphics = true;
+
+    void reflect(Reflector& r) override;
+    void Awake() override;
+
+    void raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;
+    Camera* eventCamera() const override;
+    int sortOrderPriority() const override;
+    int renderOrderPriority() const override;
+
+    Canvas* canvas() const;
+
+private:
+    // One graphic in drawing order, with the nearest of the filters (canvas groups and masks)
+    // that govern it.
+    struct Entry {
+        Graphic* graphic;
+        Node* node;
+        int depth;
+        int filter;
+    };
+    struct Filter {
+        Component* component;
+        bool isGroup;
+        int parent;
+    };
+    void rebuildCache(Canvas& canvas);
+    void collect(Node& node, Canvas& canvas, int filter, int& depth);
+    int addFilters(Node& node, int filter);
+
+    std::vector<Entry> entries_;
+    std::vector<Filter> filters_;
+    std::vector<signed char> verdicts_;
+    std::uint64_t cachedVersion_ = 0;
+    const Canvas* cachedCanvas_ = nullptr;
+    const Canvas* sortingGroup_ = nullptr;
+    Canvas* collectOwner_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#include "platform/ui/LayoutRebuilder.h"
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+thread_local std::uint64_t pass = 0;
+
+template <class T>
+bool hasEnabled(const Node& node) {
+    for (std::size_t i = 0; i < node.componentCount(); ++i) {
+        Component* c = node.componentAt(i);
+        if (!c->isDestroyed() && c->enabled() && dynamic_cast<T*>(c)) return true;
+    }
+    return false;
+}
+
+// Measures bottom-up: the children of a group before the group itself.
+void calculate(Node& node, int axis) {
+    if (node.isDestroyed() || !node.activeInHierarchy() || !node.rect()) return;
+    if (ui::hasLayoutGroup(node))
+        for (const auto& child : node.children()) calculate(*child, axis);
+    for (std::size_t i = 0; i < node.componentCount(); ++i) {
+        Component* c = node.componentAt(i);
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
+            if (axis == 0)
+                e->calculateLayoutInputHorizontal();
+            else
+                e->calculateLayoutInputVertical();
+        }
+    }
+}
+
+// Sets sizes top-down: a node's own size fitter first, then its group, then the children.
+void control(Node& node, int axis) {
+    if (node.isDestroyed() || !node.activeInHierarchy() || !node.rect()) return;
+    ILayoutController* others[8];
+    int otherCount = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < node.componentCount(); ++i) {
+        Component* c = node.componentAt(i);
+        if (c->isDestroyed() || !c->enabled()) continue;
+        auto* controller = dynamic_cast<ILayoutController*>(c);
+        if (!controller) continue;
+        any = true;
+        if (dynamic_cast<ILayoutSelfController*>(controller)) {
+            if (axis == 0)
+                controller->setLayoutHorizontal();
+            else
+                controller->setLayoutVertical();
+        } else if (otherCount < 8) {
+            others[otherCount++] = controller;
+        }
+    }
+    if (!any) return;
+    for (int i = 0; i < otherCount; ++i) {
+        if (axis == 0)
+            others[i]->setLayoutHorizontal();
+        else
+            others[i]->setLayoutVertical();
+    }
+    for (const auto& child : node.children()) control(*child, axis);
+}
+
+} // namespace
+
+namespace ui {
+
+std::uint64_t layoutPass() { return pass; }
+
+bool hasLayoutGroup(const Node& node) {
+    return node.activeInHierarchy() && hasEnabled<LayoutGroup>(node);
+}
+
+bool hasLayoutController(const Node& node) { return hasEnabled<ILayoutController>(node); }
+
+void rebuildLayoutRoot(Node& root) {
+    if (root.isDestroyed() || !root.activeInHierarchy()) return;
+    ++pass;
+    UiSystem* ui = root.engine().findModule<UiSystem>();
+    Node* previous = ui ? ui->rebuildingRoot() : nullptr;
+    if (ui) ui->setRebuildingRoot(&root);
+    calculate(root, 0);
+    control(root, 0);
+    calculate(root, 1);
+    control(root, 1);
+    if (ui) ui->setRebuildingRoot(previous);
+}
+
+} // namespace ui
+
+void markLayoutForRebuild(Node& node) {
+    if (node.isDestroyed()) return;
+    UiSystem* ui = node.engine().findModule<UiSystem>();
+    if (!ui) return;
+    Node* root = &node;
+    for (Node* p = root->parent(); p && !p->isDestroyed() && ui::hasLayoutGroup(*p); p = p->parent()) root = p;
+    if (root == &node && !ui::hasLayoutController(node)) return;
+    if (ui->rebuildingRoot() == root) return;
+    ui->markLayoutRootDirty(*root);
+}
+
+void markLayoutIfController(Node& node) {
+    if (ui::hasLayoutController(node)) markLayoutForRebuild(node);
+}
+
+void forceRebuildLayoutImmediate(Node& root) {
+    ui::installRectHook();
+    ui::rebuildLayoutRoot(root);
+}
+
+} // namespace engine

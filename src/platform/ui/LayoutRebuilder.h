@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Node;
+
+// Layouts are rebuilt from their root: the outermost of a chain of nodes whose parents carry
+// layout groups (or a node with a size fitter). A rebuild measures the tree bottom-up, then
+// sets sizes and places top-down, widths first, then heights (a wrapped text's height follows
+// its width).
+
+// Marks the layout the node takes part in (by its size, its children or its own group) for
+// the rebuild after this frame's updates. Nothing happens when no layout is concerned.
+void markLayoutForRebuild(Node& node);
+// Marks the node's own layout when it carries a layout controller.
+void markLayoutIfController(Node& node);
+// Rebuilds the layout of `root` and everything it controls now.
+void forceRebuildLayoutImmediate(Node& root);
+
+namespace ui {
+// Counts rebuild passes, so that a group knows whether it was measured in the current one.
+std::uint64_t layoutPass();
+// The rebuild itself, used by UiSystem for the roots marked during the frame.
+void rebuildLayoutRoot(Node& root);
+bool hasLayoutController(const Node& node);
+bool hasLayoutGroup(const Node& node);
+} // namespace ui
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+// The rich-text kit's text widget: tags for bold, colour, size and the like, measured with the
+// same metrics as plain text (tags take no room).
+class RichText : public TextGraphic {
+    ENGINE_COMPONENT(RichText)
+public:
+    float fontSize = 36.0f;
+    bool richText = true;
+    bool enableWordWrapping = true;
+    float lineSpacing = 1.0f;
+
+    void reflect(Reflector& r) override;
+
+    float fontSizeValue() const override { return fontSize; }
+    float lineSpacingValue() const override { return lineSpacing; }
+    bool wraps() const override { return enableWordWrapping; }
+    bool parsesRichText() const override { return richText; }
+};
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/ui/Text.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+void TextGraphic::OnEnable() {
+    Graphic::OnEnable();
+    UiSystem::of(engine()).watch(*this, *this);
+}
+
+void TextGraphic::OnDisable() {
+    UiSystem::of(engine()).unwatch(*this);
+    Graphic::OnDisable();
+}
+
+void TextGraphic::setText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    markLayoutForRebuild(node());
+}
+
+float TextGraphic::preferredWidthOf(std::string_view s) const {
+    return TextMetrics::width(s, fontSizeValue(), parsesRichText());
+}
+
+float TextGraphic::preferredHeightOf(std::string_view s) const {
+    const float wrapAt = wraps() ? rectSize(node()).x : 0.0f;
+    return TextMetrics::measure(s, fontSizeValue(), lineSpacingValue(), wrapAt, parsesRichText()).height;
+}
+
+std::size_t TextGraphic::layoutStamp() const {
+    return ui::detail::stamp(text, fontSizeValue(), lineSpacingValue(), wraps(), parsesRichText());
+}
+
+void Text::reflect(Reflector& r) {
+    r.field("text", text);
+    r.field("fontSize", fontSize);
+    r.field("color", color);
+    r.field("alignment", alignment);
+    r.field("raycastTarget", raycastTarget);
+    r.field("lineSpacing", lineSpacing);
+    r.field("supportRichText", supportRichText);
+    r.field("horizontalOverflow", horizontalOverflow);
+}
+
+void RichText::reflect(Reflector& r) {
+    r.field("text", text);
+    r.field("fontSize", fontSize);
+    r.field("color", color);
+    r.field("alignment", alignment);
+    r.field("raycastTarget", raycastTarget);
+    r.field("richText", richText);
+    r.field("enableWordWrapping", enableWordWrapping);
+    r.field("lineSpacing", lineSpacing);
+}
+
+} // namespace engine

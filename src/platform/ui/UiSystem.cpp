@@ -1,0 +1,158 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/BaseRaycaster.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxRebuildPasses = 8;
+
+int depthOf(const Node& n) {
+    int d = 0;
+    for (const Node* p = n.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+template <class T>
+void eraseOne(std::vector<T*>& v, T* item) {
+    auto it = std::find(v.begin(), v.end(), item);
+    if (it != v.end()) v.erase(it);
+}
+} // namespace
+
+UiSystem::UiSystem(Engine& engine) : EngineModule(engine) { ui::installRectHook(); }
+
+UiSystem& UiSystem::of(Engine& engine) { return engine.module<UiSystem>(); }
+
+void UiSystem::onInputAdvance() { placeCanvases(); }
+
+void UiSystem::onLateUpdate() {
+    placeCanvases();
+    noticeFieldEdits();
+    rebuildDirtyLayouts();
+}
+
+// --- layouts --------------------------------------------------------------------------------
+
+void UiSystem::markLayoutRootDirty(Node& root) {
+    if (!dirtyIds_.insert(root.id()).second) return;
+    dirty_.emplace_back(&root);
+}
+
+void UiSystem::rebuildDirtyLayouts() {
+    for (int pass = 0; pass < kMaxRebuildPasses && !dirty_.empty(); ++pass) {
+        std::vector<Ref<Node>> roots;
+        roots.swap(dirty_);
+        dirtyIds_.clear();
+        std::vector<std::pair<int, Node*>> live;
+        for (const Ref<Node>& r : roots)
+            if (Node* n = r.get(); n && n->activeInHierarchy()) live.emplace_back(depthOf(*n), n);
+        // Outer layouts first: they may resize the inner ones.
+        std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, n] : live) {
+            (void)depth;
+            if (!n->isDestroyed()) ui::rebuildLayoutRoot(*n);
+        }
+    }
+}
+
+void UiSystem::watch(Component& owner, LayoutFieldWatch& fields) {
+    fields.watchedStamp = fields.layoutStamp();
+    for (const Watched& w : watched_)
+        if (w.fields == &fields) return;
+    watched_.push_back({&owner, &fields});
+}
+
+void UiSystem::unwatch(LayoutFieldWatch& fields) {
+    std::erase_if(watched_, [&](const Watched& w) { return w.fields == &fields; });
+}
+
+void UiSystem::noticeFieldEdits() {
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+        Watched w = watched_[i];
+        if (w.owner->isDestroyed()) continue;
+        const std::size_t s = w.fields->layoutStamp();
+        if (s == w.fields->watchedStamp) continue;
+        w.fields->watchedStamp = s;
+        markLayoutForRebuild(w.owner->node());
+    }
+}
+
+// --- canvases -------------------------------------------------------------------------------
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) { eraseOne(canvases_, &canvas); }
+
+void UiSystem::placeCanvases() {
+    const std::vector<Canvas*> list = canvases_;
+    for (Canvas* c : list)
+        if (!c->isDestroyed() && c->isActiveAndEnabled()) c->placeOnScreen();
+}
+
+int UiSystem::canvasOrder(const Canvas& root) {
+    if (canvasOrderVersion_ != structureVersion_) {
+        canvasOrder_.clear();
+        for (Canvas* c : canvases_)
+            if (!c->isDestroyed() && c->isRootCanvas()) canvasOrder_.push_back(c);
+        std::stable_sort(canvasOrder_.begin(), canvasOrder_.end(),
+                         [](const Canvas* a, const Canvas* b) { return isBeforeInHierarchy(a->node(), b->node()); });
+        canvasOrderVersion_ = structureVersion_;
+    }
+    auto it = std::find(canvasOrder_.begin(), canvasOrder_.end(), &root);
+    return it == canvasOrder_.end() ? -1 : static_cast<int>(it - canvasOrder_.begin());
+}
+
+// --- raycasters and event systems -----------------------------------------------------------
+
+void UiSystem::addRaycaster(BaseRaycaster& raycaster) {
+    if (std::find(raycasters_.begin(), raycasters_.end(), &raycaster) == raycasters_.end())
+        raycasters_.push_back(&raycaster);
+}
+
+void UiSystem::removeRaycaster(BaseRaycaster& raycaster) { eraseOne(raycasters_, &raycaster); }
+
+void UiSystem::addEventSystem(EventSystem& system) {
+    if (std::find(eventSystems_.begin(), eventSystems_.end(), &system) == eventSystems_.end())
+        eventSystems_.push_back(&system);
+}
+
+void UiSystem::removeEventSystem(EventSystem& system) { eraseOne(eventSystems_, &system); }
+
+// --- hierarchy order ------------------------------------------------------------------------
+
+bool isBeforeInHierarchy(const Node& a, const Node& b) {
+    if (&a == &b) return false;
+    std::vector<const Node*> pa, pb;
+    for (const Node* n = &a; n; n = n->parent()) pa.push_back(n);
+    for (const Node* n = &b; n; n = n->parent()) pb.push_back(n);
+    const Node* ra = pa.back();
+    const Node* rb = pb.back();
+    if (ra != rb) {
+        Engine& e = a.engine();
+        const bool aKept = ra->scene() == &e.keptScene(), bKept = rb->scene() == &e.keptScene();
+        if (aKept != bKept) return bKept;
+        return ra->siblingIndex() < rb->siblingIndex();
+    }
+    // Walk down from the shared root to where the paths part.
+    std::size_t ia = pa.size() - 1, ib = pb.size() - 1;
+    while (ia > 0 && ib > 0 && pa[ia - 1] == pb[ib - 1]) {
+        --ia;
+        --ib;
+    }
+    if (ia == 0) return true; // a is an ancestor of b: drawn first
+    if (ib == 0) return false;
+    return pa[ia - 1]->siblingIndex() < pb[ib - 1]->siblingIndex();
+}
+
+} // namespace engine

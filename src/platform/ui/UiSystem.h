@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class BaseRaycaster;
+class Canvas;
+class Component;
+class EventSystem;
+class LayoutFieldWatch;
+class Node;
+
+// The interface layer's part of the frame loop. Before the frame's updates the screen-space
+// canvases take the screen's (or their camera's) size and place; after every LateUpdate the
+// canvases are placed again, field edits that feed layouts are noticed, and the layouts marked
+// dirty during the frame are rebuilt, outermost first.
+class UiSystem : public EngineModule {
+public:
+    explicit UiSystem(Engine& engine);
+    int order() const override { return 10; }
+    void onInputAdvance() override;
+    void onLateUpdate() override;
+
+    static UiSystem& of(Engine& engine);
+
+    // --- the hierarchy seen by the raycasters ---------------------------------------------
+    // Bumped whenever graphics, canvases or filters come or go or the hierarchy changes, so
+    // that cached orders are rebuilt.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
+
+    // --- layouts --------------------------------------------------------------------------
+    void markLayoutRootDirty(Node& root);
+    // Rebuilds the roots marked so far.
+    void rebuildDirtyLayouts();
+    bool hasDirtyLayouts() const { return !dirty_.empty(); }
+    // The root whose rebuild runs now: marks inside it are its own doing and are dropped.
+    Node* rebuildingRoot() const { return rebuilding_; }
+    void setRebuildingRoot(Node* root) { rebuilding_ = root; }
+
+    void watch(Component& owner, LayoutFieldWatch& fields);
+    void unwatch(LayoutFieldWatch& fields);
+
+    // --- canvases -------------------------------------------------------------------------
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // The place of a root canvas among the enabled root canvases in hierarchy order: later
+    // ones draw over earlier ones of the same sorting order.
+    int canvasOrder(const Canvas& root);
+    void placeCanvases();
+
+    // --- raycasters and event systems -----------------------------------------------------
+    void addRaycaster(BaseRaycaster& raycaster);
+    void removeRaycaster(BaseRaycaster& raycaster);
+    const std::vector<BaseRaycaster*>& raycasters() const { return raycasters_; }
+    void addEventSystem(EventSystem& system);
+    void removeEventSystem(EventSystem& system);
+    // The first enabled event system; null when there is none.
+    EventSystem* currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
+
+private:
+    struct Watched {
+        Component* owner;
+        LayoutFieldWatch* fields;
+    };
+    void noticeFieldEdits();
+
+    std::uint64_t structureVersion_ = 1;
+    std::vector<Ref<Node>> dirty_;
+    std::unordered_set<std::uint64_t> dirtyIds_;
+    Node* rebuilding_ = nullptr;
+    std::vector<Watched> watched_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> canvasOrder_;
+    std::uint64_t canvasOrderVersion_ = 0;
+    std::vector<BaseRaycaster*> raycasters_;
+    std::vector<EventSystem*> eventSystems_;
+};
+
+// True when `a` comes before `b` in depth-first scene order (an ancestor before its
+// descendants; the active scene before the kept nodes).
+bool isBeforeInHierarchy(const Node& a, const Node& b);
+
+} // namespace engine
