@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <locale>
+
+#include "EngineCore/ZR_ArrayUtils.h"
+#include "EngineCore/ZR_MainEventsManager.h"
+#include "EngineCore/ZR_Number.h"
+#include "EngineCore/ZR_Paths.h"
+#include "EngineCore/ZR_VariablesManager.h"
+#include "platform/testing/Harness.h"
+
+using namespace avicle;
+
+namespace {
+
+struct Counter {
+    int calls = 0;
+    std::vector<I_ZR_Block*> blocks;
+    void hit() { ++calls; }
+    void other() { calls += 100; }
+    void onBlock(I_ZR_Block* b) { blocks.push_back(b); }
+};
+
+} // namespace
+
+TEST(EventHub, PublishingAnUnheardKeyDoesNothingAndCreatesNoEntry) {
+    ZR_EventsManager hub;
+    hub.TriggerEvent(ZREventTypes::OnPlay);
+    EXPECT_FALSE(hub.hasEntry(ZREventTypes::OnPlay));
+    Counter c;
+    hub.StopListening(ZREventTypes::OnStop, &c, &Counter::hit); // nothing to stop
+    EXPECT_FALSE(hub.hasEntry(ZREventTypes::OnStop));
+}
+
+TEST(EventHub, ASubscriberTwiceRunsTwiceAndLeavesByObjectAndMethod) {
+    ZR_EventsManager hub;
+    Counter a, b;
+    hub.StartListening(ZREventTypes::OnPlay, &a, &Counter::hit);
+    hub.StartListening(ZREventTypes::OnPlay, &a, &Counter::hit);
+    hub.StartListening(ZREventTypes::OnPlay, &a, &Counter::other);
+    hub.StartListening(ZREventTypes::OnPlay, &b, &Counter::hit);
+    hub.TriggerEvent(ZREventTypes::OnPlay);
+    EXPECT_EQ(a.calls, 102);
+    EXPECT_EQ(b.calls, 1);
+    hub.StopListening(ZREventTypes::OnPlay, &a, &Counter::hit);
+    hub.StopListening(ZREventTypes::OnPlay, &a, &Counter::other);
+    hub.TriggerEvent(ZREventTypes::OnPlay);
+    EXPECT_EQ(a.calls, 103); // one of the two subscriptions is left
+    EXPECT_EQ(b.calls, 2);
+}
+
+TEST(EventHub, BlockEventsCarryTheirBlock) {
+    ZR_EventsManager hub;
+    Counter c;
+    hub.StartListening(ZREventTypesBlock::OnStackExecutionEnd, &c, &Counter::onBlock);
+    auto* fake = reinterpret_cast<I_ZR_Block*>(0x10);
+    hub.TriggerEvent(ZREventTypesBlock::OnStackExecutionStart, fake);
+    hub.TriggerEvent(ZREventTypesBlock::OnStackExecutionEnd, fake);
+    EXPECT_EQ(c.blocks, std::vector<I_ZR_Block*>{fake});
+}
+
+TEST(ArrayUtils, ArraysAreReplacedNotGrown) {
+    std::vector<int> a{1, 2, 3};
+    ZR_ArrayUtils::Resize(a, 2);
+    EXPECT_EQ(a, (std::vector<int>{1, 2}));
+    ZR_ArrayUtils::Resize(a, 4);
+    EXPECT_EQ(a, (std::vector<int>{1, 2, 0, 0}));
+    const std::vector<int> b = ZR_ArrayUtils::AddReturn(a, 9);
+    EXPECT_EQ(a.size(), 4u);
+    EXPECT_EQ(b.back(), 9);
+    std::vector<int> twice{5, 7, 5};
+    ZR_ArrayUtils::Remove(twice, 5);
+    EXPECT_EQ(twice, (std::vector<int>{7, 5}));
+    ZR_ArrayUtils::Remove(twice, 42);
+    EXPECT_EQ(twice, (std::vector<int>{7, 5}));
+    const std::function<bool(const int&)> odd = [](const int& v) { return v % 2 == 1; };
+    EXPECT_EQ(ZR_ArrayUtils::FindAll(std::vector<int>{1, 2, 3}, odd), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ZR_ArrayUtils::Find(std::vector<int>{2, 3, 5}, odd), 3);
+    EXPECT_FALSE(ZR_ArrayUtils::Find(std::vector<int>{2, 4}, odd).has_value());
+}
+
+TEST(Paths, MarkersAndResourceFolders) {
+    engine::testing::Harness h;
+    EXPECT_EQ(ZR_Paths::TranslateMarkupPath("[dataPath]/Zorbel/Saves/"), engine::Application::dataPath() + "/Zorbel/Saves/");
+    EXPECT_EQ(ZR_Paths::TranslateMarkupPath("[persistentDataPath]/x"), engine::Application::persistentDataPath() + "/x");
+    EXPECT_EQ(ZR_Paths::PathToResources("Assets/Zorbel/Prefabs/Resources/Blocks/Custom/"), "Blocks/Custom/");
+    EXPECT_EQ(ZR_Paths::PathToResources("Assets/Zorbel/Prefabs/"), "Assets/Zorbel/Prefabs/");
+    EXPECT_TRUE(h.logged("The path is not set to a Resources folder."));
+}
+
+// Numbers are read and written with a point whatever the device's language.
+TEST(Numbers, InvariantCultureUnderACommaDecimalLocale) {
+    // tools/install-deps.sh makes this locale.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    std::locale::global(std::locale("de_DE.UTF-8"));
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%g", 2.5);
+    ASSERT_STREQ(shown, "2,5"); // the process really writes numbers with a comma now
+    struct Case {
+        const char* text;
+        bool number;
+        float value;
+    } cases[] = {{"3.5", true, 3.5f}, {"3,5", false, 0}, {"", false, 0}, {" 2 ", true, 2}, {"-0.25", true, -0.25f},
+                 {"1e2", true, 100}, {"abc", false, 0}, {"inf", false, 0}, {"0x10", false, 0}};
+    for (const Case& c : cases) {
+        float v = -1;
+        EXPECT_EQ(ZR_Number::TryParse(c.text, v), c.number) << c.text;
+        EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    }
+    EXPECT_EQ(ZR_Number::Format(2.5), "2.5");
+    EXPECT_EQ(ZR_Number::Format(3), "3");
+    EXPECT_EQ(ZR_Number::Format(-2.5), "-2.5");
+    EXPECT_EQ(ZR_Number::Format(0.1f), "0.1");
+    EXPECT_EQ(ZR_Number::Format(1234567), "1234567");
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+}
+
+TEST(Variables, TextValuesInFirstAddedOrderWithTheirEvents) {
+    engine::testing::Harness h;
+    ZR_MainEventsManager::Reset();
+    auto* vars = h.root("Vars").addComponent<ZR_VariablesManager>();
+    Counter added, changed;
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableAddedOrRemoved, &added, &Counter::hit);
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableValueChanged, &changed, &Counter::hit);
+    vars->AddOrUpdateVariable("speed", "5");
+    vars->AddOrUpdateVariable("name", "ab");
+    vars->AddOrUpdateVariable("speed", "2.5");
+    EXPECT_EQ(added.calls, 2);
+    EXPECT_EQ(changed.calls, 1);
+    EXPECT_EQ(vars->variablesList.front().first, "speed");
+    EXPECT_FLOAT_EQ(vars->GetVariableFloatValue("speed"), 2.5f);
+    EXPECT_FLOAT_EQ(vars->GetVariableFloatValue("name"), 0.0f);
+    EXPECT_TRUE(vars->GetVariableValues("name").isText);
+    EXPECT_FALSE(vars->GetVariableValues("missing").isText);
+    EXPECT_EQ(vars->GetVariableStringValue("missing"), "");
+    EXPECT_FALSE(vars->ContainsVariable("Speed")); // letter case counts
+    vars->RemoveVariable("nobody");
+    EXPECT_EQ(added.calls, 3); // published in every case
+    ZR_MainEventsManager::Reset();
+}
