@@ -8,7 +8,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_BreakLoop::reflect(Reflector&) {}
+void ZR_Ins_BreakLoop::reflect(Reflector&) {
+}
 
 namespace {
 void findParents(ZR_Ins_BreakLoop& self, Ref<I_ZR_Instruction>& loop, std::vector<Ref<I_ZR_Instruction>>& conditions) {

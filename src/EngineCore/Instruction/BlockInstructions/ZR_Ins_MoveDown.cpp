@@ -7,7 +7,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_MoveDown::reflect(Reflector&) {}
+void ZR_Ins_MoveDown::reflect(Reflector&) {
+}
 
 void ZR_Ins_MoveDown::Function() {
     if (Node* t = targetNode()) {

@@ -7,7 +7,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_MoveUp::reflect(Reflector&) {}
+void ZR_Ins_MoveUp::reflect(Reflector&) {
+}
 
 void ZR_Ins_MoveUp::Function() {
     if (Node* t = targetNode()) {

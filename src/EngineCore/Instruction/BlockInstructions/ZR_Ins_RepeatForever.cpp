@@ -7,7 +7,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_RepeatForever::reflect(Reflector&) {}
+void ZR_Ins_RepeatForever::reflect(Reflector&) {
+}
 
 void ZR_Ins_RepeatForever::Function() { ExecuteSection(0); }
 

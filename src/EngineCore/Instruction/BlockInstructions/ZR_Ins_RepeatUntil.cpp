@@ -8,7 +8,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_RepeatUntil::reflect(Reflector&) {}
+void ZR_Ins_RepeatUntil::reflect(Reflector&) {
+}
 
 void ZR_Ins_RepeatUntil::Function() {
     if (!ZR_Number::IsTrue(inputText(0)))

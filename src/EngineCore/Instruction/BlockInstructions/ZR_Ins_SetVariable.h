@@ -2,6 +2,7 @@
 
 #include "EngineCore/ZR_InstructionBase.h"
 #include "EngineCore/ZR_VariablesManager.h"
+#include "platform/ui/Dropdown.h"
 
 namespace avicle {
 
@@ -10,11 +11,15 @@ class ZR_Ins_SetVariable : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Ins_SetVariable)
 public:
     std::string _lastValue;
+    engine::Ref<engine::Dropdown> _dropdown;
     engine::Ref<ZR_VariablesManager> _variablesManager;
 
     void reflect(engine::Reflector& r) override;
     void OnStart() override;
+    void OnDisable() override;
     void Function() override;
+    // One option per variable, the last chosen one selected again.
+    void RefillDropdown();
 };
 
 } // namespace avicle

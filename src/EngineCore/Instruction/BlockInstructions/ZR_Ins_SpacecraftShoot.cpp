@@ -8,7 +8,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_SpacecraftShoot::reflect(Reflector&) {}
+void ZR_Ins_SpacecraftShoot::reflect(Reflector&) {
+}
 
 void ZR_Ins_SpacecraftShoot::Function() {
     if (auto* craft = dynamic_cast<ZR_TargetObjectSpacecraft3D*>(TargetObject())) craft->Shoot();

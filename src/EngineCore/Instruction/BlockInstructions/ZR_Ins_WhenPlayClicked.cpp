@@ -8,7 +8,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_WhenPlayClicked::reflect(Reflector&) {}
+void ZR_Ins_WhenPlayClicked::reflect(Reflector&) {
+}
 
 void ZR_Ins_WhenPlayClicked::OnButtonPlay() {
     if (I_ZR_BlocksStack* stack = BlocksStack()) stack->SetIsActive(true);

@@ -8,7 +8,8 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Op_Multiply::reflect(Reflector&) {}
+void ZR_Op_Multiply::reflect(Reflector&) {
+}
 
 std::string ZR_Op_Multiply::Operation() {
     const ZR_InputValues _v0 = inputValues(0), _v1 = inputValues(1);

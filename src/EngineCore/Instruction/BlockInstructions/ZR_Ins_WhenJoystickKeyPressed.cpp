@@ -1,0 +1,42 @@
+#include "EngineCore/Instruction/BlockInstructions/ZR_Ins_WhenJoystickKeyPressed.h"
+
+#include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
+#include "EngineCore/I_ZR_BlocksStack.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Dropdown.h"
+
+namespace avicle {
+
+using namespace engine;
+
+void ZR_Ins_WhenJoystickKeyPressed::reflect(Reflector& r) {
+    r.ref("_dropdown", _dropdown);
+    r.ref("_virtualJoystick", _virtualJoystick);
+}
+
+Dropdown* ZR_Ins_WhenJoystickKeyPressed::inputDropdown() {
+    const auto* inputs = Section0Inputs();
+    if (!inputs || inputs->empty() || !(*inputs)[0] || !(*inputs)[0]->Transform()) return nullptr;
+    return (*inputs)[0]->Transform()->getComponent<Dropdown>();
+}
+
+void ZR_Ins_WhenJoystickKeyPressed::OnStart() {
+    _dropdown = inputDropdown();
+    _virtualJoystick = ZR_VirtualJoystick::instance();
+}
+
+// Option i of the drop-down means button i of the joystick.
+bool ZR_Ins_WhenJoystickKeyPressed::held() {
+    if (!_virtualJoystick) _virtualJoystick = ZR_VirtualJoystick::instance();
+    return _dropdown && _virtualJoystick && _virtualJoystick->isPressed(_dropdown->value);
+}
+
+void ZR_Ins_WhenJoystickKeyPressed::Update() {
+    if (held())
+        if (I_ZR_BlocksStack* stack = BlocksStack()) stack->SetIsActive(true);
+}
+
+void ZR_Ins_WhenJoystickKeyPressed::Function() { ExecuteSection(0); }
+
+} // namespace avicle
