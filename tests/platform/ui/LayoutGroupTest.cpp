@@ -1,0 +1,286 @@
+#include "UiTestKit.h"
+
+using namespace engine;
+using engine::testing::Harness;
+using uitest::expectNear;
+
+namespace {
+
+// A group node hanging from its top-left corner at the origin of a plain root.
+template <class G>
+G& group(Harness& h, glm::vec2 size, const std::string& name = "Group") {
+    registerUiComponents();
+    Node& n = h.root(name);
+    setRect(n, RectData{{0, 0}, {0, 0}, {0, 0}, size, {0, 1}});
+    return *n.addComponent<G>();
+}
+
+Node& child(Node& parent, const std::string& name, glm::vec2 size) {
+    Node& n = parent.addChild(name);
+    setRect(n, RectData{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, {0.5f, 0.5f}});
+    return n;
+}
+
+Node& sized(Node& parent, const std::string& name, float preferredWidth, float preferredHeight) {
+    Node& n = child(parent, name, {10, 10});
+    auto* e = n.addComponent<LayoutElement>();
+    e->preferredWidthValue = preferredWidth;
+    e->preferredHeightValue = preferredHeight;
+    return n;
+}
+
+// The top-left corner of a child in its group's space (the group's pivot is its top left).
+glm::vec2 topLeft(const Node& n) {
+    const auto c = worldCorners(n);
+    return glm::vec2(c[1]) - glm::vec2(n.parent()->position());
+}
+
+} // namespace
+
+TEST(LayoutGroup, AVerticalGroupStacksItsChildrenWithItsSpacing) {
+    struct Case {
+        float spacing;
+        int top, bottom;
+        int children;
+        float preferredHeight;
+    } cases[] = {
+        {-10, 0, 0, 3, 130},   // nested blocks overlap their neighbours by 10
+        {5, 3, 7, 3, 170},
+        {-10, 0, 0, 1, 50},    // one child: no spacing at all
+        {20, 4, 6, 0, 10},     // no children: the padding alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        Harness h;
+        auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+        g.spacing = c.spacing;
+        g.padding.top = c.top;
+        g.padding.bottom = c.bottom;
+        g.childControlHeight = false;
+        for (int i = 0; i < c.children; ++i) child(g.node(), "C" + std::to_string(i), {100, 50});
+        forceRebuildLayoutImmediate(g.node());
+        EXPECT_FLOAT_EQ(g.preferredHeight(), c.preferredHeight);
+        EXPECT_FLOAT_EQ(preferredLayoutHeight(g.node()), c.preferredHeight);
+    }
+}
+
+TEST(LayoutGroup, OverlappingBlocksSitTenUnitsIntoEachOther) {
+    Harness h;
+    auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+    g.spacing = -10;
+    g.childControlWidth = g.childControlHeight = false;
+    g.childForceExpandWidth = g.childForceExpandHeight = false;
+    Node& a = child(g.node(), "A", {100, 50});
+    Node& b = child(g.node(), "B", {120, 50});
+    Node& c = child(g.node(), "C", {80, 50});
+    h.frame();
+    expectNear(topLeft(a), {0, 0});
+    expectNear(topLeft(b), {0, -40});
+    expectNear(topLeft(c), {0, -80});
+    expectNear(rectSize(b), {120, 50});
+}
+
+TEST(LayoutGroup, AHorizontalGroupsPreferredWidthAddsPaddingAndSpacing) {
+    struct Case {
+        int left, right;
+        float spacing;
+        std::vector<float> widths;
+        float preferredWidth;
+    } cases[] = {
+        {15, 15, 15, {60, 80, 70}, 270}, // a block header: 15 around and between the items
+        {0, 0, 0, {60, 80, 70}, 210},
+        {5, 10, -5, {20, 30}, 60},
+        {15, 15, 15, {}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preferredWidth);
+        Harness h;
+        auto& g = group<HorizontalLayoutGroup>(h, {500, 40});
+        g.padding.left = c.left;
+        g.padding.right = c.right;
+        g.spacing = c.spacing;
+        for (std::size_t i = 0; i < c.widths.size(); ++i) sized(g.node(), "I" + std::to_string(i), c.widths[i], 40);
+        forceRebuildLayoutImmediate(g.node());
+        EXPECT_FLOAT_EQ(g.preferredWidth(), c.preferredWidth);
+    }
+}
+
+TEST(LayoutGroup, ChildAlignmentAndForceExpandPlaceTheChildren) {
+    struct Case {
+        const char* name;
+        TextAnchor alignment;
+        bool control, expand;
+        float firstX, secondX, width;
+    } cases[] = {
+        {"left", TextAnchor::UpperLeft, false, false, 0, 50, 50},
+        {"centre", TextAnchor::UpperCenter, false, false, 100, 150, 50},
+        {"right", TextAnchor::UpperRight, false, false, 200, 250, 50},
+        {"expanded cells, left in each", TextAnchor::UpperLeft, false, true, 0, 150, 50},
+        {"expanded cells, centred in each", TextAnchor::MiddleCenter, false, true, 50, 200, 50},
+        {"controlled and expanded", TextAnchor::UpperLeft, true, true, 0, 150, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        auto& g = group<HorizontalLayoutGroup>(h, {300, 100});
+        g.childAlignment = c.alignment;
+        g.childControlWidth = c.control;
+        g.childControlHeight = false;
+        g.childForceExpandWidth = c.expand;
+        g.childForceExpandHeight = false;
+        Node& a = c.control ? sized(g.node(), "A", 50, 20) : child(g.node(), "A", {50, 20});
+        Node& b = c.control ? sized(g.node(), "B", 50, 20) : child(g.node(), "B", {50, 20});
+        forceRebuildLayoutImmediate(g.node());
+        EXPECT_NEAR(topLeft(a).x, c.firstX, 1e-3f);
+        EXPECT_NEAR(topLeft(b).x, c.secondX, 1e-3f);
+        EXPECT_NEAR(rectSize(b).x, c.width, 1e-3f);
+    }
+}
+
+TEST(LayoutGroup, ControlledChildrenShrinkFromPreferredTowardsMinimum) {
+    Harness h;
+    auto& g = group<HorizontalLayoutGroup>(h, {150, 40});
+    g.childForceExpandWidth = false;
+    for (const char* name : {"A", "B"}) {
+        Node& n = sized(g.node(), name, 100, 40);
+        n.getComponent<LayoutElement>()->minWidthValue = 50;
+    }
+    forceRebuildLayoutImmediate(g.node());
+    // 150 lies halfway between the minimum (100) and the preferred (200) total.
+    EXPECT_NEAR(rectSize(*g.node().child(0)).x, 75, 1e-3f);
+    EXPECT_NEAR(topLeft(*g.node().child(1)).x, 75, 1e-3f);
+}
+
+namespace {
+// Grows the first child of its group in Update and notes where the second one is at LateUpdate.
+class Grower : public Component {
+    ENGINE_COMPONENT(Grower)
+public:
+    Node* group = nullptr;
+    float secondTopSeenInLateUpdate = 0;
+    void Update() override { setSizeDelta(*group->child(0), {100, 80}); }
+    void LateUpdate() override { secondTopSeenInLateUpdate = topLeft(*group->child(1)).y; }
+};
+} // namespace
+
+TEST(LayoutGroup, TheRebuildRunsAfterTheFramesUpdates) {
+    Harness h;
+    auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+    g.childControlHeight = g.childForceExpandHeight = false;
+    child(g.node(), "A", {100, 50});
+    Node& b = child(g.node(), "B", {100, 50});
+    h.frame();
+    EXPECT_NEAR(topLeft(b).y, -50, 1e-3f);
+
+    auto* grower = h.root("Driver").addComponent<Grower>();
+    grower->group = &g.node();
+    h.frame();
+    EXPECT_NEAR(grower->secondTopSeenInLateUpdate, -50, 1e-3f);
+    EXPECT_NEAR(topLeft(b).y, -80, 1e-3f);
+}
+
+TEST(LayoutGroup, AForcedRebuildPlacesAtOnce) {
+    Harness h;
+    auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+    g.childControlHeight = g.childForceExpandHeight = false;
+    child(g.node(), "A", {100, 30});
+    Node& b = child(g.node(), "B", {100, 30});
+    forceRebuildLayoutImmediate(g.node());
+    EXPECT_NEAR(topLeft(b).y, -30, 1e-3f);
+    setSizeDelta(*g.node().child(0), {100, 60});
+    EXPECT_NEAR(topLeft(b).y, -30, 1e-3f); // marked, not yet rebuilt
+    forceRebuildLayoutImmediate(g.node());
+    EXPECT_NEAR(topLeft(b).y, -60, 1e-3f);
+}
+
+TEST(LayoutGroup, NestedGroupsReportTheirPreferredSizesUpwards) {
+    Harness h;
+    auto& outer = group<VerticalLayoutGroup>(h, {400, 400}, "Block");
+    outer.childForceExpandHeight = false;
+    Node& header = child(outer.node(), "Header", {10, 10});
+    auto* row = header.addComponent<HorizontalLayoutGroup>();
+    row->padding.left = row->padding.right = 15;
+    row->spacing = 15;
+    row->childForceExpandHeight = false;
+    for (const char* word : {"move", "steps"}) {
+        Node& label = child(header, word, {10, 10});
+        auto* t = label.addComponent<Text>();
+        t->text = word;
+        t->fontSize = 20;
+        t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    }
+    Node& body = child(outer.node(), "Body", {10, 10});
+    auto* column = body.addComponent<VerticalLayoutGroup>();
+    column->spacing = -10;
+    column->childControlHeight = column->childForceExpandHeight = false;
+    child(body, "Nested1", {100, 50});
+    child(body, "Nested2", {100, 50});
+    h.frame();
+
+    const float words = TextMetrics::width("move", 20) + TextMetrics::width("steps", 20);
+    EXPECT_NEAR(row->preferredWidth(), 15 + words + 15 + 15, 1e-3f);
+    EXPECT_NEAR(row->preferredHeight(), TextMetrics::lineHeight(20), 1e-3f);
+    EXPECT_NEAR(column->preferredHeight(), 90, 1e-3f);
+    EXPECT_NEAR(outer.preferredHeight(), TextMetrics::lineHeight(20) + 90, 1e-3f);
+    EXPECT_NEAR(rectSize(body).y, 90, 1e-3f);
+    EXPECT_NEAR(topLeft(body).y, -TextMetrics::lineHeight(20), 1e-3f);
+}
+
+TEST(LayoutGroup, InactiveAndIgnoringChildrenAreLeftOut) {
+    Harness h;
+    auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+    g.childControlHeight = g.childForceExpandHeight = false;
+    child(g.node(), "A", {100, 50});
+    Node& hidden = child(g.node(), "Hidden", {100, 50});
+    Node& loose = child(g.node(), "Loose", {100, 50});
+    loose.addComponent<LayoutElement>()->ignoreLayoutFlag = true;
+    Node& b = child(g.node(), "B", {100, 50});
+    hidden.setActive(false);
+    h.frame();
+    EXPECT_FLOAT_EQ(g.preferredHeight(), 100);
+    EXPECT_NEAR(topLeft(b).y, -50, 1e-3f);
+
+    hidden.setActive(true);
+    h.frame();
+    EXPECT_NEAR(topLeft(b).y, -100, 1e-3f);
+}
+
+TEST(LayoutGroup, FieldsWrittenDirectlyRebuildAtTheNextFrame) {
+    Harness h;
+    auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+    g.childControlHeight = g.childForceExpandHeight = false;
+    child(g.node(), "A", {100, 50});
+    Node& b = child(g.node(), "B", {100, 50});
+    h.frame();
+    g.spacing = 25;
+    h.frame();
+    EXPECT_NEAR(topLeft(b).y, -75, 1e-3f);
+}
+
+TEST(LayoutGroup, ReparentingAChildOutRebuildsTheGroupItLeft) {
+    Harness h;
+    auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+    g.childControlHeight = g.childForceExpandHeight = false;
+    Node& a = child(g.node(), "A", {100, 50});
+    Node& b = child(g.node(), "B", {100, 50});
+    Node& elsewhere = h.root("Elsewhere");
+    h.frame();
+    a.setParent(&elsewhere, true);
+    h.frame();
+    EXPECT_NEAR(topLeft(b).y, 0, 1e-3f);
+}
+
+TEST(LayoutGroup, ASizeFitterWrapsItsGroup) {
+    Harness h;
+    auto& g = group<HorizontalLayoutGroup>(h, {10, 10});
+    g.padding.left = 4;
+    g.padding.right = 6;
+    g.spacing = 2;
+    auto* fit = g.node().addComponent<ContentSizeFitter>();
+    fit->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    sized(g.node(), "A", 30, 12);
+    sized(g.node(), "B", 40, 18);
+    h.frame();
+    expectNear(rectSize(g.node()), {82, 18});
+}
