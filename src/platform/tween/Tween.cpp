@@ -89,11 +89,15 @@ Tween rotationTween(Node& node, bool world, const glm::quat& to, float duration)
         });
 }
 
+constexpr int kMaxShakeSegments = 4096;
+
 // The points a shake passes through, as offsets from where it started: it leaves from and comes
 // back to zero, each point turned from the last by up to `randomness` degrees.
 std::vector<glm::vec3> shakePoints(RandomSource& random, float duration, const glm::vec3& strength, int vibrato,
                                    float randomness, bool snapping, bool fadeOut) {
-    const int segments = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * duration)));
+    // Long shakes are capped, so a bad duration cannot make an endless path.
+    const double wanted = static_cast<double>(std::max(0, vibrato)) * std::max(0.0f, duration);
+    const int segments = static_cast<int>(std::clamp(std::round(wanted), 2.0, static_cast<double>(kMaxShakeSegments)));
     std::vector<glm::vec3> points(static_cast<std::size_t>(segments + 1), glm::vec3(0.0f));
     const float reach = glm::length(strength);
     const float z = random.range(-1.0f, 1.0f);

@@ -367,3 +367,12 @@ TEST_F(TweenTest, ABadDurationIsReportedAndTakenAsZero) {
     EXPECT_FLOAT_EQ(drone.position().x, 2.0f);
     EXPECT_TRUE(h.logged("Tween: duration nan taken as 0"));
 }
+
+TEST_F(TweenTest, AHugeShakeStaysWithinBounds) {
+    drone.setPosition({1, 1, 1});
+    Tween t = Tween::shakePosition(drone, 1e9f, 1.0f, 1000000);
+    h.frames(3);
+    EXPECT_LE(glm::length(drone.position() - glm::vec3(1, 1, 1)), std::sqrt(3.0f) + 1e-4f);
+    t.kill(true);
+    expectNear(drone.position(), {1, 1, 1});
+}
