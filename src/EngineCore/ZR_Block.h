@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "EngineCore/I_ZR_Block.h"
+#include "EngineCore/I_ZR_BlockLayout.h"
+#include "EngineCore/I_ZR_BlockSection.h"
+#include "EngineCore/I_ZR_BlocksStack.h"
+#include "EngineCore/I_ZR_Instruction.h"
+#include "editor/I_ZR_Drag.h"
 #include "platform/core/Component.h"
 
 namespace avicle {

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "EngineCore/I_ZR_Block.h"
+#include "EngineCore/I_ZR_BlockLayout.h"
+#include "EngineCore/I_ZR_BlockSection.h"
+#include "EngineCore/I_ZR_BlocksStack.h"
+#include "EngineCore/I_ZR_Instruction.h"
+#include "editor/I_ZR_Drag.h"
 #include "platform/core/Component.h"
 
 namespace avicle {

@@ -45,7 +45,9 @@ int ZR_InstructionBase::bodyCount() {
 }
 
 void ZR_InstructionBase::Start() {
-    _locationsArray.assign(static_cast<std::size_t>(bodyCount() + 1), 0);
+    // A stack that was flattened before this start has filled the array already; keep it.
+    const std::size_t size = static_cast<std::size_t>(bodyCount() + 1);
+    if (_locationsArray.size() != size) _locationsArray.assign(size, 0);
     _sectionsList.clear();
     if (_blockLayout) _sectionsList = _blockLayout->SectionsArray();
     ZR_EventsManager& hub = ZR_MainEventsManager::Instance();

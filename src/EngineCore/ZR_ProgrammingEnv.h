@@ -3,10 +3,7 @@
 #include "EngineCore/I_ZR_Block.h"
 #include "EngineCore/I_ZR_ProgrammingEnv.h"
 #include "platform/core/Component.h"
-
-namespace engine {
-class CanvasGroup;
-}
+#include "platform/ui/CanvasGroup.h"
 
 namespace avicle {
 

@@ -4,6 +4,7 @@
 
 #include "main/ScenarioRunner.h"
 #include "main/SceneDump.h"
+#include "main/UiScenarioHooks.h"
 #include "platform/core/Engine.h"
 #include "scenes/Scenes.h"
 
@@ -57,6 +58,7 @@ int dumpSceneCommand(const std::string& name, std::ostream& out, std::ostream& e
 
 int runScript(const std::string& file, const CommandOptions& options, std::ostream& out, std::ostream& err) {
     registerAll();
+    installUiScenarioHooks();
     Engine engine(optionsFor(options));
     attachLog(engine, err, options.verbose);
     ScenarioRunner runner(engine, out, err);

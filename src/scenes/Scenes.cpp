@@ -1,10 +1,17 @@
 #include "scenes/Scenes.h"
 
+#include "EngineCore/BlockComponents.h"
 #include "flight/FlightComponents.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/services/ARSession.h"
+#include "platform/ui/Ui.h"
 #include "scenes/DemoScene.h"
+#include "scenes/BlockTemplates.h"
 #include "scenes/DroneTemplate.h"
 #include "scenes/FlightTestScene.h"
+#include "scenes/ProgrammingScene.h"
 
 namespace avicle {
 
@@ -13,10 +20,17 @@ void registerAll() {
     if (done) return;
     done = true;
     engine::registerPhysicsComponents();
+    engine::registerUiComponents();
+    engine::registerRenderComponents();
+    engine::registerAudioComponents();
+    engine::registerARComponents();
     registerFlightComponents();
+    registerBlockComponents();
     registerDemoScene();
     registerDroneTemplate();
     registerFlightTestScene();
+    registerBlockTemplates();
+    registerProgrammingScene();
 }
 
 } // namespace avicle

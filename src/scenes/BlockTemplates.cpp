@@ -1,0 +1,274 @@
+#include "scenes/BlockTemplates.h"
+
+#include <vector>
+
+#include "EngineCore/BlockTypeEnum.h"
+#include "EngineCore/ZR_Block.h"
+#include "EngineCore/ZR_BlockSection.h"
+#include "EngineCore/ZR_BlockSectionBody.h"
+#include "EngineCore/ZR_BlockSectionHeader.h"
+#include "EngineCore/ZR_BlockSectionHeader_Dropdown.h"
+#include "EngineCore/ZR_BlockSectionHeader_InputField.h"
+#include "EngineCore/ZR_BlockSectionHeader_Label.h"
+#include "EngineCore/ZR_BlockSectionHeader_Operation.h"
+#include "EngineCore/ZR_BlockSectionHeader_VariableLabel.h"
+#include "EngineCore/ZR_BlockVerticalLayout.h"
+#include "EngineCore/ZR_BlocksStack.h"
+#include "EngineCore/ZR_DropdownDynamicResize.h"
+#include "EngineCore/ZR_InputFieldDynamicResize.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace avicle {
+
+using namespace engine;
+
+namespace {
+
+// What a header shows, left to right.
+struct Item {
+    enum Kind { Label, Input, Choice, VariableName } kind;
+    std::string text;                  // the label, the input's default, the default option
+    std::vector<std::string> options;  // for a drop-down
+};
+Item label(std::string t) { return {Item::Label, std::move(t), {}}; }
+Item input(std::string value = "") { return {Item::Input, std::move(value), {}}; }
+Item choice(std::vector<std::string> options, std::string selected = "") {
+    return {Item::Choice, std::move(selected), std::move(options)};
+}
+Item variableName(std::string t) { return {Item::VariableName, std::move(t), {}}; }
+
+struct Section {
+    std::vector<Item> header;
+    bool body = false;
+};
+
+struct Spec {
+    const char* cls;
+    BlockTypeEnum type;
+    glm::vec4 color;
+    std::vector<Section> sections;
+};
+
+const glm::vec4 kEvents{1.0f, 0.75f, 0.10f, 1.0f};
+const glm::vec4 kControl{1.0f, 0.55f, 0.10f, 1.0f};
+const glm::vec4 kMotion{0.30f, 0.55f, 1.0f, 1.0f};
+const glm::vec4 kLooks{0.60f, 0.40f, 1.0f, 1.0f};
+const glm::vec4 kSound{0.80f, 0.35f, 0.80f, 1.0f};
+const glm::vec4 kVariables{1.0f, 0.45f, 0.20f, 1.0f};
+const glm::vec4 kOperators{0.35f, 0.75f, 0.35f, 1.0f};
+const glm::vec4 kSensing{0.30f, 0.70f, 0.85f, 1.0f};
+
+const std::vector<std::string> kColours{"Red", "Orange", "Yellow", "Green", "Blue", "Indigo", "Violet", "Random"};
+const std::vector<std::string> kJoystickButtons{"1", "2", "3", "4", "5", "6"};
+
+Section row(std::vector<Item> header, bool body = false) { return {std::move(header), body}; }
+
+Spec binary(const char* cls, const char* word) {
+    return {cls, BlockTypeEnum::operation, kOperators, {row({input(), label(word), input()})}};
+}
+
+const std::vector<Spec>& specs() {
+    using T = BlockTypeEnum;
+    static const std::vector<Spec> all = {
+        // Triggers: the head of a stack.
+        {"ZR_Ins_WhenPlayClicked", T::trigger, kEvents, {row({label("when play clicked")}, true)}},
+        {"ZR_Ins_WhenKeyPressed", T::trigger, kEvents, {row({label("when key"), choice({"A"}, "A"), label("pressed")}, true)}},
+        {"ZR_Ins_WhenJoystickKeyPressed", T::trigger, kEvents,
+         {row({label("when joystick button"), choice(kJoystickButtons, "1"), label("pressed")}, true)}},
+        // Control.
+        {"ZR_Ins_If", T::condition, kControl, {row({label("if"), input()}, true)}},
+        {"ZR_Ins_IfElse", T::condition, kControl, {row({label("if"), input()}, true), row({label("else")}, true)}},
+        {"ZR_Ins_Repeat", T::loop, kControl, {row({label("repeat"), input("3"), label("times")}, true)}},
+        {"ZR_Ins_RepeatForever", T::loop, kControl, {row({label("repeat forever")}, true)}},
+        {"ZR_Ins_RepeatUntil", T::loop, kControl, {row({label("repeat until"), input()}, true)}},
+        {"ZR_Ins_BreakLoop", T::simple, kControl, {row({label("break out of the loop")})}},
+        {"ZR_Ins_Return", T::simple, kControl, {row({label("stop this program")})}},
+        {"ZR_Ins_Wait", T::simple, kControl, {row({label("wait"), input("1"), label("seconds")})}},
+        // Motion.
+        {"ZR_Ins_MoveForward", T::simple, kMotion, {row({label("move forward"), input("1")})}},
+        {"ZR_Ins_MoveBackward", T::simple, kMotion, {row({label("move backward"), input("1")})}},
+        {"ZR_Ins_MoveUp", T::simple, kMotion, {row({label("move up"), input("1")})}},
+        {"ZR_Ins_MoveDown", T::simple, kMotion, {row({label("move down"), input("1")})}},
+        {"ZR_Ins_TurnDirection", T::simple, kMotion, {row({label("turn"), choice({"Left", "Right"}, "Right")})}},
+        {"ZR_Ins_RotateAxis", T::simple, kMotion,
+         {row({label("rotate around the"), choice({"X axis", "Y axis", "Z axis"}, "Y axis"), label("by"), input("90"),
+               label("degrees")})}},
+        {"ZR_Ins_TranslateToPosition", T::simple, kMotion,
+         {row({label("go to x"), input("0"), label("y"), input("0"), label("z"), input("0")})}},
+        {"ZR_Ins_SlideForward", T::simple, kMotion, {row({label("slide forward"), input("1")})}},
+        {"ZR_Cst_LookAtAndMove", T::simple, kMotion,
+         {row({label("look"), choice({"Up", "Down", "Left", "Right"}, "Up"), label("and move"), input("1")})}},
+        {"ZR_Ins_SpacecraftShoot", T::simple, kMotion, {row({label("shoot")})}},
+        // Looks and sound.
+        {"ZR_Ins_ChangeColor", T::simple, kLooks, {row({label("change colour to"), choice(kColours, "Red")})}},
+        {"ZR_Ins_PlaySound", T::simple, kSound, {row({label("play sound"), choice({})})}},
+        // Variables.
+        {"ZR_Ins_SetVariable", T::simple, kVariables, {row({label("set"), choice({}), label("to"), input()})}},
+        {"ZR_Ins_AddVariable", T::simple, kVariables, {row({label("change"), choice({}), label("by"), input()})}},
+        {"ZR_Op_Variable", T::operation, kVariables, {row({variableName("variable")})}},
+        // Operators.
+        binary("ZR_Op_And", "and"),
+        binary("ZR_Op_Or", "or"),
+        binary("ZR_Op_Nand", "nand"),
+        binary("ZR_Op_Nor", "nor"),
+        binary("ZR_Op_Xor", "xor"),
+        binary("ZR_Op_Xnor", "xnor"),
+        {"ZR_Op_Not", T::operation, kOperators, {row({label("not"), input()})}},
+        binary("ZR_Op_Equal", "="),
+        binary("ZR_Op_BiggerThan", ">"),
+        binary("ZR_Op_Sum", "+"),
+        binary("ZR_Op_Multiply", "×"),
+        {"ZR_Op_Random", T::operation, kOperators, {row({label("pick random"), input(), label("to"), input()})}},
+        // Sensing.
+        {"ZR_Op_KeyPressed", T::operation, kSensing, {row({label("key"), choice({"A"}, "A"), label("pressed?")})}},
+        {"ZR_Op_JoystickKeyPressed", T::operation, kSensing,
+         {row({label("joystick button"), choice(kJoystickButtons, "1"), label("pressed?")})}},
+    };
+    return all;
+}
+
+Node& rectChild(Node& parent, std::string name, glm::vec2 size) {
+    Node& n = parent.addChild(std::move(name));
+    rectData(n);
+    setAnchors(n, {0.0f, 1.0f}, {0.0f, 1.0f});
+    setPivot(n, {0.0f, 1.0f});
+    setSize(n, size);
+    return n;
+}
+
+Text& textOn(Node& n, const std::string& value) {
+    auto* t = n.addComponent<Text>();
+    t->text = value;
+    t->fontSize = 24;
+    t->color = {1, 1, 1, 1};
+    t->alignment = TextAnchor::MiddleLeft;
+    t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    t->raycastTarget = false;
+    return *t;
+}
+
+void addItem(Node& header, const Item& item, int index) {
+    const std::string name = "Item" + std::to_string(index);
+    switch (item.kind) {
+    case Item::Label: {
+        Node& n = rectChild(header, name, {0, 40});
+        Text& t = textOn(n, item.text);
+        setSize(n, {t.preferredWidth(), 40});
+        n.addComponent<ZR_BlockSectionHeader_Label>();
+        break;
+    }
+    case Item::VariableName: {
+        Node& n = rectChild(header, name, {0, 40});
+        Text& t = textOn(n, item.text);
+        setSize(n, {t.preferredWidth(), 40});
+        n.addComponent<ZR_BlockSectionHeader_VariableLabel>();
+        break;
+    }
+    case Item::Input: {
+        Node& n = rectChild(header, name, {70, 40});
+        n.addComponent<Image>()->sprite = "block_input";
+        Node& textNode = rectChild(n, "Text", {70, 40});
+        setAnchors(textNode, {0, 0}, {1, 1});
+        setSizeDelta(textNode, {-10, 0});
+        Text& t = textOn(textNode, item.text);
+        t.color = {0.2f, 0.2f, 0.2f, 1.0f};
+        t.alignment = TextAnchor::MiddleCenter;
+        auto* field = n.addComponent<InputField>();
+        field->textComponent = &t;
+        field->text = item.text;
+        n.addComponent<ZR_BlockSectionHeader_InputField>()->_inputField = field;
+        n.addComponent<ZR_InputFieldDynamicResize>()->_inputField = field;
+        break;
+    }
+    case Item::Choice: {
+        Node& n = rectChild(header, name, {100, 40});
+        n.addComponent<Image>()->sprite = "block_dropdown";
+        Node& caption = rectChild(n, "Label", {100, 40});
+        setAnchors(caption, {0, 0}, {1, 1});
+        setSizeDelta(caption, {-30, 0});
+        Text& t = textOn(caption, item.text);
+        t.color = {0.2f, 0.2f, 0.2f, 1.0f};
+        auto* dropdown = n.addComponent<Dropdown>();
+        dropdown->captionText = &t;
+        dropdown->addOptions(item.options);
+        for (std::size_t i = 0; i < item.options.size(); ++i)
+            if (item.options[i] == item.text) dropdown->setValueWithoutNotify(static_cast<int>(i));
+        n.addComponent<ZR_BlockSectionHeader_Dropdown>()->_dropdown = dropdown;
+        n.addComponent<ZR_DropdownDynamicResize>()->_dropdown = dropdown;
+        break;
+    }
+    }
+}
+
+LayoutGroup& arrange(LayoutGroup& g, float spacing, RectOffset padding, TextAnchor alignment) {
+    g.spacing = spacing;
+    g.padding = padding;
+    g.childAlignment = alignment;
+    // The block engine sizes every part itself; the groups only place them.
+    g.childControlWidth = g.childControlHeight = false;
+    g.childForceExpandWidth = g.childForceExpandHeight = false;
+    return g;
+}
+
+void buildBlock(const Spec& spec, Node& root) {
+    rectData(root);
+    setPivot(root, {0.0f, 1.0f});
+    setSize(root, {150, 50});
+    auto* block = root.addComponent<ZR_Block>();
+    block->_type = spec.type;
+    root.addComponent<ZR_BlockVerticalLayout>()->blockColor = spec.color;
+    arrange(*root.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
+    if (!root.addComponentByName(spec.cls)) return;
+    if (spec.type == BlockTypeEnum::trigger) root.addComponent<ZR_BlocksStack>();
+
+    for (std::size_t s = 0; s < spec.sections.size(); ++s) {
+        const Section& sec = spec.sections[s];
+        Node& section = rectChild(root, "Section" + std::to_string(s), {150, 50});
+        arrange(*section.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
+        Node& header = rectChild(section, "Header", {150, 50});
+        header.addComponent<Image>()->sprite = spec.type == BlockTypeEnum::operation ? "block_operation" : "block_header";
+        RectOffset pad;
+        pad.left = 15;
+        arrange(*header.addComponent<HorizontalLayoutGroup>(), 15.0f, pad, TextAnchor::MiddleLeft);
+        for (std::size_t i = 0; i < sec.header.size(); ++i) addItem(header, sec.header[i], static_cast<int>(i));
+        header.addComponent<ZR_BlockSectionHeader>()->minHeight = 50.0f;
+        if (sec.body) {
+            Node& body = rectChild(section, "Body", {150, 50});
+            body.addComponent<Image>()->sprite = "block_body";
+            RectOffset inset;
+            inset.left = 20;
+            // Nested blocks overlap their neighbours by 10 units.
+            arrange(*body.addComponent<VerticalLayoutGroup>(), -10.0f, inset, TextAnchor::UpperLeft);
+            body.addComponent<ZR_BlockSectionBody>();
+        }
+        section.addComponent<ZR_BlockSection>();
+    }
+    // The outer area below the block: where a dropped block attaches under this one.
+    Node& outer = rectChild(root, "OuterArea", {150, 20});
+    outer.addComponent<LayoutElement>()->ignoreLayoutFlag = true;
+    setAnchors(outer, {0, 0}, {1, 0});
+    outer.addComponent<Image>()->raycastTarget = false;
+    if (spec.type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
+}
+
+} // namespace
+
+std::string blockTemplatePath(const std::string& cls) {
+    return cls.rfind("ZR_Cst_", 0) == 0 ? "Blocks/Custom/" + cls : "Blocks/" + cls;
+}
+
+void registerBlockTemplates() {
+    for (const Spec& spec : specs()) {
+        const Spec* s = &spec;
+        ResourceRegistry::global().addTemplate(blockTemplatePath(spec.cls), [s](Node& root) { buildBlock(*s, root); });
+    }
+}
+
+} // namespace avicle
