@@ -92,7 +92,7 @@ void Dropdown::addOptions(const std::vector<std::string>& texts) {
     refreshShownValue();
 }
 
-void Dropdown::addOptions(const std::vector<OptionData>& list) {
+void Dropdown::addOptionData(const std::vector<OptionData>& list) {
     options.insert(options.end(), list.begin(), list.end());
     refreshShownValue();
 }

@@ -44,7 +44,7 @@ public:
     void refreshShownValue();
     void clearOptions();
     void addOptions(const std::vector<std::string>& texts);
-    void addOptions(const std::vector<OptionData>& list);
+    void addOptionData(const std::vector<OptionData>& list);
 
     void show();
     void hide();

@@ -148,7 +148,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (data.button != PointerEventData::Left || !isActiveAndEnabled() || !content) return;
     updateBounds();
     pointerStart_ = glm::vec2(0.0f);
-    screenPointToLocalPointInRectangle(*viewRect(), data.position, data.pressEventCamera(), pointerStart_);
+    // Measured from the press, so the content stays under the finger from the first pixel.
+    screenPointToLocalPointInRectangle(*viewRect(), data.pressPosition, data.pressEventCamera(), pointerStart_);
     contentStart_ = anchoredPosition(*content);
     dragging_ = true;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Reflection.h"
 #include "platform/math/Camera.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
