@@ -10,8 +10,8 @@ using namespace avicle;
 namespace {
 
 // The controller-mode screen with its four layouts, as a flight scene carries it.
-struct Screen {
-    explicit Screen(engine::testing::Harness& h) {
+struct ModeScreen {
+    explicit ModeScreen(engine::testing::Harness& h) {
         Node& root = h.root("Controls");
         for (const char* name : {"left", "right", "left1", "right1", "leftBtns", "RightBtns", "leftBtns1", "RightBtns1"})
             root.addChild(name);
@@ -51,7 +51,7 @@ struct Screen {
 
 TEST(ControllerModes, FirstStartStoresModeOneAndShowsItsSticks) {
     engine::testing::Harness h;
-    Screen s(h);
+    ModeScreen s(h);
     s.root->find("left")->setActive(false);
     s.root->find("left1")->setActive(true);
     h.frame();
@@ -77,7 +77,7 @@ TEST(ControllerModes, StoredModeDecidesWhatIsShown) {
         SCOPED_TRACE(c.stored);
         engine::testing::Harness h;
         Settings::setInt("controllerMode", c.stored);
-        Screen s(h);
+        ModeScreen s(h);
         s.image->sprite = "scene";
         h.frame();
         EXPECT_EQ(s.visible(), c.visible);
@@ -89,7 +89,7 @@ TEST(ControllerModes, StoredModeDecidesWhatIsShown) {
 TEST(ControllerModes, ModeThreeThenOneHidesTheButtonsButNotYetShowsTheSticks) {
     engine::testing::Harness h;
     Settings::setInt("controllerMode", 1);
-    Screen s(h);
+    ModeScreen s(h);
     h.frame();
     s.modes->Mode3();
     EXPECT_EQ(s.visible(), "leftBtns RightBtns ");
