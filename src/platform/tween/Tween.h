@@ -15,6 +15,8 @@ namespace engine {
 class Node;
 class Object;
 class Material;
+class Graphic;
+class CanvasGroup;
 
 namespace detail {
 struct TweenState;
@@ -79,6 +81,16 @@ public:
     // A colour property of a material ("_Color" by default).
     static Tween color(Material& material, const glm::vec4& to, float duration, std::string_view property = "_Color");
     static Tween fade(Material& material, float alpha, float duration, std::string_view property = "_Color");
+
+    // --- the interface: texts, images and canvas groups -----------------------------------
+    // The alpha of a graphic's colour (a Text, RichText or Image).
+    static Tween fade(Graphic& graphic, float alpha, float duration);
+    static Tween color(Graphic& graphic, const glm::vec4& to, float duration);
+    static Tween fade(CanvasGroup& group, float alpha, float duration);
+    // The graphic's drawing fade (its colour stays), on real time when `ignoreTimeScale`.
+    static Tween crossFadeAlpha(Graphic& graphic, float alpha, float duration, bool ignoreTimeScale = true);
+    // The anchored position of an interface node.
+    static Tween anchorPos(Node& node, const glm::vec2& to, float duration);
 
     // Any float from `from` to `to`, handed to `apply` every advance; it ends with `owner`.
     static Tween value(Object& owner, float from, float to, float duration, std::function<void(float)> apply);
