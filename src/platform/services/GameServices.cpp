@@ -1,6 +1,7 @@
 #include "platform/services/GameServices.h"
 
 #include "platform/core/Engine.h"
+#include "platform/services/ServicesOverlay.h"
 
 namespace engine {
 
@@ -29,6 +30,14 @@ const LeaderboardInfo* knownBoard(std::string_view name, Log& log) {
 }
 
 } // namespace
+
+GameServicesSystem::GameServicesSystem(Engine& engine)
+    : EngineModule(engine), overlay_(std::make_unique<ServicesOverlay>(engine)) {
+    presentAlert = [this](const NativeAlert& a) { overlay_->showAlert(a); };
+    presentLeaderboards = [this](const LeaderboardInfo* board) { overlay_->showLeaderboards(board); };
+}
+
+GameServicesSystem::~GameServicesSystem() = default;
 
 GameServicesSystem& GameServices::system() { return Engine::current()->module<GameServicesSystem>(); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,21 +17,29 @@ struct NativeAlert {
     std::string message;
 };
 
+class ServicesOverlay;
+
 // The game services of one engine, on a local backend: sign-in succeeds unless the setting
 // "GameServices.SignIn" holds 0; scores go to the local leaderboards in the settings store.
 // Everything is answered at once, on the main thread.
 class GameServicesSystem : public EngineModule {
 public:
-    explicit GameServicesSystem(Engine& engine) : EngineModule(engine) {}
+    explicit GameServicesSystem(Engine& engine);
+    ~GameServicesSystem() override;
 
     bool initialized = false;
     // Every alert shown and every leaderboard screen opened ("" for the screen of all boards).
     std::vector<NativeAlert> alerts;
     std::vector<std::string> leaderboardScreens;
 
-    // How alerts and leaderboard screens are shown; without one they are only recorded.
+    // How alerts and leaderboard screens are shown: on the overlay unless replaced; null
+    // records them only.
     std::function<void(const NativeAlert&)> presentAlert;
     std::function<void(const LeaderboardInfo* board)> presentLeaderboards;
+    ServicesOverlay& overlay() { return *overlay_; }
+
+private:
+    std::unique_ptr<ServicesOverlay> overlay_;
 };
 
 // The game's view of the services of the current engine.

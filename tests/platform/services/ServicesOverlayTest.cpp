@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "platform/services/GameServices.h"
+#include "platform/services/ServicesOverlay.h"
+#include "platform/testing/Harness.h"
+#include "platform/ui/Ui.h"
+
+using namespace engine;
+using engine::testing::Harness;
+
+namespace {
+
+std::string textAt(Node* panel, const char* path) {
+    Node* n = panel ? panel->find(path) : nullptr;
+    Text* t = n ? n->getComponent<Text>() : nullptr;
+    return t ? t->text : std::string("(none)");
+}
+
+class ServicesOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override { h.frame(); }
+    void click(Node& node) {
+        glm::vec2 at(0.0f);
+        ASSERT_TRUE(screenCentreOf(node, at));
+        h.pointerDown(0, at);
+        h.frame();
+        h.pointerUp(0, at);
+        h.frame();
+    }
+    ServicesOverlay& overlay() { return GameServices::system().overlay(); }
+    Harness h;
+};
+
+} // namespace
+
+TEST_F(ServicesOverlayTest, AnAlertIsAModalPanelClosedByOk) {
+    GameServices::showNativeAlert("Alert", "You are already Sign in ");
+    h.frame();
+    Node* panel = overlay().alertPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(textAt(panel, "Panel/Title"), "Alert");
+    EXPECT_EQ(textAt(panel, "Panel/Body"), "You are already Sign in ");
+    click(*panel->find("Panel/OK"));
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(ServicesOverlayTest, ASecondAlertWaitsForTheFirst) {
+    GameServices::showNativeAlert("First", "one");
+    GameServices::showNativeAlert("Second", "two");
+    Node* panel = overlay().alertPanel();
+    EXPECT_EQ(textAt(panel, "Panel/Title"), "First");
+    overlay().closeAlert();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(textAt(panel, "Panel/Title"), "Second");
+    overlay().closeAlert();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(GameServices::alerts().size(), 2u);
+}
+
+TEST_F(ServicesOverlayTest, TheAlertKeepsPressesFromWhatIsBehindIt) {
+    registerUiComponents();
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<GraphicRaycaster>();
+    h.root("EventSystem").addComponent<EventSystem>();
+    Node& start = canvas.addChild("Start");
+    setRect(start, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+    start.addComponent<Image>();
+    int pressed = 0;
+    start.addComponent<Button>()->onClick.add([&] { ++pressed; });
+    h.frame();
+    GameServices::showNativeAlert("Alert", "x");
+    h.frame();
+    h.pointerDown(0, {20, 20});
+    h.frame();
+    h.pointerUp(0, {20, 20});
+    h.frame();
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(ServicesOverlayTest, TheLeaderboardScreenListsTheBestEntries) {
+    GameServices::initialize();
+    for (int s : {50, 42, 45}) GameServices::reportScore(s, "MoonRace");
+    GameServices::reportScore(3, "ResidentialDelivery");
+    GameServices::showLeaderboard("MoonRace");
+    Node* panel = overlay().leaderboardPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(textAt(panel, "Panel/Title"), "MoonRace");
+    EXPECT_EQ(textAt(panel, "Panel/Body"), "  1. 42\n  2. 45\n  3. 50");
+
+    GameServices::showLeaderboards();
+    EXPECT_EQ(textAt(panel, "Panel/Title"), "Leaderboards");
+    EXPECT_EQ(textAt(panel, "Panel/Body"), "MoonRace\n  1. 42\n  2. 45\n  3. 50\n"
+                                           "CityRace\n  no scores yet\n"
+                                           "IndoorRace\n  no scores yet\n"
+                                           "ResidentialDelivery\n  1. 3");
+    h.frame();
+    click(*panel->find("Panel/Close"));
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(ServicesOverlayTest, NoScreenWhileNotSignedIn) {
+    GameServices::showLeaderboards();
+    EXPECT_EQ(overlay().root(), nullptr);
+}
