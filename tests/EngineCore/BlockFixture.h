@@ -39,6 +39,15 @@ protected:
         if (!name.empty()) b.setName(name);
         return b;
     }
+    // A trigger dropped into the environment: the execution manager takes its stack, as it
+    // does for a trigger the editor drops.
+    engine::Node& trigger(const std::string& cls = "ZR_Ins_WhenPlayClicked") {
+        engine::Node& t = block(cls);
+        if (ZR_ExecutionManager* m = ZR_ExecutionManager::Instance())
+            m->AddToBlocksStackArray(t.getComponent<ZR_BlocksStack>(),
+                                     m->_targetObjectsList.empty() ? nullptr : m->_targetObjectsList.front().get());
+        return t;
+    }
     // Body `section` of a block.
     engine::Node& body(engine::Node& b, int section = 0) { return *b.child(section)->child(1); }
     engine::Node& header(engine::Node& b, int section = 0) { return *b.child(section)->child(0); }
