@@ -1,10 +1,9 @@
 // The mix the window asks for each frame: playing sources rendered into a stereo buffer.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "platform/audio/AudioComponents.h"
 #include "platform/testing/Harness.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace engine;
 

@@ -1,22 +1,20 @@
 #include "platform/audio/AudioClip.h"
 
-#include <glm/gtc/constants.hpp>
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <glm/gtc/constants.hpp>
 #include <iterator>
-
-#include "platform/core/Engine.h"
 
 namespace engine {
 
 AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int channels)
     : length_(std::isfinite(lengthSeconds) ? std::max(0.0f, lengthSeconds) : 0.0f),
-      frequency_(std::max(1, frequency)),
-      channels_(std::clamp(channels, 1, 8)) {
+      frequency_(std::max(1, frequency)), channels_(std::clamp(channels, 1, 8)) {
     name_ = std::move(name);
 }
 
@@ -33,9 +31,11 @@ std::shared_ptr<AudioClip> AudioClip::tone(std::string name, float hz, float len
     for (int i = 0; i < count; ++i) {
         float env = 1.0f;
         if (i < fade) env = static_cast<float>(i) / static_cast<float>(fade);
-        if (count - 1 - i < fade) env = std::min(env, static_cast<float>(count - 1 - i) / static_cast<float>(fade));
+        if (count - 1 - i < fade)
+            env = std::min(env, static_cast<float>(count - 1 - i) / static_cast<float>(fade));
         s[static_cast<std::size_t>(i)] =
-            volume * env * std::sin(glm::two_pi<float>() * hz * static_cast<float>(i) / static_cast<float>(rate));
+            volume * env *
+            std::sin(glm::two_pi<float>() * hz * static_cast<float>(i) / static_cast<float>(rate));
     }
     clip->samples_ = std::move(s);
     return clip;
@@ -43,15 +43,19 @@ std::shared_ptr<AudioClip> AudioClip::tone(std::string name, float hz, float len
 
 void AudioClip::setSamples(std::vector<float> samples) {
     samples_ = std::move(samples);
-    length_ = static_cast<float>(samples_.size() / static_cast<std::size_t>(channels_)) / static_cast<float>(frequency_);
+    length_ = static_cast<float>(samples_.size() / static_cast<std::size_t>(channels_)) /
+              static_cast<float>(frequency_);
 }
 
 namespace {
 
 std::uint32_t u32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t u16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 } // namespace
 
@@ -61,12 +65,14 @@ std::shared_ptr<AudioClip> AudioClip::fromWavFile(const std::filesystem::path& f
         log.write(LogLevel::Error, "Audio: cannot open " + file.string());
         return nullptr;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     auto bad = [&](const char* why) {
         log.write(LogLevel::Error, "Audio: " + file.string() + " is not a usable WAV file (" + why + ")");
         return std::shared_ptr<AudioClip>();
     };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return bad("no RIFF/WAVE header");
     int format = 0, channels = 0, rate = 0, bits = 0;
     const unsigned char* data = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/Object.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -22,7 +22,8 @@ public:
     // Silent, of the given length.
     static std::shared_ptr<AudioClip> silent(std::string name, float lengthSeconds);
     // A sine tone of `hz` with a short fade at both ends.
-    static std::shared_ptr<AudioClip> tone(std::string name, float hz, float lengthSeconds, float volume = 0.5f);
+    static std::shared_ptr<AudioClip> tone(std::string name, float hz, float lengthSeconds,
+                                           float volume = 0.5f);
     // A PCM (16-bit) or float (32-bit) WAV file; null and a log line when it cannot be read.
     static std::shared_ptr<AudioClip> fromWavFile(const std::filesystem::path& file, Log& log);
     // The clip registered at a resource path ("Audio/lesson1"); null and a log error when none is.

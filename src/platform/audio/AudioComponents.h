@@ -1,11 +1,11 @@
 #pragma once
 
-#include <filesystem>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+
+#include <filesystem>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "platform/audio/AudioSource.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -27,7 +27,8 @@ public:
         }
         std::string path = clip_ ? clip_->path() : std::string();
         r.field("path", path);
-        if (path != (clip_ ? clip_->path() : std::string())) clip_ = path.empty() ? nullptr : AudioClip::load(path);
+        if (path != (clip_ ? clip_->path() : std::string()))
+            clip_ = path.empty() ? nullptr : AudioClip::load(path);
         std::string name = clip_ ? clip_->name() : std::string();
         double length = clip_ ? clip_->length() : 0.0;
         r.field("name", name);
@@ -69,7 +70,8 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::play() {
     if (!isActiveAndEnabled()) {
-        engine().log().write(LogLevel::Warning, "Can not play a disabled audio source (" + node().path() + ")");
+        engine().log().write(LogLevel::Warning,
+                             "Can not play a disabled audio source (" + node().path() + ")");
         return;
     }
     time_ = 0.0;
@@ -87,7 +89,9 @@ void AudioSource::pause() {
     if (playing_) paused_ = true;
 }
 
-void AudioSource::unPause() { paused_ = false; }
+void AudioSource::unPause() {
+    paused_ = false;
+}
 
 void AudioSource::setTime(float seconds) {
     const double length = clip ? clip->length() : 0.0;
@@ -118,7 +122,8 @@ float AudioListener::volume() {
 }
 
 void AudioListener::setVolume(float v) {
-    if (Engine* e = Engine::current()) e->module<AudioSystem>().listenerVolume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+    if (Engine* e = Engine::current())
+        e->module<AudioSystem>().listenerVolume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 
 bool AudioListener::pause() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+
+#include <memory>
 
 namespace engine {
 

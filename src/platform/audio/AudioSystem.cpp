@@ -1,10 +1,10 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -55,8 +55,8 @@ void AudioSystem::mix(float* out, int frames, int channels, int sampleRate) cons
             }
             for (int c = 0; c < channels; ++c) {
                 const float v = samples[frame * clipChannels + static_cast<std::size_t>(c) % clipChannels];
-                out[static_cast<std::size_t>(f) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] +=
-                    v * gain;
+                out[static_cast<std::size_t>(f) * static_cast<std::size_t>(channels) +
+                    static_cast<std::size_t>(c)] += v * gain;
             }
         }
     }

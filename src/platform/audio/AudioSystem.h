@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/EngineModule.h"
 #include "platform/core/Ref.h"
+
+#include <vector>
 
 namespace engine {
 

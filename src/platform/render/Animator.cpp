@@ -1,9 +1,9 @@
 #include "platform/render/Animator.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -24,7 +24,9 @@ void Animator::Awake() {
     if (current_.empty() && !states.empty()) current_ = states.front();
 }
 
-void Animator::Update() { stateTime_ += Time::deltaTime() * speed; }
+void Animator::Update() {
+    stateTime_ += Time::deltaTime() * speed;
+}
 
 bool Animator::hasState(std::string_view state) const {
     return std::find(states.begin(), states.end(), state) != states.end();

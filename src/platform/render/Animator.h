@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Component.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Component.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "platform/render/LineRenderer.h"
 
-#include <algorithm>
-#include <string>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+
+#include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -19,7 +19,9 @@ void LineRenderer::reflect(Reflector& r) {
     Renderer::reflect(r);
 }
 
-void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(0, count))); }
+void LineRenderer::setPositionCount(int count) {
+    positions.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
 void LineRenderer::setPosition(int index, const glm::vec3& p) {
     if (index < 0 || index >= positionCount()) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
-#include <vector>
-
 #include "platform/render/Renderer.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

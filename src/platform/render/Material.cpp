@@ -47,14 +47,18 @@ const MaterialProperty* Material::find(std::string_view name) const {
     return nullptr;
 }
 
-bool Material::hasProperty(std::string_view name) const { return find(name) != nullptr; }
+bool Material::hasProperty(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
 glm::vec4 Material::getColor(std::string_view name) const {
     const MaterialProperty* p = find(name);
     return p ? p->value : glm::vec4(0.0f);
 }
 
-glm::vec4 Material::getVector(std::string_view name) const { return getColor(name); }
+glm::vec4 Material::getVector(std::string_view name) const {
+    return getColor(name);
+}
 
 float Material::getFloat(std::string_view name) const {
     const MaterialProperty* p = find(name);
@@ -73,8 +77,12 @@ void Material::set(std::string_view name, MaterialPropertyKind kind, const glm::
     properties_.push_back({std::string(name), kind, value});
 }
 
-void Material::setColor(std::string_view name, const glm::vec4& c) { set(name, MaterialPropertyKind::Color, c); }
-void Material::setVector(std::string_view name, const glm::vec4& v) { set(name, MaterialPropertyKind::Vector, v); }
+void Material::setColor(std::string_view name, const glm::vec4& c) {
+    set(name, MaterialPropertyKind::Color, c);
+}
+void Material::setVector(std::string_view name, const glm::vec4& v) {
+    set(name, MaterialPropertyKind::Vector, v);
+}
 void Material::setFloat(std::string_view name, float f) {
     set(name, MaterialPropertyKind::Float, glm::vec4(f, 0.0f, 0.0f, 0.0f));
 }

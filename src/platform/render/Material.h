@@ -1,14 +1,13 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include "platform/core/Object.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Object.h"
 
 namespace engine {
 

@@ -1,9 +1,8 @@
 #include "platform/render/Mesh.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include <array>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <mutex>
 
 namespace engine {
@@ -17,7 +16,9 @@ public:
         mesh.normals.push_back(n);
         return static_cast<std::uint32_t>(mesh.positions.size() - 1);
     }
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
     // a-b-c-d counter-clockwise seen from the front.
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         triangle(a, b, c);
@@ -38,8 +39,8 @@ public:
 
 Mesh box() {
     Builder b;
-    const std::array<glm::vec3, 6> normals = {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),
-                                              glm::vec3(0, -1, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)};
+    const std::array<glm::vec3, 6> normals = {glm::vec3(1, 0, 0),  glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),
+                                              glm::vec3(0, -1, 0), glm::vec3(0, 0, 1),  glm::vec3(0, 0, -1)};
     for (const glm::vec3& n : normals) {
         // Two axes spanning the face with u × v = n, so that the corners below run
         // counter-clockwise seen from outside.
@@ -69,7 +70,8 @@ void stitch(Builder& b, std::uint32_t first, int rings, int segments) {
     const std::uint32_t stride = static_cast<std::uint32_t>(segments + 1);
     for (int k = 0; k + 1 < rings; ++k) {
         for (int i = 0; i < segments; ++i) {
-            const std::uint32_t lo = first + static_cast<std::uint32_t>(k) * stride + static_cast<std::uint32_t>(i);
+            const std::uint32_t lo =
+                first + static_cast<std::uint32_t>(k) * stride + static_cast<std::uint32_t>(i);
             const std::uint32_t hi = lo + stride;
             // Rings go from bottom to top; seen from outside the order lo, lo+1, hi+1, hi is
             // counter-clockwise.
@@ -172,12 +174,18 @@ Mesh quadMesh() {
 
 std::string_view primitiveMeshName(PrimitiveMesh mesh) {
     switch (mesh) {
-    case PrimitiveMesh::Box: return "Box";
-    case PrimitiveMesh::Sphere: return "Sphere";
-    case PrimitiveMesh::Cylinder: return "Cylinder";
-    case PrimitiveMesh::Capsule: return "Capsule";
-    case PrimitiveMesh::Plane: return "Plane";
-    case PrimitiveMesh::Quad: return "Quad";
+    case PrimitiveMesh::Box:
+        return "Box";
+    case PrimitiveMesh::Sphere:
+        return "Sphere";
+    case PrimitiveMesh::Cylinder:
+        return "Cylinder";
+    case PrimitiveMesh::Capsule:
+        return "Capsule";
+    case PrimitiveMesh::Plane:
+        return "Plane";
+    case PrimitiveMesh::Quad:
+        return "Quad";
     }
     return "Box";
 }
@@ -185,9 +193,7 @@ std::string_view primitiveMeshName(PrimitiveMesh mesh) {
 const Mesh& primitiveMesh(PrimitiveMesh mesh) {
     static std::once_flag once;
     static std::array<Mesh, 6> meshes;
-    std::call_once(once, [] {
-        meshes = {box(), sphere(), cylinder(), capsule(), plane(), quadMesh()};
-    });
+    std::call_once(once, [] { meshes = {box(), sphere(), cylinder(), capsule(), plane(), quadMesh()}; });
     const int i = static_cast<int>(mesh);
     return meshes[i >= 0 && i < 6 ? i : 0];
 }

@@ -1,8 +1,8 @@
 #include "platform/render/Renderer.h"
 
-#include <algorithm>
-
 #include "platform/core/Reflection.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -49,7 +49,9 @@ void Renderer::reflect(Reflector& r) {
     r.visitList("materials", slots);
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_.front();
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty())
@@ -58,7 +60,9 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
         materials_.front() = std::move(material);
 }
 
-void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+}
 
 std::shared_ptr<Material> Renderer::instanceAt(std::size_t slot) {
     std::shared_ptr<Material>& m = materials_[slot];
@@ -78,7 +82,8 @@ std::shared_ptr<Material> Renderer::material() {
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
     std::vector<std::shared_ptr<Material>> out;
-    for (std::size_t i = 0; i < materials_.size(); ++i) out.push_back(instanceAt(i));
+    for (std::size_t i = 0; i < materials_.size(); ++i)
+        out.push_back(instanceAt(i));
     return out;
 }
 

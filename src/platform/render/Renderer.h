@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -26,7 +26,9 @@ public:
     void setMaterial(std::shared_ptr<Material> material) { setSharedMaterial(std::move(material)); }
     // Own instances of every slot.
     std::vector<std::shared_ptr<Material>> materials();
-    void setMaterials(std::vector<std::shared_ptr<Material>> materials) { setSharedMaterials(std::move(materials)); }
+    void setMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        setSharedMaterials(std::move(materials));
+    }
 
 private:
     std::shared_ptr<Material> instanceAt(std::size_t slot);

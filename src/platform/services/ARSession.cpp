@@ -1,12 +1,12 @@
 #include "platform/services/ARSession.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Camera.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -14,9 +14,12 @@ namespace {
 
 TrackableType kindOf(PlaneAlignment a) {
     switch (a) {
-    case PlaneAlignment::HorizontalUp: return TrackableType::PlaneHorizontalUp;
-    case PlaneAlignment::HorizontalDown: return TrackableType::PlaneHorizontalDown;
-    case PlaneAlignment::Vertical: return TrackableType::PlaneVertical;
+    case PlaneAlignment::HorizontalUp:
+        return TrackableType::PlaneHorizontalUp;
+    case PlaneAlignment::HorizontalDown:
+        return TrackableType::PlaneHorizontalDown;
+    case PlaneAlignment::Vertical:
+        return TrackableType::PlaneVertical;
     }
     return TrackableType::None;
 }
@@ -32,8 +35,12 @@ void ARPlane::reflect(Reflector& r) {
     r.field("detected", detected);
 }
 
-glm::vec3 ARPlane::center() const { return node().position(); }
-glm::vec3 ARPlane::normal() const { return glm::normalize(node().up()); }
+glm::vec3 ARPlane::center() const {
+    return node().position();
+}
+glm::vec3 ARPlane::normal() const {
+    return glm::normalize(node().up());
+}
 
 float ARPlane::intersect(const Ray& ray) const {
     const glm::vec3 n = normal();
@@ -54,7 +61,9 @@ void ARSession::reflect(Reflector& r) {
     r.field("runningTime", running_);
 }
 
-void ARSession::OnEnable() { running_ = 0.0; }
+void ARSession::OnEnable() {
+    running_ = 0.0;
+}
 
 void ARSession::Update() {
     running_ += Time::deltaTime();
@@ -80,7 +89,9 @@ std::vector<ARPlane*> ARSession::detectedPlanes() const {
 
 // --- raycasts --------------------------------------------------------------------------------
 
-void ARRaycastManager::reflect(Reflector& r) { r.ref("camera", camera); }
+void ARRaycastManager::reflect(Reflector& r) {
+    r.ref("camera", camera);
+}
 
 bool ARRaycastManager::raycast(const glm::vec2& screenPoint, std::vector<ARRaycastHit>& hits,
                                TrackableType types) const {

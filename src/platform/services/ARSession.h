@@ -1,14 +1,13 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Ray.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -102,7 +101,8 @@ public:
     // Fills `hits` (emptied first); true when there is at least one.
     bool raycast(const glm::vec2& screenPoint, std::vector<ARRaycastHit>& hits,
                  TrackableType types = TrackableType::Planes) const;
-    bool raycast(const Ray& ray, std::vector<ARRaycastHit>& hits, TrackableType types = TrackableType::Planes) const;
+    bool raycast(const Ray& ray, std::vector<ARRaycastHit>& hits,
+                 TrackableType types = TrackableType::Planes) const;
 };
 
 // Makes ARSession, ARPlane and ARRaycastManager known by class name. Safe to call more than once.

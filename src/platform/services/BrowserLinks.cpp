@@ -1,5 +1,7 @@
 #include "platform/services/BrowserLinks.h"
 
+#include "platform/core/Engine.h"
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include "platform/core/Engine.h"
 
 extern char** environ;
 
@@ -20,7 +20,8 @@ std::atomic<bool> systemOpener{false};
 
 std::string printable(std::string_view text) {
     std::string out;
-    for (char c : text.substr(0, 300)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    for (char c : text.substr(0, 300))
+        out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
     if (text.size() > 300) out += "...";
     return out;
 }
@@ -34,7 +35,9 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 } // namespace
 
-BrowserLinks::~BrowserLinks() { reap(); }
+BrowserLinks::~BrowserLinks() {
+    reap();
+}
 
 void BrowserLinks::onEndOfFrame() {
     if (!children_.empty()) reap();
@@ -49,8 +52,12 @@ void BrowserLinks::reap() {
     });
 }
 
-void BrowserLinks::enableSystemOpener(bool enabled) { systemOpener = enabled; }
-bool BrowserLinks::systemOpenerEnabled() { return systemOpener; }
+void BrowserLinks::enableSystemOpener(bool enabled) {
+    systemOpener = enabled;
+}
+bool BrowserLinks::systemOpenerEnabled() {
+    return systemOpener;
+}
 
 bool BrowserLinks::displayAvailable() {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -79,7 +86,8 @@ bool BrowserLinks::isWebAddress(std::string_view url) {
 bool BrowserLinks::open(std::string_view url) {
     Log& log = engine_.log();
     if (!isWebAddress(url)) {
-        log.write(LogLevel::Error, "Browser link refused (only http and https addresses are opened): " + printable(url));
+        log.write(LogLevel::Error,
+                  "Browser link refused (only http and https addresses are opened): " + printable(url));
         return false;
     }
     std::string address(url);
@@ -108,13 +116,16 @@ bool BrowserLinks::openWithSystem(const std::string& url) {
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        engine_.log().write(LogLevel::Error, std::string("Browser link: could not start xdg-open: ") + std::strerror(rc));
+        engine_.log().write(LogLevel::Error,
+                            std::string("Browser link: could not start xdg-open: ") + std::strerror(rc));
         return false;
     }
     children_.push_back(pid);
     return true;
 }
 
-bool Browser::openURL(std::string_view url) { return Engine::current()->module<BrowserLinks>().open(url); }
+bool Browser::openURL(std::string_view url) {
+    return Engine::current()->module<BrowserLinks>().open(url);
+}
 
 } // namespace engine

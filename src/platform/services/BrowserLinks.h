@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/EngineModule.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/EngineModule.h"
 
 namespace engine {
 

@@ -19,7 +19,8 @@ void tell(const std::function<void(bool)>& done, bool ok) {
 // Leaderboard names reach the log; odd characters are shown as '?'.
 std::string printable(std::string_view text) {
     std::string out;
-    for (char c : text.substr(0, 200)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    for (char c : text.substr(0, 200))
+        out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
     return out;
 }
 
@@ -39,7 +40,9 @@ GameServicesSystem::GameServicesSystem(Engine& engine)
 
 GameServicesSystem::~GameServicesSystem() = default;
 
-GameServicesSystem& GameServices::system() { return Engine::current()->module<GameServicesSystem>(); }
+GameServicesSystem& GameServices::system() {
+    return Engine::current()->module<GameServicesSystem>();
+}
 
 bool GameServices::isInitialized() {
     Engine* e = Engine::current();
@@ -63,11 +66,13 @@ void GameServices::initialize(std::function<void(bool)> done) {
 void GameServices::showNativeAlert(std::string_view title, std::string_view message) {
     GameServicesSystem& s = system();
     s.alerts.push_back({std::string(title), std::string(message)});
-    Engine::current()->log().write(LogLevel::Info, "Alert: " + std::string(title) + ": " + std::string(message));
+    Engine::current()->log().write(LogLevel::Info,
+                                   "Alert: " + std::string(title) + ": " + std::string(message));
     if (s.presentAlert) s.presentAlert(s.alerts.back());
 }
 
-void GameServices::reportScore(std::int64_t score, std::string_view leaderboard, std::function<void(bool)> done) {
+void GameServices::reportScore(std::int64_t score, std::string_view leaderboard,
+                               std::function<void(bool)> done) {
     Engine& e = *Engine::current();
     GameServicesSystem& s = e.module<GameServicesSystem>();
     const LeaderboardInfo* board = knownBoard(leaderboard, e.log());
@@ -109,6 +114,8 @@ std::vector<std::int64_t> GameServices::scores(std::string_view leaderboard) {
     return storedScores(Engine::current()->settings(), *board);
 }
 
-const std::vector<NativeAlert>& GameServices::alerts() { return system().alerts; }
+const std::vector<NativeAlert>& GameServices::alerts() {
+    return system().alerts;
+}
 
 } // namespace engine

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/core/EngineModule.h"
+#include "platform/services/Leaderboards.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/EngineModule.h"
-#include "platform/services/Leaderboards.h"
 
 namespace engine {
 
@@ -53,7 +53,8 @@ public:
     static void showNativeAlert(std::string_view title, std::string_view message);
     // To a leaderboard by name ("MoonRace") or identifier. Not initialised: nothing is stored and
     // `done` hears false; a name that is no leaderboard is logged and ignored the same way.
-    static void reportScore(std::int64_t score, std::string_view leaderboard, std::function<void(bool)> done = {});
+    static void reportScore(std::int64_t score, std::string_view leaderboard,
+                            std::function<void(bool)> done = {});
     // The screen of all leaderboards, or of one by name; only while initialised.
     static void showLeaderboards();
     static void showLeaderboard(std::string_view leaderboard);
@@ -69,7 +70,8 @@ public:
 class Social {
 public:
     static bool localUserAuthenticated() { return GameServices::isInitialized(); }
-    static void reportScore(std::int64_t score, std::string_view leaderboardId, std::function<void(bool)> done = {}) {
+    static void reportScore(std::int64_t score, std::string_view leaderboardId,
+                            std::function<void(bool)> done = {}) {
         GameServices::reportScore(score, leaderboardId, std::move(done));
     }
 };

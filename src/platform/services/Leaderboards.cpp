@@ -1,9 +1,9 @@
 #include "platform/services/Leaderboards.h"
 
+#include "platform/core/SettingsStore.h"
+
 #include <algorithm>
 #include <charconv>
-
-#include "platform/core/SettingsStore.h"
 
 namespace engine {
 
@@ -23,7 +23,9 @@ const LeaderboardInfo* findLeaderboard(std::string_view nameOrId) {
     return nullptr;
 }
 
-std::string leaderboardKey(const LeaderboardInfo& board) { return "GameServices.Leaderboard." + std::string(board.id); }
+std::string leaderboardKey(const LeaderboardInfo& board) {
+    return "GameServices.Leaderboard." + std::string(board.id);
+}
 
 std::vector<std::int64_t> storedScores(const SettingsStore& store, const LeaderboardInfo& board) {
     std::vector<std::int64_t> out;

@@ -1,7 +1,5 @@
 #include "platform/services/ServicesOverlay.h"
 
-#include <string>
-
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+
+#include <string>
 
 namespace engine {
 
@@ -25,7 +25,8 @@ Node& rectNode(Node& parent, std::string name, glm::vec2 anchorMin, glm::vec2 an
     return n;
 }
 
-Text& label(Node& parent, std::string name, glm::vec2 position, glm::vec2 size, int fontSize, TextAnchor align) {
+Text& label(Node& parent, std::string name, glm::vec2 position, glm::vec2 size, int fontSize,
+            TextAnchor align) {
     Node& n = rectNode(parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     auto* t = n.addComponent<Text>();
     t->fontSize = fontSize;
@@ -76,8 +77,12 @@ Node& ServicesOverlay::build() {
     return root;
 }
 
-Node* ServicesOverlay::alertPanel() const { return root_ ? root_->find("Alert") : nullptr; }
-Node* ServicesOverlay::leaderboardPanel() const { return root_ ? root_->find("Leaderboards") : nullptr; }
+Node* ServicesOverlay::alertPanel() const {
+    return root_ ? root_->find("Alert") : nullptr;
+}
+Node* ServicesOverlay::leaderboardPanel() const {
+    return root_ ? root_->find("Leaderboards") : nullptr;
+}
 
 void ServicesOverlay::showAlert(const NativeAlert& alert) {
     build();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
-
 #include "platform/core/Ref.h"
 #include "platform/services/GameServices.h"
+
+#include <deque>
 
 namespace engine {
 

@@ -1,15 +1,14 @@
 #include "platform/tween/Tween.h"
 
-#include <glm/gtc/constants.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "platform/core/Engine.h"
 #include "platform/math/Euler.h"
 #include "platform/render/Material.h"
 #include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -22,14 +21,14 @@ TweenSystem* system() {
     return e ? &e->module<TweenSystem>() : nullptr;
 }
 
-Tween make(Object* target, float duration, std::function<void()> begin, std::function<void(float, int)> apply) {
+Tween make(Object* target, float duration, std::function<void()> begin,
+           std::function<void(float, int)> apply) {
     TweenSystem* s = system();
     if (!s) return Tween();
     return Tween(s->add(target, duration, std::move(begin), std::move(apply)));
 }
 
-template <class T>
-T along(const T& from, const T& to, float t, int loop) {
+template <class T> T along(const T& from, const T& to, float t, int loop) {
     return from + (to - from) * (static_cast<float>(loop) + t);
 }
 
@@ -37,7 +36,8 @@ glm::quat turn(const glm::quat& from, const glm::quat& to, float t, int loop) {
     glm::quat q = glm::slerp(from, to, t);
     if (loop > 0) {
         const glm::quat step = to * glm::inverse(from);
-        for (int i = 0; i < loop; ++i) q = step * q;
+        for (int i = 0; i < loop; ++i)
+            q = step * q;
     }
     return glm::normalize(q);
 }
@@ -46,12 +46,24 @@ glm::quat turn(const glm::quat& from, const glm::quat& to, float t, int loop) {
 using Getter = glm::vec3 (*)(const Node&);
 using Setter = void (*)(Node&, const glm::vec3&);
 
-glm::vec3 worldPosition(const Node& n) { return n.position(); }
-void setWorldPosition(Node& n, const glm::vec3& p) { n.setPosition(p); }
-glm::vec3 localPosition(const Node& n) { return n.localPosition(); }
-void setLocalPosition(Node& n, const glm::vec3& p) { n.setLocalPosition(p); }
-glm::vec3 localScale(const Node& n) { return n.localScale(); }
-void setLocalScale(Node& n, const glm::vec3& s) { n.setLocalScale(s); }
+glm::vec3 worldPosition(const Node& n) {
+    return n.position();
+}
+void setWorldPosition(Node& n, const glm::vec3& p) {
+    n.setPosition(p);
+}
+glm::vec3 localPosition(const Node& n) {
+    return n.localPosition();
+}
+void setLocalPosition(Node& n, const glm::vec3& p) {
+    n.setLocalPosition(p);
+}
+glm::vec3 localScale(const Node& n) {
+    return n.localScale();
+}
+void setLocalScale(Node& n, const glm::vec3& s) {
+    n.setLocalScale(s);
+}
 
 Tween vectorTween(Node& node, Getter get, Setter set, const glm::vec3& to, float duration) {
     Node* n = &node;
@@ -93,11 +105,12 @@ constexpr int kMaxShakeSegments = 4096;
 
 // The points a shake passes through, as offsets from where it started: it leaves from and comes
 // back to zero, each point turned from the last by up to `randomness` degrees.
-std::vector<glm::vec3> shakePoints(RandomSource& random, float duration, const glm::vec3& strength, int vibrato,
-                                   float randomness, bool snapping, bool fadeOut) {
+std::vector<glm::vec3> shakePoints(RandomSource& random, float duration, const glm::vec3& strength,
+                                   int vibrato, float randomness, bool snapping, bool fadeOut) {
     // Long shakes are capped, so a bad duration cannot make an endless path.
     const double wanted = static_cast<double>(std::max(0, vibrato)) * std::max(0.0f, duration);
-    const int segments = static_cast<int>(std::clamp(std::round(wanted), 2.0, static_cast<double>(kMaxShakeSegments)));
+    const int segments =
+        static_cast<int>(std::clamp(std::round(wanted), 2.0, static_cast<double>(kMaxShakeSegments)));
     std::vector<glm::vec3> points(static_cast<std::size_t>(segments + 1), glm::vec3(0.0f));
     const float reach = glm::length(strength);
     const float z = random.range(-1.0f, 1.0f);
@@ -128,7 +141,8 @@ glm::vec3 pointOfPath(const std::vector<glm::vec3>& points, float t) {
     const int segments = static_cast<int>(points.size()) - 1;
     const float s = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(segments);
     const int i = std::min(segments - 1, static_cast<int>(s));
-    return glm::mix(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i + 1)], s - static_cast<float>(i));
+    return glm::mix(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i + 1)],
+                    s - static_cast<float>(i));
 }
 
 } // namespace
@@ -167,9 +181,15 @@ void Tween::kill(bool complete) {
     if (TweenSystem* s = system()) s->kill(*s_, complete);
 }
 
-bool Tween::isActive() const { return s_ && !s_->finished && !s_->killed; }
-bool Tween::isComplete() const { return s_ && s_->finished; }
-float Tween::elapsed() const { return s_ ? static_cast<float>(s_->elapsed) : 0.0f; }
+bool Tween::isActive() const {
+    return s_ && !s_->finished && !s_->killed;
+}
+bool Tween::isComplete() const {
+    return s_ && s_->finished;
+}
+float Tween::elapsed() const {
+    return s_ ? static_cast<float>(s_->elapsed) : 0.0f;
+}
 
 // --- nodes -----------------------------------------------------------------------------------
 
@@ -201,7 +221,9 @@ Tween Tween::moveLocalZ(Node& node, float to, float duration) {
 Tween Tween::rotate(Node& node, const glm::vec3& toEuler, float duration) {
     return rotationTween(node, true, math::fromEuler(toEuler), duration);
 }
-Tween Tween::rotate(Node& node, const glm::quat& to, float duration) { return rotationTween(node, true, to, duration); }
+Tween Tween::rotate(Node& node, const glm::quat& to, float duration) {
+    return rotationTween(node, true, to, duration);
+}
 Tween Tween::rotateLocal(Node& node, const glm::vec3& toEuler, float duration) {
     return rotationTween(node, false, math::fromEuler(toEuler), duration);
 }
@@ -212,10 +234,12 @@ Tween Tween::rotateLocal(Node& node, const glm::quat& to, float duration) {
 Tween Tween::scale(Node& node, const glm::vec3& to, float duration) {
     return vectorTween(node, localScale, setLocalScale, to, duration);
 }
-Tween Tween::scale(Node& node, float to, float duration) { return scale(node, glm::vec3(to), duration); }
+Tween Tween::scale(Node& node, float to, float duration) {
+    return scale(node, glm::vec3(to), duration);
+}
 
-Tween Tween::shakePosition(Node& node, float duration, const glm::vec3& strength, int vibrato, float randomness,
-                           bool snapping, bool fadeOut) {
+Tween Tween::shakePosition(Node& node, float duration, const glm::vec3& strength, int vibrato,
+                           float randomness, bool snapping, bool fadeOut) {
     Node* n = &node;
     struct Shake {
         glm::vec3 start{0.0f};
@@ -234,8 +258,8 @@ Tween Tween::shakePosition(Node& node, float duration, const glm::vec3& strength
     return t.setEase(Ease::Linear);
 }
 
-Tween Tween::shakePosition(Node& node, float duration, float strength, int vibrato, float randomness, bool snapping,
-                           bool fadeOut) {
+Tween Tween::shakePosition(Node& node, float duration, float strength, int vibrato, float randomness,
+                           bool snapping, bool fadeOut) {
     return shakePosition(node, duration, glm::vec3(strength), vibrato, randomness, snapping, fadeOut);
 }
 
@@ -265,10 +289,9 @@ Tween Tween::fade(Material& material, float alpha, float duration, std::string_v
 
 Tween Tween::value(Object& owner, float from, float to, float duration, std::function<void(float)> apply) {
     auto fn = std::make_shared<std::function<void(float)>>(std::move(apply));
-    return make(
-        &owner, duration, nullptr, [fn, from, to](float t, int loop) {
-            if (*fn) (*fn)(along(from, to, t, loop));
-        });
+    return make(&owner, duration, nullptr, [fn, from, to](float t, int loop) {
+        if (*fn) (*fn)(along(from, to, t, loop));
+    });
 }
 
 // --- all tweens ------------------------------------------------------------------------------

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "platform/tween/Ease.h"
 
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/tween/Ease.h"
 
 namespace engine {
 
@@ -79,7 +78,8 @@ public:
                                float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
 
     // A colour property of a material ("_Color" by default).
-    static Tween color(Material& material, const glm::vec4& to, float duration, std::string_view property = "_Color");
+    static Tween color(Material& material, const glm::vec4& to, float duration,
+                       std::string_view property = "_Color");
     static Tween fade(Material& material, float alpha, float duration, std::string_view property = "_Color");
 
     // --- the interface: texts, images and canvas groups -----------------------------------

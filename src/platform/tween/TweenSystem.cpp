@@ -1,11 +1,11 @@
 #include "platform/tween/TweenSystem.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
-
-#include "platform/core/Engine.h"
 
 namespace engine {
 
@@ -36,11 +36,12 @@ std::shared_ptr<TweenState> TweenSystem::add(Object* target, float duration, std
     return t;
 }
 
-bool TweenSystem::alive(const TweenState& t) const { return !t.finished && !t.killed; }
+bool TweenSystem::alive(const TweenState& t) const {
+    return !t.finished && !t.killed;
+}
 
 // A hook that throws ends its tween with a log line; the error goes no further.
-template <class Fn>
-bool TweenSystem::guarded(TweenState& t, const char* what, Fn fn) {
+template <class Fn> bool TweenSystem::guarded(TweenState& t, const char* what, Fn fn) {
     try {
         fn();
         return true;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "platform/core/EngineModule.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -60,8 +60,7 @@ private:
     void showEnd(detail::TweenState& t);
     void advance(detail::TweenState& t, double dt);
     void complete(detail::TweenState& t);
-    template <class Fn>
-    bool guarded(detail::TweenState& t, const char* what, Fn fn);
+    template <class Fn> bool guarded(detail::TweenState& t, const char* what, Fn fn);
 
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
 };

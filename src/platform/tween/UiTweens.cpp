@@ -1,7 +1,4 @@
 // Tweens of the interface layer: fades of texts, images and canvas groups, interface moves.
-#include <functional>
-#include <memory>
-
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
@@ -9,18 +6,21 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
+#include <functional>
+#include <memory>
+
 namespace engine {
 
 namespace {
 
-template <class T>
-T along(const T& from, const T& to, float t, int loop) {
+template <class T> T along(const T& from, const T& to, float t, int loop) {
     return from + (to - from) * (static_cast<float>(loop) + t);
 }
 
 // A value read from the target when the tween starts and written back at every step.
 template <class T>
-Tween valueTween(Object& target, float duration, std::function<T()> get, std::function<void(const T&)> set, T to) {
+Tween valueTween(Object& target, float duration, std::function<T()> get, std::function<void(const T&)> set,
+                 T to) {
     Engine* e = Engine::current();
     if (!e) return Tween();
     auto from = std::make_shared<T>();
@@ -59,8 +59,8 @@ Tween Tween::crossFadeAlpha(Graphic& graphic, float alpha, float duration, bool 
 Tween Tween::anchorPos(Node& node, const glm::vec2& to, float duration) {
     Node* n = &node;
     return valueTween<glm::vec2>(
-        node, duration, [n] { return anchoredPosition(*n); }, [n](const glm::vec2& p) { setAnchoredPosition(*n, p); },
-        to);
+        node, duration, [n] { return anchoredPosition(*n); },
+        [n](const glm::vec2& p) { setAnchoredPosition(*n, p); }, to);
 }
 
 } // namespace engine

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
+#include "platform/audio/AudioComponents.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/FieldAccess.h"
+#include "platform/testing/Harness.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "platform/audio/AudioComponents.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/FieldAccess.h"
-#include "platform/testing/Harness.h"
 
 using namespace engine;
 using engine::testing::Harness;
@@ -18,7 +17,8 @@ namespace {
 
 float loudest(const std::vector<float>& buffer) {
     float m = 0.0f;
-    for (float v : buffer) m = std::max(m, std::abs(v));
+    for (float v : buffer)
+        m = std::max(m, std::abs(v));
     return m;
 }
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/FieldAccess.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -36,7 +36,8 @@ TEST(PrimitiveMeshes, SizesAndOutwardFaces) {
                             &p2 = m.positions[m.indices[i + 2]];
             const glm::vec3 face = glm::cross(p1 - p0, p2 - p0);
             if (glm::length(face) < 1e-7f) continue; // the poles of round shapes
-            const glm::vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
+            const glm::vec3 n =
+                m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             if (glm::dot(face, n) <= 0.0f) ++wrong;
         }
         EXPECT_EQ(wrong, 0);
@@ -92,7 +93,9 @@ protected:
     Animator* anim = nullptr;
 };
 
-TEST_F(AnimatorTest, StartsInItsFirstState) { EXPECT_EQ(anim->currentState(), "Main"); }
+TEST_F(AnimatorTest, StartsInItsFirstState) {
+    EXPECT_EQ(anim->currentState(), "Main");
+}
 
 TEST_F(AnimatorTest, PlaysAStateByName) {
     h.frames(10);

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "platform/services/ARSession.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/math/Camera.h"
-#include "platform/services/ARSession.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/services/BrowserLinks.h"
+
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -26,7 +27,8 @@ protected:
 TEST_F(BrowserLinksTest, WebAddressesAreHandedOnAsTheyAre) {
     const char* good[] = {"https://example.com", "http://example.com/privacy?lang=en#top",
                           "HTTPS://EXAMPLE.COM/a;b", "https://example.com/$(touch%20x);`id`"};
-    for (const char* url : good) EXPECT_TRUE(Browser::openURL(url)) << url;
+    for (const char* url : good)
+        EXPECT_TRUE(Browser::openURL(url)) << url;
     EXPECT_EQ(handed, std::vector<std::string>(std::begin(good), std::end(good)));
     EXPECT_EQ(links().opened(), handed);
     EXPECT_TRUE(h.logged("Opening link: https://example.com"));
@@ -44,11 +46,13 @@ TEST_F(BrowserLinksTest, AnythingButHttpIsRefused) {
                          "https://example.com\n--new-window",
                          "example.com",
                          "-https://example.com"};
-    for (const char* url : bad) EXPECT_FALSE(Browser::openURL(url)) << url;
+    for (const char* url : bad)
+        EXPECT_FALSE(Browser::openURL(url)) << url;
     EXPECT_TRUE(handed.empty());
     EXPECT_TRUE(links().opened().empty());
     EXPECT_EQ(h.errorCount(), static_cast<int>(std::size(bad)));
-    EXPECT_TRUE(h.logged("Browser link refused (only http and https addresses are opened): ftp://example.com"));
+    EXPECT_TRUE(
+        h.logged("Browser link refused (only http and https addresses are opened): ftp://example.com"));
 }
 
 TEST(BrowserLinks, HeadlessRunsOnlyRecord) {

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/services/GameServices.h"
+
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -91,7 +92,8 @@ TEST(GameServices, IdentifiersWorkAsWellAsNames) {
     GameServices::initialize();
     Social::reportScore(5000000000LL, LeaderboardIds::ResidentialDelivery);
     EXPECT_EQ(GameServices::scores("ResidentialDelivery"), std::vector<std::int64_t>{5000000000LL});
-    for (const LeaderboardInfo& b : leaderboardTable()) EXPECT_EQ(findLeaderboard(b.id), findLeaderboard(b.name));
+    for (const LeaderboardInfo& b : leaderboardTable())
+        EXPECT_EQ(findLeaderboard(b.id), findLeaderboard(b.name));
 }
 
 TEST(GameServices, AMalformedLeaderboardNameIsReportedAndIgnored) {
@@ -104,13 +106,15 @@ TEST(GameServices, AMalformedLeaderboardNameIsReportedAndIgnored) {
     }
     EXPECT_EQ(h.errorCount(), 6);
     EXPECT_TRUE(h.logged("Game services: no leaderboard named \"Race?\""));
-    for (const LeaderboardInfo& b : leaderboardTable()) EXPECT_TRUE(GameServices::scores(b.name).empty());
+    for (const LeaderboardInfo& b : leaderboardTable())
+        EXPECT_TRUE(GameServices::scores(b.name).empty());
 }
 
 TEST(GameServices, OnlyTheBestEntriesAreKept) {
     Harness h;
     GameServices::initialize();
-    for (int i = 20; i > 0; --i) GameServices::reportScore(i, "CityRace");
+    for (int i = 20; i > 0; --i)
+        GameServices::reportScore(i, "CityRace");
     const auto scores = GameServices::scores("CityRace");
     ASSERT_EQ(scores.size(), kLeaderboardEntries);
     EXPECT_EQ(scores.front(), 1);
@@ -127,7 +131,9 @@ TEST(GameServices, ADamagedStoredEntryIsDropped) {
 TEST(GameServices, AlertsAreRecordedAndShown) {
     Harness h;
     std::vector<std::string> shown;
-    GameServices::system().presentAlert = [&](const NativeAlert& a) { shown.push_back(a.title + "|" + a.message); };
+    GameServices::system().presentAlert = [&](const NativeAlert& a) {
+        shown.push_back(a.title + "|" + a.message);
+    };
     GameServices::showNativeAlert("Alert", "You are already Sign in ");
     ASSERT_EQ(GameServices::alerts().size(), 1u);
     EXPECT_EQ(GameServices::alerts()[0].title, "Alert");

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "platform/services/ServicesOverlay.h"
 
 #include "platform/services/GameServices.h"
-#include "platform/services/ServicesOverlay.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -81,7 +82,8 @@ TEST_F(ServicesOverlayTest, TheAlertKeepsPressesFromWhatIsBehindIt) {
 
 TEST_F(ServicesOverlayTest, TheLeaderboardScreenListsTheBestEntries) {
     GameServices::initialize();
-    for (int s : {50, 42, 45}) GameServices::reportScore(s, "MoonRace");
+    for (int s : {50, 42, 45})
+        GameServices::reportScore(s, "MoonRace");
     GameServices::reportScore(3, "ResidentialDelivery");
     GameServices::showLeaderboard("MoonRace");
     Node* panel = overlay().leaderboardPanel();

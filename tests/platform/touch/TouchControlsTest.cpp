@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/touch/TouchRig.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -23,7 +23,8 @@ protected:
         canvas.addComponent<GraphicRaycaster>();
         h.root("EventSystem").addComponent<EventSystem>();
         left = &addTouchJoystick(canvas, "Joystick-Left", {200, 200}, 200, "Horizontal", "Vertical");
-        right = &addTouchJoystick(canvas, "Joystick-Right", {1000, 200}, 200, "Horizontal_Right", "Horizontal_UpDown");
+        right = &addTouchJoystick(canvas, "Joystick-Right", {1000, 200}, 200, "Horizontal_Right",
+                                  "Horizontal_UpDown");
         h.frame();
     }
     void touch(int finger, TouchPhase phase, glm::vec2 at) {
@@ -47,8 +48,8 @@ TEST_F(TouchControlsTest, DraggingTheKnobFeedsTwoAxes) {
         glm::vec2 offset;
         glm::vec2 axes;
     } cases[] = {
-        {{50, 0}, {0.5f, 0.0f}},     {{0, -100}, {0.0f, -1.0f}},  {{300, 0}, {1.0f, 0.0f}},
-        {{60, 80}, {0.6f, 0.8f}},    {{-300, -400}, {-0.6f, -0.8f}},
+        {{50, 0}, {0.5f, 0.0f}},  {{0, -100}, {0.0f, -1.0f}},     {{300, 0}, {1.0f, 0.0f}},
+        {{60, 80}, {0.6f, 0.8f}}, {{-300, -400}, {-0.6f, -0.8f}},
     };
     for (const Case& c : cases) {
         drag(1, {200, 200}, c.offset);

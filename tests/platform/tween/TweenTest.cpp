@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
+#include "platform/tween/Tween.h"
 
 #include "platform/math/Euler.h"
 #include "platform/render/Material.h"
 #include "platform/testing/Harness.h"
-#include "platform/tween/Tween.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -36,11 +36,12 @@ TEST(Ease, EveryCurveRunsFromZeroToOne) {
         Ease ease;
         float at, expected;
     } cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},   {Ease::InQuad, 0.5f, 0.25f},  {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Linear, 0.3f, 0.3f},    {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.5f, 0.5f}, {Ease::InCubic, 0.5f, 0.125f}, {Ease::OutCubic, 0.5f, 0.875f},
         {Ease::InOutSine, 0.5f, 0.5f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(evaluateEase(c.ease, c.at), c.expected, 1e-6f);
+    for (const Case& c : cases)
+        EXPECT_NEAR(evaluateEase(c.ease, c.at), c.expected, 1e-6f);
     EXPECT_GT(evaluateEase(Ease::OutBack, 0.8f), 1.0f); // overshoots on its way
 }
 
@@ -200,7 +201,8 @@ TEST_F(TweenTest, ASnappingShakeKeepsWholeUnits) {
     for (int i = 0; i < 10; ++i) {
         h.frame();
         const glm::vec3 p = drone.position();
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], std::round(p[k]), 1e-4f) << "frame " << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], std::round(p[k]), 1e-4f) << "frame " << i;
         moved = moved || p != glm::vec3(0.0f);
     }
     EXPECT_TRUE(moved);
@@ -267,7 +269,7 @@ TEST_F(TweenTest, ADelayWaitsAndTakesTheStartAfterIt) {
     h.frames(4);
     EXPECT_FLOAT_EQ(drone.position().x, 0.0f);
     drone.setPosition({6, 0, 0}); // moved while the tween still waits
-    h.frames(2); // 0.1 s into the run
+    h.frames(2);                  // 0.1 s into the run
     EXPECT_NEAR(drone.position().x, 6.4f, 1e-4f);
     h.frames(10);
     EXPECT_FLOAT_EQ(drone.position().x, 10.0f);

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/testing/Harness.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;

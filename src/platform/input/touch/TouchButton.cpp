@@ -18,7 +18,8 @@ void TouchControls::hold(KeyCode key) {
 
 void TouchControls::release(KeyCode key) {
     const int i = static_cast<int>(key);
-    if (key == KeyCode::None || i < 0 || i >= kKeyCodeLimit || holds_[static_cast<std::size_t>(i)] == 0) return;
+    if (key == KeyCode::None || i < 0 || i >= kKeyCodeLimit || holds_[static_cast<std::size_t>(i)] == 0)
+        return;
     if (--holds_[static_cast<std::size_t>(i)] == 0)
         engine_.module<InputSystem>().injectKey(key, false, InputSource::TouchKit);
 }
@@ -28,9 +29,13 @@ int TouchControls::holders(KeyCode key) const {
     return i >= 0 && i < kKeyCodeLimit ? holds_[static_cast<std::size_t>(i)] : 0;
 }
 
-void TouchButton::reflect(Reflector& r) { r.field("key", key); }
+void TouchButton::reflect(Reflector& r) {
+    r.field("key", key);
+}
 
-void TouchButton::OnDisable() { release(); }
+void TouchButton::OnDisable() {
+    release();
+}
 
 void TouchButton::OnPointerDown(PointerEventData& data) {
     if (isPressed()) return;

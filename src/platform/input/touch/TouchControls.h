@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
-
 #include "platform/core/EngineModule.h"
 #include "platform/input/KeyCode.h"
+
+#include <array>
 
 namespace engine {
 

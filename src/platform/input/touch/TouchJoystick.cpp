@@ -1,12 +1,12 @@
 #include "platform/input/touch/TouchJoystick.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -22,22 +22,27 @@ void TouchJoystick::reflect(Reflector& r) {
     r.field("right", right);
 }
 
-void TouchJoystick::OnEnable() { provide(); }
+void TouchJoystick::OnEnable() {
+    provide();
+}
 
 void TouchJoystick::OnDisable() {
     release();
     unprovide();
 }
 
-void TouchJoystick::OnDestroy() { unprovide(); }
+void TouchJoystick::OnDestroy() {
+    unprovide();
+}
 
 void TouchJoystick::provide() {
     if (provider_) return;
     Ref<TouchJoystick> self(this);
-    provider_ = engine().module<InputSystem>().addAxisProvider([self](std::string_view name) -> std::optional<float> {
-        if (!self) return std::nullopt;
-        return self->axis(name);
-    });
+    provider_ =
+        engine().module<InputSystem>().addAxisProvider([self](std::string_view name) -> std::optional<float> {
+            if (!self) return std::nullopt;
+            return self->axis(name);
+        });
 }
 
 void TouchJoystick::unprovide() {
@@ -53,7 +58,9 @@ void TouchJoystick::OnPointerDown(PointerEventData& data) {
 }
 
 // The knob follows the finger from the first move, not only past the drag threshold.
-void TouchJoystick::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void TouchJoystick::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
 
 void TouchJoystick::OnDrag(PointerEventData& data) {
     if (pointerId_ && *pointerId_ == data.pointerId) follow(data);
@@ -107,20 +114,32 @@ void TouchJoystick::placeKnob() {
 
 void TouchJoystick::setDirection(JoystickDirection d, bool on) {
     switch (d) {
-    case JoystickDirection::Up: up = on; break;
-    case JoystickDirection::Down: down = on; break;
-    case JoystickDirection::Left: left = on; break;
-    case JoystickDirection::Right: right = on; break;
+    case JoystickDirection::Up:
+        up = on;
+        break;
+    case JoystickDirection::Down:
+        down = on;
+        break;
+    case JoystickDirection::Left:
+        left = on;
+        break;
+    case JoystickDirection::Right:
+        right = on;
+        break;
     }
     placeKnob();
 }
 
 bool TouchJoystick::direction(JoystickDirection d) const {
     switch (d) {
-    case JoystickDirection::Up: return up;
-    case JoystickDirection::Down: return down;
-    case JoystickDirection::Left: return left;
-    case JoystickDirection::Right: return right;
+    case JoystickDirection::Up:
+        return up;
+    case JoystickDirection::Down:
+        return down;
+    case JoystickDirection::Left:
+        return left;
+    case JoystickDirection::Right:
+        return right;
     }
     return false;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include "platform/core/Component.h"
+#include "platform/ui/EventHandlers.h"
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/core/Component.h"
-#include "platform/ui/EventHandlers.h"
 
 namespace engine {
 

@@ -11,7 +11,8 @@ TouchJoystick& addTouchJoystick(Node& parent, std::string name, glm::vec2 positi
     setRect(base, RectData{anchor, anchor, position, {size, size}, {0.5f, 0.5f}});
     base.addComponent<Image>()->sprite = "JoystickBase";
     Node& knob = base.addChild("Knob");
-    setRect(knob, RectData{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.5f, size * 0.5f}, {0.5f, 0.5f}});
+    setRect(knob,
+            RectData{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.5f, size * 0.5f}, {0.5f, 0.5f}});
     auto* knobImage = knob.addComponent<Image>();
     knobImage->sprite = "JoystickKnob";
     knobImage->raycastTarget = false;

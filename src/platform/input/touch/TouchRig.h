@@ -1,11 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
-#include <string>
-
 #include "platform/input/touch/TouchButton.h"
 #include "platform/input/touch/TouchJoystick.h"
+
+#include <glm/glm.hpp>
+#include <string>
 
 namespace engine {
 
@@ -13,7 +12,8 @@ namespace engine {
 // the parent's `anchor` point (0…1 of its rectangle).
 // A joystick: a round base `size` across that takes the pointer, and a knob half as big.
 TouchJoystick& addTouchJoystick(Node& parent, std::string name, glm::vec2 position, float size,
-                                std::string horizontalAxis, std::string verticalAxis, glm::vec2 anchor = {0, 0});
+                                std::string horizontalAxis, std::string verticalAxis,
+                                glm::vec2 anchor = {0, 0});
 // A button holding `key`.
 TouchButton& addTouchButton(Node& parent, std::string name, glm::vec2 position, glm::vec2 size, KeyCode key,
                             glm::vec2 anchor = {0, 0});
