@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void BaseRaycaster::OnEnable() { UiSystem::of(engine()).addRaycaster(*this); }
-void BaseRaycaster::OnDisable() { UiSystem::of(engine()).removeRaycaster(*this); }
+void BaseRaycaster::OnEnable() {
+    UiSystem::of(engine()).addRaycaster(*this);
+}
+void BaseRaycaster::OnDisable() {
+    UiSystem::of(engine()).removeRaycaster(*this);
+}
 
 bool raycastFrontFirst(const RaycastResult& a, const RaycastResult& b) {
     const BaseRaycaster* ma = a.module.get();
@@ -16,7 +20,8 @@ bool raycastFrontFirst(const RaycastResult& a, const RaycastResult& b) {
         const Camera* ca = ma->eventCamera();
         const Camera* cb = mb->eventCamera();
         if (ca && cb && ca != cb && ca->depth != cb->depth) return ca->depth > cb->depth;
-        if (ma->sortOrderPriority() != mb->sortOrderPriority()) return ma->sortOrderPriority() > mb->sortOrderPriority();
+        if (ma->sortOrderPriority() != mb->sortOrderPriority())
+            return ma->sortOrderPriority() > mb->sortOrderPriority();
         if (ma->renderOrderPriority() != mb->renderOrderPriority())
             return ma->renderOrderPriority() > mb->renderOrderPriority();
     }

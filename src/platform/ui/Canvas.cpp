@@ -7,6 +7,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/input/Screen.h"
 #include "platform/math/Camera.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -16,7 +17,9 @@ namespace {
 bool nearlyEqual(const glm::vec3& a, const glm::vec3& b) {
     return std::abs(a.x - b.x) <= 1e-4f && std::abs(a.y - b.y) <= 1e-4f && std::abs(a.z - b.z) <= 1e-4f;
 }
-bool nearlyEqual(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) >= 1.0f - 1e-7f; }
+bool nearlyEqual(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) >= 1.0f - 1e-7f;
+}
 } // namespace
 
 void Canvas::reflect(Reflector& r) {
@@ -29,7 +32,9 @@ void Canvas::reflect(Reflector& r) {
     r.field("referencePixelsPerUnit", referencePixelsPerUnit);
 }
 
-void Canvas::Awake() { rectData(node()); }
+void Canvas::Awake() {
+    rectData(node());
+}
 
 void Canvas::OnEnable() {
     UiSystem& ui = UiSystem::of(engine());
@@ -49,7 +54,7 @@ Canvas* canvasOf(const Node& node) {
         for (std::size_t i = 0; i < n->componentCount(); ++i) {
             Component* c = n->componentAt(i);
             if (c->isDestroyed() || !c->enabled()) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(c)) return canvas;
+            if (auto* canvas = ui::componentAs<Canvas>(c)) return canvas;
         }
     }
     return nullptr;
@@ -62,15 +67,19 @@ bool Canvas::isRootCanvas() const {
 
 const Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
-    while (!c->isRootCanvas()) c = canvasOf(*c->node().parent());
+    while (!c->isRootCanvas())
+        c = canvasOf(*c->node().parent());
     return c;
 }
 
-Canvas* Canvas::rootCanvas() { return const_cast<Canvas*>(static_cast<const Canvas*>(this)->rootCanvas()); }
+Canvas* Canvas::rootCanvas() {
+    return const_cast<Canvas*>(static_cast<const Canvas*>(this)->rootCanvas());
+}
 
 const Canvas* Canvas::sortingCanvas() const {
     const Canvas* c = this;
-    while (!c->overrideSorting && !c->isRootCanvas()) c = canvasOf(*c->node().parent());
+    while (!c->overrideSorting && !c->isRootCanvas())
+        c = canvasOf(*c->node().parent());
     return c;
 }
 
@@ -98,7 +107,8 @@ float Canvas::effectiveScaleFactor() const {
     if (auto* scaler = node().getComponent<CanvasScaler>(); scaler && scaler->enabled()) {
         const Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
         const glm::vec4 pr = cam ? cam->pixelRect()
-                                 : glm::vec4(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+                                 : glm::vec4(0.0f, 0.0f, static_cast<float>(Screen::width()),
+                                             static_cast<float>(Screen::height()));
         f = scaler->scaleFor({pr.z, pr.w});
     }
     return std::isfinite(f) && f > 0.0f ? f : 1.0f;
@@ -111,7 +121,8 @@ void Canvas::placeOnScreen() {
         if (!warnedMode_) {
             warnedMode_ = true;
             engine().log().write(LogLevel::Warning, "Canvas " + node().name() + ": unknown render mode " +
-                                                        std::to_string(mode) + ", placed as a world-space canvas");
+                                                        std::to_string(mode) +
+                                                        ", placed as a world-space canvas");
         }
         return;
     }
@@ -130,8 +141,9 @@ void Canvas::placeOnScreen() {
         const float d = planeDistance;
         position = cam->node().position() + cam->node().forward() * d;
         rotation = cam->node().rotation();
-        const float worldHeight =
-            cam->orthographic ? 2.0f * cam->orthographicSize : 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+        const float worldHeight = cam->orthographic
+                                      ? 2.0f * cam->orthographicSize
+                                      : 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
         worldScale = pixels.y > 0.0f ? worldHeight * s / pixels.y : 1.0f;
     } else {
         pixels = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
@@ -166,7 +178,8 @@ float CanvasScaler::scaleFor(glm::vec2 screen) const {
     float f = 1.0f;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) {
         f = scaleFactor;
-    } else if (referenceResolution.x > 0.0f && referenceResolution.y > 0.0f && screen.x > 0.0f && screen.y > 0.0f) {
+    } else if (referenceResolution.x > 0.0f && referenceResolution.y > 0.0f && screen.x > 0.0f &&
+               screen.y > 0.0f) {
         const float wx = screen.x / referenceResolution.x, wy = screen.y / referenceResolution.y;
         switch (screenMatchMode) {
         case ScreenMatchMode::Expand:

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -16,18 +17,21 @@ void CanvasGroup::reflect(Reflector& r) {
     r.field("ignoreParentGroups", ignoreParentGroups);
 }
 
-void CanvasGroup::OnEnable() { UiSystem::of(engine()).structureChanged(); }
-void CanvasGroup::OnDisable() { UiSystem::of(engine()).structureChanged(); }
+void CanvasGroup::OnEnable() {
+    UiSystem::of(engine()).structureChanged();
+}
+void CanvasGroup::OnDisable() {
+    UiSystem::of(engine()).structureChanged();
+}
 
 namespace {
 // Visits the enabled groups at and above the node, nearest first, up to one that ignores its
 // parents; `fn` returns false to stop.
-template <class Fn>
-void forEachGroup(const Node& node, Fn fn) {
+template <class Fn> void forEachGroup(const Node& node, Fn fn) {
     for (const Node* n = &node; n; n = n->parent()) {
         bool stop = false;
         for (std::size_t i = 0; i < n->componentCount(); ++i) {
-            auto* g = dynamic_cast<CanvasGroup*>(n->componentAt(i));
+            auto* g = ui::componentAs<CanvasGroup>(n->componentAt(i));
             if (!g || g->isDestroyed() || !g->enabled()) continue;
             if (!fn(*g)) return;
             if (g->ignoreParentGroups) stop = true;
@@ -65,9 +69,15 @@ bool groupsBlockRaycasts(const Node& node) {
 }
 
 void RectMask2D::reflect(Reflector&) {}
-void RectMask2D::Awake() { rectData(node()); }
-void RectMask2D::OnEnable() { UiSystem::of(engine()).structureChanged(); }
-void RectMask2D::OnDisable() { UiSystem::of(engine()).structureChanged(); }
+void RectMask2D::Awake() {
+    rectData(node());
+}
+void RectMask2D::OnEnable() {
+    UiSystem::of(engine()).structureChanged();
+}
+void RectMask2D::OnDisable() {
+    UiSystem::of(engine()).structureChanged();
+}
 
 bool RectMask2D::containsScreenPoint(glm::vec2 screen, const Camera* camera) const {
     return rectangleContainsScreenPoint(node(), screen, camera);

@@ -12,7 +12,9 @@ void ContentSizeFitter::reflect(Reflector& r) {
     r.field("verticalFit", verticalFit);
 }
 
-void ContentSizeFitter::Awake() { rectData(node()); }
+void ContentSizeFitter::Awake() {
+    rectData(node());
+}
 
 void ContentSizeFitter::OnEnable() {
     UiSystem::of(engine()).watch(*this, *this);
@@ -28,8 +30,12 @@ std::size_t ContentSizeFitter::layoutStamp() const {
     return ui::detail::stamp(static_cast<int>(horizontalFit), static_cast<int>(verticalFit));
 }
 
-void ContentSizeFitter::setLayoutHorizontal() { fit(RectAxis::Horizontal, horizontalFit); }
-void ContentSizeFitter::setLayoutVertical() { fit(RectAxis::Vertical, verticalFit); }
+void ContentSizeFitter::setLayoutHorizontal() {
+    fit(RectAxis::Horizontal, horizontalFit);
+}
+void ContentSizeFitter::setLayoutVertical() {
+    fit(RectAxis::Vertical, verticalFit);
+}
 
 void ContentSizeFitter::fit(RectAxis axis, FitMode mode) {
     if (mode == FitMode::MinSize)

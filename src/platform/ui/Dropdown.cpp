@@ -40,7 +40,8 @@ void Dropdown::OnDisable() {
 void Dropdown::LateUpdate() {
     value = clamped(value);
     const OptionData* o = options.empty() ? nullptr : &options[static_cast<std::size_t>(value)];
-    if (!shownOnce_ || shownText_ != (o ? o->text : std::string()) || shownImage_ != (o ? o->image : std::string()))
+    if (!shownOnce_ || shownText_ != (o ? o->text : std::string()) ||
+        shownImage_ != (o ? o->image : std::string()))
         refreshShownValue();
 }
 
@@ -60,8 +61,12 @@ void Dropdown::set(int v, bool notify) {
     if (notify) onValueChanged.invoke(value);
 }
 
-void Dropdown::setValue(int v) { set(v, true); }
-void Dropdown::setValueWithoutNotify(int v) { set(v, false); }
+void Dropdown::setValue(int v) {
+    set(v, true);
+}
+void Dropdown::setValueWithoutNotify(int v) {
+    set(v, false);
+}
 
 std::string Dropdown::selectedText() const {
     if (options.empty()) return {};
@@ -88,7 +93,8 @@ void Dropdown::clearOptions() {
 }
 
 void Dropdown::addOptions(const std::vector<std::string>& texts) {
-    for (const std::string& t : texts) options.push_back({t, {}});
+    for (const std::string& t : texts)
+        options.push_back({t, {}});
     refreshShownValue();
 }
 
@@ -117,7 +123,11 @@ void Dropdown::show() {
     const float itemHeight = std::max(size.y, 20.0f);
     const int count = static_cast<int>(options.size());
     Node& list = top.addChild("Dropdown List");
-    setRect(list, RectData{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {size.x, itemHeight * static_cast<float>(count)}, {0.0f, 1.0f}});
+    setRect(list, RectData{{0.5f, 0.5f},
+                           {0.5f, 0.5f},
+                           {0.0f, 0.0f},
+                           {size.x, itemHeight * static_cast<float>(count)},
+                           {0.0f, 1.0f}});
     // The list hangs from the caption's lower-left corner.
     list.setPosition(worldCorners(node())[0]);
     list.addComponent<Image>();
@@ -125,9 +135,13 @@ void Dropdown::show() {
     const TextGraphic* caption = captionText.get();
     const int fontSize = caption ? static_cast<int>(caption->fontSizeValue()) : 14;
     for (int i = 0; i < count; ++i) {
-        Node& item = list.addChild("Item " + std::to_string(i) + ": " + options[static_cast<std::size_t>(i)].text);
-        setRect(item, RectData{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -itemHeight * (static_cast<float>(i) + 0.5f)},
-                               {0.0f, itemHeight}, {0.5f, 0.5f}});
+        Node& item =
+            list.addChild("Item " + std::to_string(i) + ": " + options[static_cast<std::size_t>(i)].text);
+        setRect(item, RectData{{0.0f, 1.0f},
+                               {1.0f, 1.0f},
+                               {0.0f, -itemHeight * (static_cast<float>(i) + 0.5f)},
+                               {0.0f, itemHeight},
+                               {0.5f, 0.5f}});
         Image* background = item.addComponent<Image>();
         if (i == value) background->color = glm::vec4(0.8f, 0.9f, 1.0f, 1.0f);
         auto* it = item.addComponent<DropdownItem>();
@@ -161,7 +175,9 @@ void Dropdown::chooseItem(int index) {
     setValue(index);
 }
 
-void DropdownBlocker::reflect(Reflector& r) { r.ref("owner", owner); }
+void DropdownBlocker::reflect(Reflector& r) {
+    r.ref("owner", owner);
+}
 
 void DropdownBlocker::OnPointerClick(PointerEventData&) {
     if (Dropdown* d = owner.get()) d->hide();

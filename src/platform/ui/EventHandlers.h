@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/EventData.h"
 
 namespace engine {
@@ -76,17 +77,14 @@ public:
 namespace events {
 
 // The nearest node at or above `start` with an enabled component implementing H.
-template <class H>
-Node* handlerNode(Node* start);
+template <class H> Node* handlerNode(Node* start);
 
 // Calls `fn(handler)` for every enabled H on the node; an error one throws is logged and goes
 // no further. True when the node had one.
-template <class H, class Fn>
-bool execute(Node* node, Fn fn);
+template <class H, class Fn> bool execute(Node* node, Fn fn);
 
 // `execute` on the nearest node at or above `start` that handles H; that node, or null.
-template <class H, class Fn>
-Node* executeHierarchy(Node* start, Fn fn);
+template <class H, class Fn> Node* executeHierarchy(Node* start, Fn fn);
 
 void logHandlerError(Node& node, const char* what);
 
@@ -96,36 +94,33 @@ void logHandlerError(Node& node, const char* what);
 
 namespace events {
 
-template <class H>
-bool hasHandler(const Node& node) {
+template <class H> bool hasHandler(const Node& node) {
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         Component* c = node.componentAt(i);
-        if (!c->isDestroyed() && c->enabled() && dynamic_cast<H*>(c)) return true;
+        if (!c->isDestroyed() && c->enabled() && ui::componentAs<H>(c)) return true;
     }
     return false;
 }
 
-template <class H>
-Node* handlerNode(Node* start) {
+template <class H> Node* handlerNode(Node* start) {
     for (Node* n = start; n; n = n->parent())
         if (!n->isDestroyed() && n->activeInHierarchy() && hasHandler<H>(*n)) return n;
     return nullptr;
 }
 
-template <class H, class Fn>
-bool execute(Node* node, Fn fn) {
+template <class H, class Fn> bool execute(Node* node, Fn fn) {
     if (!node || node->isDestroyed() || !node->activeInHierarchy()) return false;
     // Handlers may add or destroy components; the list is taken first.
     std::vector<Ref<Component>> found;
     for (std::size_t i = 0; i < node->componentCount(); ++i) {
         Component* c = node->componentAt(i);
-        if (!c->isDestroyed() && c->enabled() && dynamic_cast<H*>(c)) found.emplace_back(c);
+        if (!c->isDestroyed() && c->enabled() && ui::componentAs<H>(c)) found.emplace_back(c);
     }
     for (const Ref<Component>& ref : found) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         try {
-            fn(*dynamic_cast<H*>(c));
+            fn(*ui::componentAs<H>(c));
         } catch (const std::exception& e) {
             logHandlerError(*node, e.what());
         } catch (...) {
@@ -135,8 +130,7 @@ bool execute(Node* node, Fn fn) {
     return !found.empty();
 }
 
-template <class H, class Fn>
-Node* executeHierarchy(Node* start, Fn fn) {
+template <class H, class Fn> Node* executeHierarchy(Node* start, Fn fn) {
     Node* target = handlerNode<H>(start);
     if (target) execute<H>(target, fn);
     return target;

@@ -14,7 +14,9 @@ namespace {
 constexpr float kDoubleClickTime = 0.3f;
 constexpr int kMouseButtons = 3;
 
-int mousePointerId(int button) { return -1 - button; }
+int mousePointerId(int button) {
+    return -1 - button;
+}
 } // namespace
 
 namespace events {
@@ -38,7 +40,9 @@ void EventSystem::reflect(Reflector& r) {
     r.field("pixelDragThreshold", pixelDragThreshold);
 }
 
-void EventSystem::OnEnable() { UiSystem::of(engine()).addEventSystem(*this); }
+void EventSystem::OnEnable() {
+    UiSystem::of(engine()).addEventSystem(*this);
+}
 
 void EventSystem::OnDisable() {
     UiSystem::of(engine()).removeEventSystem(*this);
@@ -60,7 +64,8 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::setSelectedGameObject(Node* node, BaseEventData* data) {
     if (selecting_) {
-        engine().log().write(LogLevel::Warning, "EventSystem: a selection was asked for while one was being made; ignored");
+        engine().log().write(LogLevel::Warning,
+                             "EventSystem: a selection was asked for while one was being made; ignored");
         return;
     }
     if (node == selected_.get()) return;
@@ -144,7 +149,8 @@ void EventSystem::processMouse() {
         d.scrollDelta = Input::mouseScrollDelta();
     }
     raycastPointer(left);
-    for (int b = 1; b < kMouseButtons; ++b) pointer(mousePointerId(b)).pointerCurrentRaycast = left.pointerCurrentRaycast;
+    for (int b = 1; b < kMouseButtons; ++b)
+        pointer(mousePointerId(b)).pointerCurrentRaycast = left.pointerCurrentRaycast;
 
     for (int b = 0; b < kMouseButtons; ++b) {
         PointerEventData& d = pointer(mousePointerId(b));
@@ -195,7 +201,8 @@ void EventSystem::processPress(PointerEventData& d) {
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     deselectIfSelectionChanged(over, d);
 
-    Node* pressed = events::executeHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    Node* pressed = events::executeHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = events::handlerNode<IPointerClickHandler>(over);
     const float now = static_cast<float>(engine().time().unscaledTime);
     if (pressed && pressed == d.lastPress.get() && now - d.clickTime < kDoubleClickTime)
@@ -207,9 +214,8 @@ void EventSystem::processPress(PointerEventData& d) {
     d.rawPointerPress = over;
     d.pointerDrag = events::handlerNode<IDragHandler>(over);
     if (d.pointerDrag)
-        events::execute<IInitializePotentialDragHandler>(d.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) {
-            h.OnInitializePotentialDrag(d);
-        });
+        events::execute<IInitializePotentialDragHandler>(
+            d.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::processRelease(PointerEventData& d) {
@@ -240,7 +246,8 @@ void EventSystem::processDrag(PointerEventData& d) {
         d.dragging = true;
     }
     if (d.pointerPress.get() != drag) {
-        events::execute<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        events::execute<IPointerUpHandler>(d.pointerPress.get(),
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
     }
@@ -253,7 +260,8 @@ void EventSystem::processEnterExit(PointerEventData& d, Node* entered) {
     Node* old = d.pointerEnter.get();
     if (!entered || !old) {
         for (const Ref<Node>& h : d.hovered)
-            events::execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+            events::execute<IPointerExitHandler>(h.get(),
+                                                 [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
         d.hovered.clear();
         d.pointerEnter = nullptr;
         if (!entered) return;

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-void Graphic::Awake() { rectData(node()); }
+void Graphic::Awake() {
+    rectData(node());
+}
 
 void Graphic::OnEnable() {
     UiSystem::of(engine()).structureChanged();
@@ -21,7 +23,9 @@ void Graphic::OnDisable() {
     markLayoutForRebuild(node());
 }
 
-Canvas* Graphic::canvas() const { return canvasOf(node()); }
+Canvas* Graphic::canvas() const {
+    return canvasOf(node());
+}
 
 glm::vec4 Graphic::drawColor() const {
     glm::vec4 c = color * tint;

@@ -9,6 +9,7 @@
 #include "platform/math/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -22,17 +23,23 @@ Canvas* enabledCanvasOn(const Node& n) {
     for (std::size_t i = 0; i < n.componentCount(); ++i) {
         Component* c = n.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) return canvas;
+        if (auto* canvas = ui::componentAs<Canvas>(c)) return canvas;
     }
     return nullptr;
 }
 } // namespace
 
-void GraphicRaycaster::reflect(Reflector& r) { r.field("ignoreReversedGraphics", ignoreReversedGraphics); }
+void GraphicRaycaster::reflect(Reflector& r) {
+    r.field("ignoreReversedGraphics", ignoreReversedGraphics);
+}
 
-void GraphicRaycaster::Awake() { rectData(node()); }
+void GraphicRaycaster::Awake() {
+    rectData(node());
+}
 
-Canvas* GraphicRaycaster::canvas() const { return enabledCanvasOn(node()); }
+Canvas* GraphicRaycaster::canvas() const {
+    return enabledCanvasOn(node());
+}
 
 Camera* GraphicRaycaster::eventCamera() const {
     const Canvas* c = canvas();
@@ -41,7 +48,8 @@ Camera* GraphicRaycaster::eventCamera() const {
 
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* c = canvas();
-    if (c && c->effectiveRenderMode() != Canvas::RenderMode::WorldSpace && !c->eventCamera()) return c->drawingSortingOrder();
+    if (c && c->effectiveRenderMode() != Canvas::RenderMode::WorldSpace && !c->eventCamera())
+        return c->drawingSortingOrder();
     return INT_MIN;
 }
 
@@ -56,8 +64,8 @@ int GraphicRaycaster::addFilters(Node& n, int filter) {
     for (std::size_t i = 0; i < n.componentCount(); ++i) {
         Component* c = n.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
-        const bool group = dynamic_cast<CanvasGroup*>(c) != nullptr;
-        if (group || dynamic_cast<RectMask2D*>(c)) {
+        const bool group = ui::componentAs<CanvasGroup>(c) != nullptr;
+        if (group || ui::componentAs<RectMask2D>(c)) {
             filters_.push_back({c, group, filter});
             filter = static_cast<int>(filters_.size()) - 1;
         }
@@ -77,7 +85,7 @@ void GraphicRaycaster::collect(Node& n, Canvas& own, int filter, int& depth) {
     for (std::size_t i = 0; i < n.componentCount(); ++i) {
         Component* c = n.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* g = ui::componentAs<Graphic>(c)) {
             if (owner == &own) entries_.push_back({g, &n, depth, filter});
             ++depth;
         }
@@ -96,9 +104,11 @@ void GraphicRaycaster::rebuildCache(Canvas& own) {
     Node& top = sorting->node();
     // Groups and masks above the sorting canvas govern all of it; outermost first.
     std::vector<Node*> above;
-    for (Node* p = top.parent(); p; p = p->parent()) above.push_back(p);
+    for (Node* p = top.parent(); p; p = p->parent())
+        above.push_back(p);
     int filter = -1;
-    for (auto it = above.rbegin(); it != above.rend(); ++it) filter = addFilters(**it, filter);
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        filter = addFilters(**it, filter);
     int depth = 0;
     collectOwner_ = const_cast<Canvas*>(sorting);
     collect(top, own, filter, depth);
@@ -129,18 +139,21 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
     const auto verdictOf = [&](int f) {
         // Filters come before their children, so a chain is resolved root-first once.
         std::vector<int> chain;
-        for (int i = f; i >= 0 && verdicts_[static_cast<std::size_t>(i)] == Unknown; i = filters_[static_cast<std::size_t>(i)].parent)
+        for (int i = f; i >= 0 && verdicts_[static_cast<std::size_t>(i)] == Unknown;
+             i = filters_[static_cast<std::size_t>(i)].parent)
             chain.push_back(i);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const Filter& fl = filters_[static_cast<std::size_t>(*it)];
-            const signed char inherited = fl.parent < 0 ? Pass : verdicts_[static_cast<std::size_t>(fl.parent)];
+            const signed char inherited =
+                fl.parent < 0 ? Pass : verdicts_[static_cast<std::size_t>(fl.parent)];
             signed char v = inherited;
             if (fl.component->isActiveAndEnabled()) {
                 if (fl.isGroup) {
                     const auto& g = static_cast<const CanvasGroup&>(*fl.component);
                     v = !g.blocksRaycasts ? Reject : g.ignoreParentGroups ? Pass : inherited;
                 } else if (inherited == Pass) {
-                    v = static_cast<const RectMask2D&>(*fl.component).containsScreenPoint(p, cam) ? Pass : Reject;
+                    v = static_cast<const RectMask2D&>(*fl.component).containsScreenPoint(p, cam) ? Pass
+                                                                                                  : Reject;
                 }
             }
             verdicts_[static_cast<std::size_t>(*it)] = v;
@@ -186,7 +199,8 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
     }
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                      [](const RaycastResult& x, const RaycastResult& y) { return x.depth > y.depth; });
-    for (std::size_t i = first; i < results.size(); ++i) results[i].index = static_cast<int>(i - first);
+    for (std::size_t i = first; i < results.size(); ++i)
+        results[i].index = static_cast<int>(i - first);
 }
 
 } // namespace engine

@@ -20,7 +20,8 @@ float Image::pixelsPerUnit() const {
     constexpr float kSpritePixelsPerUnit = 100.0f;
     const Canvas* c = canvas();
     const float reference = c && c->referencePixelsPerUnit > 0.0f ? c->referencePixelsPerUnit : 100.0f;
-    const float multiplier = std::isfinite(pixelsPerUnitMultiplier) ? std::max(pixelsPerUnitMultiplier, 0.01f) : 1.0f;
+    const float multiplier =
+        std::isfinite(pixelsPerUnitMultiplier) ? std::max(pixelsPerUnitMultiplier, 0.01f) : 1.0f;
     return kSpritePixelsPerUnit / reference * multiplier;
 }
 

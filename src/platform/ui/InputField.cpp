@@ -49,7 +49,9 @@ void InputField::OnDisable() {
     Selectable::OnDisable();
 }
 
-std::size_t InputField::layoutStamp() const { return ui::detail::stamp(text); }
+std::size_t InputField::layoutStamp() const {
+    return ui::detail::stamp(text);
+}
 
 void InputField::showText() {
     if (TextGraphic* t = textComponent.get()) t->setText(text);
@@ -78,8 +80,12 @@ void InputField::applyText(std::string value, bool notify) {
     if (notify) onValueChanged.invoke(text);
 }
 
-void InputField::setText(std::string value) { applyText(std::move(value), true); }
-void InputField::setTextWithoutNotify(std::string value) { applyText(std::move(value), false); }
+void InputField::setText(std::string value) {
+    applyText(std::move(value), true);
+}
+void InputField::setTextWithoutNotify(std::string value) {
+    applyText(std::move(value), false);
+}
 
 void InputField::activateInputField() {
     if (focused_ || !isActiveAndEnabled() || !isInteractable()) return;
@@ -87,7 +93,8 @@ void InputField::activateInputField() {
     original_ = text;
     selectAll_ = onFocusSelectAll && !text.empty();
     EventSystem* es = EventSystem::current();
-    if (es && es->currentSelectedGameObject() != &node() && !es->alreadySelecting()) es->setSelectedGameObject(&node());
+    if (es && es->currentSelectedGameObject() != &node() && !es->alreadySelecting())
+        es->setSelectedGameObject(&node());
 }
 
 void InputField::deactivateInputField() {
@@ -129,7 +136,8 @@ void InputField::backspace() {
     }
     if (text.empty()) return;
     std::size_t cut = text.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
     setText(text.substr(0, cut));
 }
 

@@ -17,7 +17,10 @@ class TextGraphic;
 // field switched off) ends the edit too; onEndEdit runs once per edit, with the text.
 // onValueChanged runs on every change of the text, typed or set. Its text widget shows the text;
 // the placeholder shows while the text is empty.
-class InputField : public Selectable, public IPointerClickHandler, public ILayoutElement, public LayoutFieldWatch {
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ILayoutElement,
+                   public LayoutFieldWatch {
     ENGINE_COMPONENT(InputField)
 public:
     std::string text;

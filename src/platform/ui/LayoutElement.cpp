@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UiSystem.h"
 
@@ -21,7 +22,9 @@ void LayoutElement::reflect(Reflector& r) {
     r.field("layoutPriority", priority);
 }
 
-void LayoutElement::Awake() { rectData(node()); }
+void LayoutElement::Awake() {
+    rectData(node());
+}
 
 void LayoutElement::OnEnable() {
     UiSystem::of(engine()).watch(*this, *this);
@@ -34,8 +37,8 @@ void LayoutElement::OnDisable() {
 }
 
 std::size_t LayoutElement::layoutStamp() const {
-    return ui::detail::stamp(ignoreLayoutFlag, minWidthValue, minHeightValue, preferredWidthValue, preferredHeightValue,
-                             flexibleWidthValue, flexibleHeightValue, priority);
+    return ui::detail::stamp(ignoreLayoutFlag, minWidthValue, minHeightValue, preferredWidthValue,
+                             preferredHeightValue, flexibleWidthValue, flexibleHeightValue, priority);
 }
 
 namespace {
@@ -64,7 +67,7 @@ LayoutSizes layoutSizes(const Node& node, RectAxis axis) {
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         Component* c = node.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c);
+        auto* e = ui::componentAs<ILayoutElement>(c);
         if (!e) continue;
         const int p = e->layoutPriority();
         min.offer(h ? e->minWidth() : e->minHeight(), p);
@@ -74,17 +77,27 @@ LayoutSizes layoutSizes(const Node& node, RectAxis axis) {
     return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
-float minLayoutSize(const Node& node, RectAxis axis) { return layoutSizes(node, axis).min; }
-float preferredLayoutSize(const Node& node, RectAxis axis) { return layoutSizes(node, axis).preferred; }
-float flexibleLayoutSize(const Node& node, RectAxis axis) { return layoutSizes(node, axis).flexible; }
-float preferredLayoutWidth(const Node& node) { return layoutSizes(node, RectAxis::Horizontal).preferred; }
-float preferredLayoutHeight(const Node& node) { return layoutSizes(node, RectAxis::Vertical).preferred; }
+float minLayoutSize(const Node& node, RectAxis axis) {
+    return layoutSizes(node, axis).min;
+}
+float preferredLayoutSize(const Node& node, RectAxis axis) {
+    return layoutSizes(node, axis).preferred;
+}
+float flexibleLayoutSize(const Node& node, RectAxis axis) {
+    return layoutSizes(node, axis).flexible;
+}
+float preferredLayoutWidth(const Node& node) {
+    return layoutSizes(node, RectAxis::Horizontal).preferred;
+}
+float preferredLayoutHeight(const Node& node) {
+    return layoutSizes(node, RectAxis::Vertical).preferred;
+}
 
 bool ignoresLayout(const Node& node) {
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         Component* c = node.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c); ig && ig->ignoreLayout()) return true;
+        if (auto* ig = ui::componentAs<ILayoutIgnorer>(c); ig && ig->ignoreLayout()) return true;
     }
     return false;
 }

@@ -52,10 +52,15 @@ public:
     virtual ~LayoutFieldWatch() = default;
     virtual std::size_t layoutStamp() const = 0;
     std::size_t watchedStamp = 0;
+    // Its place in the layer's list of watched fields, for removal in constant time.
+    std::size_t watchSlot = static_cast<std::size_t>(-1);
 };
 
 // Explicit sizes for a node in a layout group, or an opt-out of the group.
-class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer, public LayoutFieldWatch {
+class LayoutElement : public Component,
+                      public ILayoutElement,
+                      public ILayoutIgnorer,
+                      public LayoutFieldWatch {
     ENGINE_COMPONENT(LayoutElement)
 public:
     bool ignoreLayoutFlag = false;
@@ -103,9 +108,10 @@ bool ignoresLayout(const Node& node);
 
 namespace ui::detail {
 // A hash of the values a layout reads, for LayoutFieldWatch.
-inline void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
-template <class... T>
-std::size_t stamp(const T&... values) {
+inline void mix(std::size_t& h, std::size_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+template <class... T> std::size_t stamp(const T&... values) {
     std::size_t h = 0;
     (mix(h, std::hash<T>{}(values)), ...);
     return h;

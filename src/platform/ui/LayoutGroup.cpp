@@ -37,7 +37,9 @@ void LayoutGroup::reflect(Reflector& r) {
     r.field("childScaleHeight", childScaleHeight);
 }
 
-void LayoutGroup::Awake() { rectData(node()); }
+void LayoutGroup::Awake() {
+    rectData(node());
+}
 
 void LayoutGroup::OnEnable() {
     UiSystem::of(engine()).watch(*this, *this);
@@ -49,12 +51,15 @@ void LayoutGroup::OnDisable() {
     setDirty();
 }
 
-void LayoutGroup::setDirty() { markLayoutForRebuild(node()); }
+void LayoutGroup::setDirty() {
+    markLayoutForRebuild(node());
+}
 
 std::size_t LayoutGroup::layoutStamp() const {
     return ui::detail::stamp(padding.left, padding.right, padding.top, padding.bottom, spacing,
                              static_cast<int>(childAlignment), childControlWidth, childControlHeight,
-                             childForceExpandWidth, childForceExpandHeight, childScaleWidth, childScaleHeight);
+                             childForceExpandWidth, childForceExpandHeight, childScaleWidth,
+                             childScaleHeight);
 }
 
 void LayoutGroup::collectChildren() {
@@ -142,7 +147,8 @@ float LayoutGroup::alignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::startOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    const float required = requiredSpaceWithoutPadding +
+                           static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     const float surplus = rectSize(node())[axis] - required;
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * alignmentOnAxis(axis);
 }
@@ -154,7 +160,8 @@ void LayoutGroup::placeChild(Node& child, int axis, float pos, float size, float
     r.anchorMin[axis] = anchor;
     r.anchorMax[axis] = anchor;
     r.sizeDelta[axis] = size;
-    r.anchoredPosition[axis] = axis == 0 ? pos + size * r.pivot[axis] * scale : -pos - size * (1.0f - r.pivot[axis]) * scale;
+    r.anchoredPosition[axis] =
+        axis == 0 ? pos + size * r.pivot[axis] * scale : -pos - size * (1.0f - r.pivot[axis]) * scale;
     setRect(child, r);
 }
 

@@ -19,7 +19,10 @@ namespace engine {
 // Spacing may be negative: neighbours then overlap. The group's own minimum, preferred and
 // flexible sizes are its children's summed along its direction (with padding and spacing) and
 // the largest across it.
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutController, public LayoutFieldWatch {
+class LayoutGroup : public Component,
+                    public ILayoutElement,
+                    public ILayoutController,
+                    public LayoutFieldWatch {
 public:
     RectOffset padding;
     float spacing = 0.0f;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiSystem.h"
@@ -13,11 +14,10 @@ namespace {
 
 thread_local std::uint64_t pass = 0;
 
-template <class T>
-bool hasEnabled(const Node& node) {
+template <class T> bool hasEnabled(const Node& node) {
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         Component* c = node.componentAt(i);
-        if (!c->isDestroyed() && c->enabled() && dynamic_cast<T*>(c)) return true;
+        if (!c->isDestroyed() && c->enabled() && ui::componentAs<T>(c)) return true;
     }
     return false;
 }
@@ -26,11 +26,12 @@ bool hasEnabled(const Node& node) {
 void calculate(Node& node, int axis) {
     if (node.isDestroyed() || !node.activeInHierarchy() || !node.rect()) return;
     if (ui::hasLayoutGroup(node))
-        for (const auto& child : node.children()) calculate(*child, axis);
+        for (const auto& child : node.children())
+            calculate(*child, axis);
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         Component* c = node.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
+        if (auto* e = ui::componentAs<ILayoutElement>(c)) {
             if (axis == 0)
                 e->calculateLayoutInputHorizontal();
             else
@@ -48,10 +49,10 @@ void control(Node& node, int axis) {
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         Component* c = node.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
-        auto* controller = dynamic_cast<ILayoutController*>(c);
+        auto* controller = ui::componentAs<ILayoutController>(c);
         if (!controller) continue;
         any = true;
-        if (dynamic_cast<ILayoutSelfController*>(controller)) {
+        if (ui::componentAs<ILayoutSelfController>(c)) {
             if (axis == 0)
                 controller->setLayoutHorizontal();
             else
@@ -67,20 +68,25 @@ void control(Node& node, int axis) {
         else
             others[i]->setLayoutVertical();
     }
-    for (const auto& child : node.children()) control(*child, axis);
+    for (const auto& child : node.children())
+        control(*child, axis);
 }
 
 } // namespace
 
 namespace ui {
 
-std::uint64_t layoutPass() { return pass; }
+std::uint64_t layoutPass() {
+    return pass;
+}
 
 bool hasLayoutGroup(const Node& node) {
     return node.activeInHierarchy() && hasEnabled<LayoutGroup>(node);
 }
 
-bool hasLayoutController(const Node& node) { return hasEnabled<ILayoutController>(node); }
+bool hasLayoutController(const Node& node) {
+    return hasEnabled<ILayoutController>(node);
+}
 
 void rebuildLayoutRoot(Node& root) {
     if (root.isDestroyed() || !root.activeInHierarchy()) return;
@@ -92,7 +98,11 @@ void rebuildLayoutRoot(Node& root) {
     control(root, 0);
     calculate(root, 1);
     control(root, 1);
-    if (ui) ui->setRebuildingRoot(previous);
+    if (!ui) return;
+    ui->setRebuildingRoot(previous);
+    if (!previous)
+        for (const Ref<Node>& n : ui->takeDeferredMarks())
+            if (Node* node = n.get()) markLayoutForRebuild(*node);
 }
 
 } // namespace ui
@@ -100,16 +110,24 @@ void rebuildLayoutRoot(Node& root) {
 void markLayoutForRebuild(Node& node) {
     if (node.isDestroyed()) return;
     UiSystem* ui = node.engine().findModule<UiSystem>();
-    if (!ui) return;
+    // What changes while a layout is rebuilt is that rebuild's own doing.
+    if (!ui || ui->rebuildingRoot()) return;
     Node* root = &node;
-    for (Node* p = root->parent(); p && !p->isDestroyed() && ui::hasLayoutGroup(*p); p = p->parent()) root = p;
+    for (Node* p = root->parent(); p && !p->isDestroyed() && ui::hasLayoutGroup(*p); p = p->parent())
+        root = p;
     if (root == &node && !ui::hasLayoutController(node)) return;
-    if (ui->rebuildingRoot() == root) return;
     ui->markLayoutRootDirty(*root);
 }
 
 void markLayoutIfController(Node& node) {
-    if (ui::hasLayoutController(node)) markLayoutForRebuild(node);
+    if (!ui::hasLayoutController(node)) return;
+    UiSystem* ui = node.engine().findModule<UiSystem>();
+    if (!ui) return;
+    // A layout stretched over a node that a rebuild resized is rebuilt after it.
+    if (ui->rebuildingRoot())
+        ui->deferLayoutMark(node);
+    else
+        markLayoutForRebuild(node);
 }
 
 void forceRebuildLayoutImmediate(Node& root) {

@@ -17,7 +17,9 @@ thread_local int placing = 0;
 // Rectangle edits made by the layer's setters: data changes, not changes of the hierarchy.
 thread_local int ownEdit = 0;
 
-bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 Rect parentRectOf(const Node& node) {
     const Node* parent = node.parent();
@@ -32,7 +34,9 @@ glm::vec2 anchorReference(const Node& node, const RectData& r) {
     return lo + (hi - lo) * r.pivot;
 }
 
-bool stretched(const RectData& r) { return r.anchorMin.x != r.anchorMax.x || r.anchorMin.y != r.anchorMax.y; }
+bool stretched(const RectData& r) {
+    return r.anchorMin.x != r.anchorMax.x || r.anchorMin.y != r.anchorMax.y;
+}
 
 void place(Node& node) {
     const RectData* r = node.rect();
@@ -89,7 +93,8 @@ void onRectEvent(Node& node, RectEvent event, Node* formerParent) {
             placeChildren(node);
             markLayoutForRebuild(node);
         }
-        if (formerParent && !formerParent->isDestroyed() && formerParent->rect()) markLayoutForRebuild(*formerParent);
+        if (formerParent && !formerParent->isDestroyed() && formerParent->rect())
+            markLayoutForRebuild(*formerParent);
         break;
     case RectEvent::ActiveChanged:
         markLayoutForRebuild(node);
@@ -98,8 +103,7 @@ void onRectEvent(Node& node, RectEvent event, Node* formerParent) {
 }
 
 // Applies an edit to the rectangle data and announces it once, if anything changed.
-template <class Fn>
-void editRect(Node& node, Fn fn) {
+template <class Fn> void editRect(Node& node, Fn fn) {
     ui::installRectHook();
     RectData& r = rectData(node);
     const RectData before = r;
@@ -107,18 +111,22 @@ void editRect(Node& node, Fn fn) {
     if (!finite(r.anchorMin) || !finite(r.anchorMax) || !finite(r.anchoredPosition) || !finite(r.sizeDelta) ||
         !finite(r.pivot)) {
         r = before;
-        node.engine().log().write(LogLevel::Warning, "RectTransform: ignored a value that is not a number on " + node.name());
+        node.engine().log().write(LogLevel::Warning,
+                                  "RectTransform: ignored a value that is not a number on " + node.name());
         return;
     }
     if (before.anchorMin == r.anchorMin && before.anchorMax == r.anchorMax &&
-        before.anchoredPosition == r.anchoredPosition && before.sizeDelta == r.sizeDelta && before.pivot == r.pivot)
+        before.anchoredPosition == r.anchoredPosition && before.sizeDelta == r.sizeDelta &&
+        before.pivot == r.pivot)
         return;
     ++ownEdit;
     node.rectChanged();
     --ownEdit;
 }
 
-glm::vec2 parentSize(const Node& node) { return parentRectOf(node).size(); }
+glm::vec2 parentSize(const Node& node) {
+    return parentRectOf(node).size();
+}
 
 } // namespace
 
@@ -137,7 +145,9 @@ const bool hookAtStart = (installRectHook(), true);
 
 // --- reading --------------------------------------------------------------------------------
 
-bool hasRect(const Node& node) { return node.rect() != nullptr; }
+bool hasRect(const Node& node) {
+    return node.rect() != nullptr;
+}
 
 RectData& rectData(Node& node) {
     ui::installRectHook();
@@ -149,7 +159,8 @@ glm::vec2 rectSize(const Node& node) {
     if (!r) return {0.0f, 0.0f};
     const glm::vec2 span = r->anchorMax - r->anchorMin;
     // Only stretched nodes depend on their parent's size.
-    const glm::vec2 size = span.x != 0.0f || span.y != 0.0f ? span * parentSize(node) + r->sizeDelta : r->sizeDelta;
+    const glm::vec2 size =
+        span.x != 0.0f || span.y != 0.0f ? span * parentSize(node) + r->sizeDelta : r->sizeDelta;
     return glm::max(size, glm::vec2(0.0f));
 }
 
@@ -161,11 +172,21 @@ Rect localRect(const Node& node) {
     return {min.x, min.y, size.x, size.y};
 }
 
-glm::vec2 anchoredPosition(const Node& node) { return node.rect() ? node.rect()->anchoredPosition : glm::vec2(0.0f); }
-glm::vec2 sizeDelta(const Node& node) { return node.rect() ? node.rect()->sizeDelta : glm::vec2(0.0f); }
-glm::vec2 pivot(const Node& node) { return node.rect() ? node.rect()->pivot : glm::vec2(0.5f); }
-glm::vec2 anchorMin(const Node& node) { return node.rect() ? node.rect()->anchorMin : glm::vec2(0.5f); }
-glm::vec2 anchorMax(const Node& node) { return node.rect() ? node.rect()->anchorMax : glm::vec2(0.5f); }
+glm::vec2 anchoredPosition(const Node& node) {
+    return node.rect() ? node.rect()->anchoredPosition : glm::vec2(0.0f);
+}
+glm::vec2 sizeDelta(const Node& node) {
+    return node.rect() ? node.rect()->sizeDelta : glm::vec2(0.0f);
+}
+glm::vec2 pivot(const Node& node) {
+    return node.rect() ? node.rect()->pivot : glm::vec2(0.5f);
+}
+glm::vec2 anchorMin(const Node& node) {
+    return node.rect() ? node.rect()->anchorMin : glm::vec2(0.5f);
+}
+glm::vec2 anchorMax(const Node& node) {
+    return node.rect() ? node.rect()->anchorMax : glm::vec2(0.5f);
+}
 
 std::array<glm::vec3, 4> localCorners(const Node& node) {
     const Rect r = localRect(node);
@@ -176,7 +197,8 @@ std::array<glm::vec3, 4> localCorners(const Node& node) {
 std::array<glm::vec3, 4> worldCorners(const Node& node) {
     std::array<glm::vec3, 4> c = localCorners(node);
     const glm::mat4& m = node.localToWorld();
-    for (glm::vec3& p : c) p = glm::vec3(m * glm::vec4(p, 1.0f));
+    for (glm::vec3& p : c)
+        p = glm::vec3(m * glm::vec4(p, 1.0f));
     return c;
 }
 
@@ -220,13 +242,17 @@ void setRect(Node& node, const RectData& data) {
 
 void setSize(Node& node, glm::vec2 size) {
     const glm::vec2 span = parentSize(node);
-    editRect(node, [&](RectData& r) { r.sizeDelta = glm::max(size, glm::vec2(0.0f)) - (r.anchorMax - r.anchorMin) * span; });
+    editRect(node, [&](RectData& r) {
+        r.sizeDelta = glm::max(size, glm::vec2(0.0f)) - (r.anchorMax - r.anchorMin) * span;
+    });
 }
 
 void setSizeWithCurrentAnchors(Node& node, RectAxis axis, float size) {
     const int i = static_cast<int>(axis);
     const float span = parentSize(node)[i];
-    editRect(node, [&](RectData& r) { r.sizeDelta[i] = std::max(size, 0.0f) - (r.anchorMax[i] - r.anchorMin[i]) * span; });
+    editRect(node, [&](RectData& r) {
+        r.sizeDelta[i] = std::max(size, 0.0f) - (r.anchorMax[i] - r.anchorMin[i]) * span;
+    });
 }
 
 void setInsetAndSizeFromParentEdge(Node& node, RectEdge edge, float inset, float size) {
@@ -257,7 +283,8 @@ glm::vec2 worldToScreenPoint(const Camera* camera, const glm::vec3& world) {
     return {s.x, s.y};
 }
 
-bool screenPointToWorldPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera, glm::vec3& world) {
+bool screenPointToWorldPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera,
+                                        glm::vec3& world) {
     glm::vec3 origin, dir;
     if (camera) {
         const Ray ray = camera->screenPointToRay(screen);
@@ -279,7 +306,8 @@ bool screenPointToWorldPointInRectangle(const Node& node, glm::vec2 screen, cons
     return true;
 }
 
-bool screenPointToLocalPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera, glm::vec2& local) {
+bool screenPointToLocalPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera,
+                                        glm::vec2& local) {
     glm::vec3 world;
     if (!screenPointToWorldPointInRectangle(node, screen, camera, world)) return false;
     const glm::vec3 p = node.inverseTransformPoint(world);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 
 #include "platform/core/Node.h"
 
@@ -78,8 +77,10 @@ void forceUpdateRect(Node& node);
 glm::vec2 worldToScreenPoint(const Camera* camera, const glm::vec3& world);
 // The point of the node's rectangle plane under a screen point, in the node's own space. False
 // when the plane is edge-on or behind the camera.
-bool screenPointToLocalPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera, glm::vec2& local);
-bool screenPointToWorldPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera, glm::vec3& world);
+bool screenPointToLocalPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera,
+                                        glm::vec2& local);
+bool screenPointToWorldPointInRectangle(const Node& node, glm::vec2 screen, const Camera* camera,
+                                        glm::vec3& world);
 bool rectangleContainsScreenPoint(const Node& node, glm::vec2 screen, const Camera* camera);
 
 namespace ui {

@@ -31,7 +31,9 @@ void ScrollRect::reflect(Reflector& r) {
     r.ref("viewport", viewport);
 }
 
-void ScrollRect::Awake() { rectData(node()); }
+void ScrollRect::Awake() {
+    rectData(node());
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -114,7 +116,8 @@ void ScrollRect::LateUpdate() {
             if (movementType == MovementType::Elastic && offset[a] != 0.0f) {
                 float speed = velocity_[a];
                 const float smooth = scrolling_ ? elasticity * 3.0f : elasticity;
-                position[a] = math::smoothDamp(position[a], position[a] + offset[a], speed, smooth, math::kInfinity, dt);
+                position[a] = math::smoothDamp(position[a], position[a] + offset[a], speed, smooth,
+                                               math::kInfinity, dt);
                 if (std::abs(speed) < 1.0f) speed = 0.0f;
                 velocity_[a] = speed;
             } else if (inertia) {
@@ -125,7 +128,8 @@ void ScrollRect::LateUpdate() {
                 velocity_[a] = 0.0f;
             }
         }
-        if (movementType == MovementType::Clamped) position += calculateOffset(position - anchoredPosition(*c));
+        if (movementType == MovementType::Clamped)
+            position += calculateOffset(position - anchoredPosition(*c));
         setContentAnchoredPosition(position);
     }
     const glm::vec2 now = anchoredPosition(*c);
@@ -149,7 +153,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     updateBounds();
     pointerStart_ = glm::vec2(0.0f);
     // Measured from the press, so the content stays under the finger from the first pixel.
-    screenPointToLocalPointInRectangle(*viewRect(), data.pressPosition, data.pressEventCamera(), pointerStart_);
+    screenPointToLocalPointInRectangle(*viewRect(), data.pressPosition, data.pressEventCamera(),
+                                       pointerStart_);
     contentStart_ = anchoredPosition(*content);
     dragging_ = true;
 }
@@ -157,7 +162,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
 void ScrollRect::OnDrag(PointerEventData& data) {
     if (!dragging_ || data.button != PointerEventData::Left || !isActiveAndEnabled() || !content) return;
     glm::vec2 local;
-    if (!screenPointToLocalPointInRectangle(*viewRect(), data.position, data.pressEventCamera(), local)) return;
+    if (!screenPointToLocalPointInRectangle(*viewRect(), data.position, data.pressEventCamera(), local))
+        return;
     updateBounds();
     glm::vec2 position = contentStart_ + (local - pointerStart_);
     const glm::vec2 offset = calculateOffset(position - anchoredPosition(*content));
@@ -190,7 +196,8 @@ void ScrollRect::OnScroll(PointerEventData& data) {
         delta.y = 0.0f;
     }
     glm::vec2 position = anchoredPosition(*content) + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += calculateOffset(position - anchoredPosition(*content));
+    if (movementType == MovementType::Clamped)
+        position += calculateOffset(position - anchoredPosition(*content));
     setContentAnchoredPosition(position);
     scrolling_ = true;
 }

@@ -9,9 +9,9 @@
 namespace engine {
 
 // A view onto content larger than itself: dragging with the left button (or a finger) moves the
-// content along the enabled directions, keeping it under the pointer from the press on. Elastic movement lets the content be pulled past its
-// edges and springs it back; clamped movement stops it there. With inertia the content keeps
-// moving after the release and slows by `decelerationRate` per second. A disabled scroll view
+// content along the enabled directions, keeping it under the pointer from the press on. Elastic movement lets
+// the content be pulled past its edges and springs it back; clamped movement stops it there. With inertia the
+// content keeps moving after the release and slows by `decelerationRate` per second. A disabled scroll view
 // ignores the pointer. Specialisations may override the drag handlers and pass (changed) events
 // on to these.
 class ScrollRect : public Component,

@@ -19,9 +19,13 @@ void Selectable::reflect(Reflector& r) {
     r.field("disabledColor", disabledColor);
 }
 
-void Selectable::Awake() { rectData(node()); }
+void Selectable::Awake() {
+    rectData(node());
+}
 
-void Selectable::OnEnable() { applyState(); }
+void Selectable::OnEnable() {
+    applyState();
+}
 
 void Selectable::OnDisable() {
     pointerInside_ = false;
@@ -30,7 +34,9 @@ void Selectable::OnDisable() {
     applyState();
 }
 
-bool Selectable::isInteractable() const { return interactable && groupsAllowInteraction(node()); }
+bool Selectable::isInteractable() const {
+    return interactable && groupsAllowInteraction(node());
+}
 
 void Selectable::setInteractable(bool value) {
     if (interactable == value) return;
@@ -54,11 +60,21 @@ void Selectable::applyState() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
     switch (currentState()) {
-    case State::Normal: g->tint = normalColor; break;
-    case State::Highlighted: g->tint = highlightedColor; break;
-    case State::Pressed: g->tint = pressedColor; break;
-    case State::Selected: g->tint = selectedColor; break;
-    case State::Disabled: g->tint = disabledColor; break;
+    case State::Normal:
+        g->tint = normalColor;
+        break;
+    case State::Highlighted:
+        g->tint = highlightedColor;
+        break;
+    case State::Pressed:
+        g->tint = pressedColor;
+        break;
+    case State::Selected:
+        g->tint = selectedColor;
+        break;
+    case State::Disabled:
+        g->tint = disabledColor;
+        break;
     }
 }
 

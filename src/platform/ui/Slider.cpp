@@ -27,7 +27,9 @@ void Slider::OnEnable() {
 }
 
 // Fields written directly (by scene code or scripts) are brought into range here, silently.
-void Slider::LateUpdate() { set(value, false); }
+void Slider::LateUpdate() {
+    set(value, false);
+}
 
 float Slider::clampValue(float v) const {
     const float lo = std::isfinite(minValue) ? minValue : 0.0f;
@@ -40,7 +42,8 @@ float Slider::clampValue(float v) const {
 
 void Slider::set(float v, bool notify) {
     if (!std::isfinite(v)) {
-        engine().log().write(LogLevel::Warning, "Slider " + node().name() + ": ignored a value that is not a number");
+        engine().log().write(LogLevel::Warning,
+                             "Slider " + node().name() + ": ignored a value that is not a number");
         v = std::isfinite(value) ? value : std::isfinite(minValue) ? minValue : 0.0f;
         notify = false;
     }
@@ -51,8 +54,12 @@ void Slider::set(float v, bool notify) {
     if (changed && notify) onValueChanged.invoke(value);
 }
 
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 float Slider::normalizedValue() const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -85,7 +92,9 @@ int Slider::axis() const {
     return direction == Direction::BottomToTop || direction == Direction::TopToBottom ? 1 : 0;
 }
 
-bool Slider::reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+bool Slider::reversed() const {
+    return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+}
 
 void Slider::updateVisuals() {
     const float nv = normalizedValue();
@@ -143,6 +152,8 @@ void Slider::OnDrag(PointerEventData& data) {
     updateDrag(data);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
 
 } // namespace engine

@@ -26,12 +26,24 @@ void TextGraphic::setText(std::string value) {
 }
 
 float TextGraphic::preferredWidthOf(std::string_view s) const {
-    return TextMetrics::width(s, fontSizeValue(), parsesRichText());
+    const float size = fontSizeValue();
+    const bool rich = parsesRichText();
+    if (width_.fontSize != size || width_.rich != rich || width_.text != s) {
+        width_ = {std::string(s), size, 0.0f, 0.0f, rich, TextMetrics::width(s, size, rich)};
+    }
+    return width_.value;
 }
 
 float TextGraphic::preferredHeightOf(std::string_view s) const {
+    const float size = fontSizeValue(), spacing = lineSpacingValue();
     const float wrapAt = wraps() ? rectSize(node()).x : 0.0f;
-    return TextMetrics::measure(s, fontSizeValue(), lineSpacingValue(), wrapAt, parsesRichText()).height;
+    const bool rich = parsesRichText();
+    if (height_.fontSize != size || height_.lineSpacing != spacing || height_.wrapAt != wrapAt ||
+        height_.rich != rich || height_.text != s) {
+        height_ = {std::string(s), size, spacing,
+                   wrapAt,         rich, TextMetrics::measure(s, size, spacing, wrapAt, rich).height};
+    }
+    return height_.value;
 }
 
 std::size_t TextGraphic::layoutStamp() const {

@@ -36,6 +36,16 @@ public:
     float minHeight() const override { return 0.0f; }
     float preferredHeight() const override { return preferredHeightOf(text); }
     std::size_t layoutStamp() const override;
+
+private:
+    // Layouts ask for the same sizes many times per rebuild; the last answer is kept.
+    struct Measured {
+        std::string text;
+        float fontSize = -1.0f, lineSpacing = 0.0f, wrapAt = 0.0f;
+        bool rich = false;
+        float value = 0.0f;
+    };
+    mutable Measured width_, height_;
 };
 
 // The plain text widget.

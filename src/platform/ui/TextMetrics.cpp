@@ -28,7 +28,44 @@ bool isWide(char32_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-bool usable(float v) { return std::isfinite(v) && v > 0.0f; }
+bool usable(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
+
+// The character at `i` (advancing `i`); a broken sequence is one unknown character per byte.
+char32_t nextChar(std::string_view s, std::size_t& i) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    const std::size_t extra = b < 0x80           ? 0
+                              : (b >> 5) == 0x6  ? 1
+                              : (b >> 4) == 0xE  ? 2
+                              : (b >> 3) == 0x1E ? 3
+                                                 : 4;
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
+    bool ok = extra < 4 && i + extra < s.size();
+    for (std::size_t k = 1; ok && k <= extra; ++k) {
+        const unsigned char cont = static_cast<unsigned char>(s[i + k]);
+        ok = (cont >> 6) == 0x2;
+        c = (c << 6) | (cont & 0x3Fu);
+    }
+    if (!ok) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += extra + 1;
+    return c;
+}
+
+// The end of a tag starting at `i` ("<b>", "</color>", "<size=20>"), or npos when the angle
+// bracket there is text.
+std::size_t tagEnd(std::string_view s, std::size_t i) {
+    const std::size_t close = s.find('>', i + 1);
+    if (close == std::string_view::npos) return close;
+    const std::size_t reopen = s.find('<', i + 1);
+    const std::size_t first = i + 1 < s.size() && s[i + 1] == '/' ? i + 2 : i + 1;
+    const bool tagLike = (reopen == std::string_view::npos || reopen > close) && first < close &&
+                         std::isalpha(static_cast<unsigned char>(s[first]));
+    return tagLike ? close : std::string_view::npos;
+}
 
 std::vector<std::u32string> splitLines(const std::u32string& text) {
     std::vector<std::u32string> lines(1);
@@ -43,7 +80,8 @@ std::vector<std::u32string> splitLines(const std::u32string& text) {
 
 float lineAdvance(const std::u32string& line) {
     float w = 0.0f;
-    for (char32_t c : line) w += TextMetrics::advance(c);
+    for (char32_t c : line)
+        w += TextMetrics::advance(c);
     return w;
 }
 
@@ -62,7 +100,8 @@ int wrappedLines(const std::u32string& line, float limit) {
         }
         std::size_t end = i;
         float word = 0.0f;
-        while (end < line.size() && line[end] != U' ') word += TextMetrics::advance(line[end++]);
+        while (end < line.size() && line[end] != U' ')
+            word += TextMetrics::advance(line[end++]);
         if (hasWord && x + spaces + word > limit + kSlack) {
             ++lines;
             x = 0.0f;
@@ -105,26 +144,8 @@ float TextMetrics::lineHeight(float fontSize, float lineSpacing) {
 std::u32string TextMetrics::decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        const std::size_t extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 4;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
-        bool ok = extra < 4 && i + extra < s.size();
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            const unsigned char cont = static_cast<unsigned char>(s[i + k]);
-            ok = (cont >> 6) == 0x2;
-            c = (c << 6) | (cont & 0x3Fu);
-        }
-        if (!ok) {
-            // A broken sequence counts as one unknown character per byte.
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += extra + 1;
-    }
+    for (std::size_t i = 0; i < s.size();)
+        out.push_back(nextChar(s, i));
     return out;
 }
 
@@ -133,12 +154,7 @@ std::string TextMetrics::stripTags(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '<') {
-            const std::size_t close = s.find('>', i + 1);
-            const std::size_t reopen = s.find('<', i + 1);
-            const std::size_t first = i + 1 < s.size() && s[i + 1] == '/' ? i + 2 : i + 1;
-            const bool tagLike = close != std::string_view::npos && (reopen == std::string_view::npos || reopen > close) &&
-                                 first < close && std::isalpha(static_cast<unsigned char>(s[first]));
-            if (tagLike) {
+            if (const std::size_t close = tagEnd(s, i); close != std::string_view::npos) {
                 i = close;
                 continue;
             }
@@ -148,18 +164,37 @@ std::string TextMetrics::stripTags(std::string_view s) {
     return out;
 }
 
-float TextMetrics::width(std::string_view utf8, float fontSize, bool richText) {
-    if (!usable(fontSize) || utf8.empty()) return 0.0f;
-    const std::u32string text = decode(richText ? std::string_view(stripTags(utf8)) : utf8);
-    float widest = 0.0f;
-    for (const std::u32string& line : splitLines(text)) widest = std::max(widest, lineAdvance(line));
-    return widest * fontSize;
+float TextMetrics::width(std::string_view s, float fontSize, bool richText) {
+    if (!usable(fontSize) || s.empty()) return 0.0f;
+    float widest = 0.0f, line = 0.0f;
+    for (std::size_t i = 0; i < s.size();) {
+        if (richText && s[i] == '<') {
+            if (const std::size_t close = tagEnd(s, i); close != std::string_view::npos) {
+                i = close + 1;
+                continue;
+            }
+        }
+        const char32_t c = nextChar(s, i);
+        if (c == U'\n') {
+            widest = std::max(widest, line);
+            line = 0.0f;
+        } else {
+            line += advance(c);
+        }
+    }
+    return std::max(widest, line) * fontSize;
 }
 
-TextMetrics::Size TextMetrics::measure(std::string_view utf8, float fontSize, float lineSpacing, float wrapWidth,
-                                       bool richText) {
+TextMetrics::Size TextMetrics::measure(std::string_view utf8, float fontSize, float lineSpacing,
+                                       float wrapWidth, bool richText) {
     Size size;
     if (!usable(fontSize) || utf8.empty()) return size;
+    if (!usable(wrapWidth)) {
+        size.width = width(utf8, fontSize, richText);
+        size.lines = 1 + static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n'));
+        size.height = static_cast<float>(size.lines) * lineHeight(fontSize, lineSpacing);
+        return size;
+    }
     const std::string stripped = richText ? stripTags(utf8) : std::string(utf8);
     const std::u32string text = decode(stripped);
     const bool wrap = usable(wrapWidth);

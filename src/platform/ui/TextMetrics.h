@@ -30,7 +30,8 @@ public:
     // The widest line, without wrapping.
     static float width(std::string_view utf8, float fontSize, bool richText = false);
     // Lines and size when wrapped at `wrapWidth` (0 or less: no wrapping).
-    static Size measure(std::string_view utf8, float fontSize, float lineSpacing, float wrapWidth, bool richText = false);
+    static Size measure(std::string_view utf8, float fontSize, float lineSpacing, float wrapWidth,
+                        bool richText = false);
     static std::string stripTags(std::string_view utf8);
     static std::u32string decode(std::string_view utf8);
 };

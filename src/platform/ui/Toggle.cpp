@@ -38,8 +38,12 @@ void Toggle::OnPointerClick(PointerEventData& data) {
     setIsOn(!isOn);
 }
 
-void Toggle::setIsOn(bool value) { set(value, true); }
-void Toggle::setIsOnWithoutNotify(bool value) { set(value, false); }
+void Toggle::setIsOn(bool value) {
+    set(value, true);
+}
+void Toggle::setIsOnWithoutNotify(bool value) {
+    set(value, false);
+}
 
 void Toggle::set(bool value, bool notify) {
     const bool before = isOn;
@@ -72,9 +76,13 @@ void Toggle::showGraphic() {
 
 // --- the group ------------------------------------------------------------------------------
 
-void ToggleGroup::reflect(Reflector& r) { r.field("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::reflect(Reflector& r) {
+    r.field("allowSwitchOff", allowSwitchOff);
+}
 
-void ToggleGroup::OnEnable() { ensureValidState(); }
+void ToggleGroup::OnEnable() {
+    ensureValidState();
+}
 
 void ToggleGroup::registerToggle(Toggle& toggle) {
     std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
@@ -102,7 +110,8 @@ void ToggleGroup::notifyToggleOn(Toggle& toggle, bool notify) {
 void ToggleGroup::setAllTogglesOff(bool notify) {
     const bool saved = allowSwitchOff;
     allowSwitchOff = true;
-    for (Toggle* t : toggles()) t->set(false, notify);
+    for (Toggle* t : toggles())
+        t->set(false, notify);
     allowSwitchOff = saved;
 }
 
@@ -127,7 +136,8 @@ void ToggleGroup::ensureValidState() {
         notifyToggleOn(*all.front());
     }
     const std::vector<Toggle*> on = activeToggles();
-    for (std::size_t i = 1; i < on.size(); ++i) on[i]->set(false, true);
+    for (std::size_t i = 1; i < on.size(); ++i)
+        on[i]->set(false, true);
 }
 
 } // namespace engine

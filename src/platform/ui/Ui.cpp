@@ -52,7 +52,8 @@ bool typeIntoInputField(Node& node, std::string_view text, std::string& error) {
         return false;
     }
     if (!field->typeAndEndEdit(std::string(text))) {
-        error = "the input field on '" + node.name() + "' takes no typing (inactive, not interactable or read-only)";
+        error = "the input field on '" + node.name() +
+                "' takes no typing (inactive, not interactable or read-only)";
         return false;
     }
     return true;

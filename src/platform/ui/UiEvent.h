@@ -27,8 +27,7 @@ struct PersistentCall {
 
 // A widget's event: the scene's persistent calls run first, in order, then the listeners
 // added in code. removeAll() takes the code listeners off; the scene's calls stay.
-template <class... Args>
-class UiEvent : public Event<Args...> {
+template <class... Args> class UiEvent : public Event<Args...> {
 public:
     std::vector<PersistentCall> persistentCalls;
 
@@ -40,7 +39,8 @@ public:
         if (!persistentCalls.empty()) {
             const std::string value = valueText(args...);
             const std::vector<PersistentCall> calls = persistentCalls;
-            for (const PersistentCall& c : calls) c.invoke(value);
+            for (const PersistentCall& c : calls)
+                c.invoke(value);
         }
         Event<Args...>::invoke(args...);
     }
@@ -55,8 +55,7 @@ private:
 
 std::string uiEventFloatText(float v);
 
-template <class... Args>
-std::string UiEvent<Args...>::valueText(float v) {
+template <class... Args> std::string UiEvent<Args...>::valueText(float v) {
     return uiEventFloatText(v);
 }
 

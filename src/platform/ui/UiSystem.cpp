@@ -17,22 +17,28 @@ constexpr int kMaxRebuildPasses = 8;
 
 int depthOf(const Node& n) {
     int d = 0;
-    for (const Node* p = n.parent(); p; p = p->parent()) ++d;
+    for (const Node* p = n.parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
-template <class T>
-void eraseOne(std::vector<T*>& v, T* item) {
+template <class T> void eraseOne(std::vector<T*>& v, T* item) {
     auto it = std::find(v.begin(), v.end(), item);
     if (it != v.end()) v.erase(it);
 }
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : EngineModule(engine) { ui::installRectHook(); }
+UiSystem::UiSystem(Engine& engine) : EngineModule(engine) {
+    ui::installRectHook();
+}
 
-UiSystem& UiSystem::of(Engine& engine) { return engine.module<UiSystem>(); }
+UiSystem& UiSystem::of(Engine& engine) {
+    return engine.module<UiSystem>();
+}
 
-void UiSystem::onInputAdvance() { placeCanvases(); }
+void UiSystem::onInputAdvance() {
+    placeCanvases();
+}
 
 void UiSystem::onLateUpdate() {
     placeCanvases();
@@ -56,7 +62,8 @@ void UiSystem::rebuildDirtyLayouts() {
         for (const Ref<Node>& r : roots)
             if (Node* n = r.get(); n && n->activeInHierarchy()) live.emplace_back(depthOf(*n), n);
         // Outer layouts first: they may resize the inner ones.
-        std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(live.begin(), live.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [depth, n] : live) {
             (void)depth;
             if (!n->isDestroyed()) ui::rebuildLayoutRoot(*n);
@@ -66,13 +73,18 @@ void UiSystem::rebuildDirtyLayouts() {
 
 void UiSystem::watch(Component& owner, LayoutFieldWatch& fields) {
     fields.watchedStamp = fields.layoutStamp();
-    for (const Watched& w : watched_)
-        if (w.fields == &fields) return;
+    if (fields.watchSlot < watched_.size() && watched_[fields.watchSlot].fields == &fields) return;
+    fields.watchSlot = watched_.size();
     watched_.push_back({&owner, &fields});
 }
 
 void UiSystem::unwatch(LayoutFieldWatch& fields) {
-    std::erase_if(watched_, [&](const Watched& w) { return w.fields == &fields; });
+    const std::size_t slot = fields.watchSlot;
+    if (slot >= watched_.size() || watched_[slot].fields != &fields) return;
+    watched_[slot] = watched_.back();
+    watched_[slot].fields->watchSlot = slot;
+    watched_.pop_back();
+    fields.watchSlot = static_cast<std::size_t>(-1);
 }
 
 void UiSystem::noticeFieldEdits() {
@@ -89,10 +101,13 @@ void UiSystem::noticeFieldEdits() {
 // --- canvases -------------------------------------------------------------------------------
 
 void UiSystem::addCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
 }
 
-void UiSystem::removeCanvas(Canvas& canvas) { eraseOne(canvases_, &canvas); }
+void UiSystem::removeCanvas(Canvas& canvas) {
+    eraseOne(canvases_, &canvas);
+}
 
 void UiSystem::placeCanvases() {
     const std::vector<Canvas*> list = canvases_;
@@ -105,8 +120,9 @@ int UiSystem::canvasOrder(const Canvas& root) {
         canvasOrder_.clear();
         for (Canvas* c : canvases_)
             if (!c->isDestroyed() && c->isRootCanvas()) canvasOrder_.push_back(c);
-        std::stable_sort(canvasOrder_.begin(), canvasOrder_.end(),
-                         [](const Canvas* a, const Canvas* b) { return isBeforeInHierarchy(a->node(), b->node()); });
+        std::stable_sort(canvasOrder_.begin(), canvasOrder_.end(), [](const Canvas* a, const Canvas* b) {
+            return isBeforeInHierarchy(a->node(), b->node());
+        });
         canvasOrderVersion_ = structureVersion_;
     }
     auto it = std::find(canvasOrder_.begin(), canvasOrder_.end(), &root);
@@ -120,22 +136,28 @@ void UiSystem::addRaycaster(BaseRaycaster& raycaster) {
         raycasters_.push_back(&raycaster);
 }
 
-void UiSystem::removeRaycaster(BaseRaycaster& raycaster) { eraseOne(raycasters_, &raycaster); }
+void UiSystem::removeRaycaster(BaseRaycaster& raycaster) {
+    eraseOne(raycasters_, &raycaster);
+}
 
 void UiSystem::addEventSystem(EventSystem& system) {
     if (std::find(eventSystems_.begin(), eventSystems_.end(), &system) == eventSystems_.end())
         eventSystems_.push_back(&system);
 }
 
-void UiSystem::removeEventSystem(EventSystem& system) { eraseOne(eventSystems_, &system); }
+void UiSystem::removeEventSystem(EventSystem& system) {
+    eraseOne(eventSystems_, &system);
+}
 
 // --- hierarchy order ------------------------------------------------------------------------
 
 bool isBeforeInHierarchy(const Node& a, const Node& b) {
     if (&a == &b) return false;
     std::vector<const Node*> pa, pb;
-    for (const Node* n = &a; n; n = n->parent()) pa.push_back(n);
-    for (const Node* n = &b; n; n = n->parent()) pb.push_back(n);
+    for (const Node* n = &a; n; n = n->parent())
+        pa.push_back(n);
+    for (const Node* n = &b; n; n = n->parent())
+        pb.push_back(n);
     const Node* ra = pa.back();
     const Node* rb = pb.back();
     if (ra != rb) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -40,9 +41,12 @@ public:
     // Rebuilds the roots marked so far.
     void rebuildDirtyLayouts();
     bool hasDirtyLayouts() const { return !dirty_.empty(); }
-    // The root whose rebuild runs now: marks inside it are its own doing and are dropped.
+    // The root whose rebuild runs now: marks made meanwhile are its own doing and are dropped.
     Node* rebuildingRoot() const { return rebuilding_; }
     void setRebuildingRoot(Node* root) { rebuilding_ = root; }
+    // Layouts a rebuild resized from outside their own tree, marked once the rebuild is done.
+    void deferLayoutMark(Node& node) { deferred_.emplace_back(&node); }
+    std::vector<Ref<Node>> takeDeferredMarks() { return std::exchange(deferred_, {}); }
 
     void watch(Component& owner, LayoutFieldWatch& fields);
     void unwatch(LayoutFieldWatch& fields);
@@ -63,7 +67,9 @@ public:
     void addEventSystem(EventSystem& system);
     void removeEventSystem(EventSystem& system);
     // The first enabled event system; null when there is none.
-    EventSystem* currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
+    EventSystem* currentEventSystem() const {
+        return eventSystems_.empty() ? nullptr : eventSystems_.front();
+    }
 
 private:
     struct Watched {
@@ -76,6 +82,7 @@ private:
     std::vector<Ref<Node>> dirty_;
     std::unordered_set<std::uint64_t> dirtyIds_;
     Node* rebuilding_ = nullptr;
+    std::vector<Ref<Node>> deferred_;
     std::vector<Watched> watched_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> canvasOrder_;

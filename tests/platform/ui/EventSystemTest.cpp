@@ -1,6 +1,6 @@
-#include "UiTestKit.h"
-
 #include <stdexcept>
+
+#include "UiTestKit.h"
 
 using namespace engine;
 using engine::testing::Harness;
@@ -10,7 +10,10 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class ClickOnly : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class ClickOnly : public Component,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IPointerClickHandler {
     ENGINE_COMPONENT(ClickOnly)
 public:
     Events* log = nullptr;
@@ -56,8 +59,7 @@ struct Pointer : ::testing::Test {
         target = &uitest::imageBox(*canvas, "Target", {200, 200}, {100, 100});
         h.frame();
     }
-    template <class T>
-    T* listen(Node& n) {
+    template <class T> T* listen(Node& n) {
         T* t = n.addComponent<T>();
         t->log = &log;
         return t;
@@ -108,7 +110,8 @@ TEST_F(Pointer, EveryMoveOfADragIsADragEvent) {
     move({210, 210});
     move({210, 210}); // no movement, no drag event
     release({210, 210});
-    EXPECT_EQ(log, (Events{"Down@Target", "BeginDrag@Target", "Drag@Target", "Drag@Target", "Up@Target", "EndDrag@Target"}));
+    EXPECT_EQ(log, (Events{"Down@Target", "BeginDrag@Target", "Drag@Target", "Drag@Target", "Up@Target",
+                           "EndDrag@Target"}));
 }
 
 TEST_F(Pointer, EventsGoUpTheHierarchyToTheFirstHandler) {
@@ -120,7 +123,8 @@ TEST_F(Pointer, EventsGoUpTheHierarchyToTheFirstHandler) {
     release({200, 200});
     press({230, 230});
     release({230, 230});
-    EXPECT_EQ(log, (Events{"Down@Target", "Up@Target", "Click@Target", "Down@Icon", "Up@Icon", "Click@Icon"}));
+    EXPECT_EQ(log,
+              (Events{"Down@Target", "Up@Target", "Click@Target", "Down@Icon", "Up@Icon", "Click@Icon"}));
 
     // A switched-off handler does not count: the event goes on up.
     log.clear();
@@ -139,7 +143,8 @@ TEST_F(Pointer, APressHolderThatIsNotDraggedHearsUpWhenTheDragStarts) {
     move({230, 200});
     move({240, 200});
     release({240, 200});
-    EXPECT_EQ(log, (Events{"Down@Button", "BeginDrag@Target", "Up@Button", "Drag@Target", "Drag@Target", "EndDrag@Target"}));
+    EXPECT_EQ(log, (Events{"Down@Button", "BeginDrag@Target", "Up@Button", "Drag@Target", "Drag@Target",
+                           "EndDrag@Target"}));
 }
 
 TEST_F(Pointer, ReleasingOverSomethingElseIsNoClick) {
@@ -186,8 +191,8 @@ TEST_F(Pointer, FingersArePointersOfTheirOwn) {
     h.input().injectTouch(2, TouchPhase::Ended, {530, 200});
     h.frame();
     h.frame();
-    EXPECT_EQ(log, (Events{"Down@Target", "Down@Other", "BeginDrag@Other", "Drag@Other", "Up@Target", "Click@Target",
-                           "Up@Other", "EndDrag@Other"}));
+    EXPECT_EQ(log, (Events{"Down@Target", "Down@Other", "BeginDrag@Other", "Drag@Other", "Up@Target",
+                           "Click@Target", "Up@Other", "EndDrag@Other"}));
 }
 
 TEST_F(Pointer, EnterAndExitFollowTheHoveredNodes) {

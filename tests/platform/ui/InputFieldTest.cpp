@@ -89,7 +89,8 @@ TEST_F(InputFieldWidget, LosingFocusEndsTheEditOnce) {
     struct Case {
         const char* name;
         int how;
-    } cases[] = {{"press elsewhere", 0}, {"selection cleared", 1}, {"another field selected", 2}, {"switched off", 3}};
+    } cases[] = {
+        {"press elsewhere", 0}, {"selection cleared", 1}, {"another field selected", 2}, {"switched off", 3}};
     Node& other = uitest::imageBox(*canvas, "Other", {600, 200}, {160, 30});
     other.addComponent<InputField>();
     for (const Case& c : cases) {

@@ -7,8 +7,7 @@ using uitest::expectNear;
 namespace {
 
 // A group node hanging from its top-left corner at the origin of a plain root.
-template <class G>
-G& group(Harness& h, glm::vec2 size, const std::string& name = "Group") {
+template <class G> G& group(Harness& h, glm::vec2 size, const std::string& name = "Group") {
     registerUiComponents();
     Node& n = h.root(name);
     setRect(n, RectData{{0, 0}, {0, 0}, {0, 0}, size, {0, 1}});
@@ -44,10 +43,10 @@ TEST(LayoutGroup, AVerticalGroupStacksItsChildrenWithItsSpacing) {
         int children;
         float preferredHeight;
     } cases[] = {
-        {-10, 0, 0, 3, 130},   // nested blocks overlap their neighbours by 10
+        {-10, 0, 0, 3, 130}, // nested blocks overlap their neighbours by 10
         {5, 3, 7, 3, 170},
-        {-10, 0, 0, 1, 50},    // one child: no spacing at all
-        {20, 4, 6, 0, 10},     // no children: the padding alone
+        {-10, 0, 0, 1, 50}, // one child: no spacing at all
+        {20, 4, 6, 0, 10},  // no children: the padding alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spacing);
@@ -57,7 +56,8 @@ TEST(LayoutGroup, AVerticalGroupStacksItsChildrenWithItsSpacing) {
         g.padding.top = c.top;
         g.padding.bottom = c.bottom;
         g.childControlHeight = false;
-        for (int i = 0; i < c.children; ++i) child(g.node(), "C" + std::to_string(i), {100, 50});
+        for (int i = 0; i < c.children; ++i)
+            child(g.node(), "C" + std::to_string(i), {100, 50});
         forceRebuildLayoutImmediate(g.node());
         EXPECT_FLOAT_EQ(g.preferredHeight(), c.preferredHeight);
         EXPECT_FLOAT_EQ(preferredLayoutHeight(g.node()), c.preferredHeight);
@@ -99,7 +99,8 @@ TEST(LayoutGroup, AHorizontalGroupsPreferredWidthAddsPaddingAndSpacing) {
         g.padding.left = c.left;
         g.padding.right = c.right;
         g.spacing = c.spacing;
-        for (std::size_t i = 0; i < c.widths.size(); ++i) sized(g.node(), "I" + std::to_string(i), c.widths[i], 40);
+        for (std::size_t i = 0; i < c.widths.size(); ++i)
+            sized(g.node(), "I" + std::to_string(i), c.widths[i], 40);
         forceRebuildLayoutImmediate(g.node());
         EXPECT_FLOAT_EQ(g.preferredWidth(), c.preferredWidth);
     }

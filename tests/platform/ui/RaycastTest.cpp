@@ -1,6 +1,6 @@
-#include "UiTestKit.h"
-
 #include <climits>
+
+#include "UiTestKit.h"
 
 using namespace engine;
 using engine::testing::Harness;
@@ -90,7 +90,8 @@ TEST(Raycast, OverlayAndCameraCanvasesAgreeOnWhatIsUnderThePointer) {
         setRect(group, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
         imageBox(group, "InGroup", {500, 60}, {100, 100});
     };
-    const glm::vec2 points[] = {{640, 360}, {640, 440}, {640, 500}, {370, 700}, {390, 690}, {840, 260}, {10, 10}, {1270, 710}};
+    const glm::vec2 points[] = {{640, 360}, {640, 440}, {640, 500}, {370, 700},
+                                {390, 690}, {840, 260}, {10, 10},   {1270, 710}};
     Harness overlay, camera;
     build(overlay, false);
     build(camera, true);
@@ -140,7 +141,7 @@ TEST(Raycast, OnlyActiveEnabledRaycastTargetsInsideTheirMasksAreHit) {
     Node& off = imageBox(c, "Off", {400, 400}, {50, 50});
 
     EXPECT_EQ(frontAt(h, {200, 200}), "Inside");
-    EXPECT_EQ(frontAt(h, {240, 200}), "Spilling");   // inside the viewport
+    EXPECT_EQ(frontAt(h, {240, 200}), "Spilling");  // inside the viewport
     EXPECT_EQ(frontAt(h, {270, 200}), "(nothing)"); // outside it
     off.getComponent<Image>()->setEnabled(false);
     label.getComponent<Image>()->raycastTarget = false;
@@ -173,7 +174,8 @@ TEST(Raycast, ANestedCanvasIsHitByItsOwnRaycaster) {
 TEST(Raycast, EachRaycasterListsItsOwnHitsFrontMostFirst) {
     Harness h;
     Node& c = uitest::overlayCanvas(h);
-    for (int i = 0; i < 4; ++i) imageBox(c, "L" + std::to_string(i), {100, 100}, {100 - 10.0f * i, 100});
+    for (int i = 0; i < 4; ++i)
+        imageBox(c, "L" + std::to_string(i), {100, 100}, {100 - 10.0f * i, 100});
     PointerEventData data;
     data.position = {100, 100};
     std::vector<RaycastResult> results;
@@ -191,8 +193,8 @@ TEST(Raycast, WorldObjectsSortAgainstCanvasesByDistance) {
         float worldDistance;
         const char* winner;
     } cases[] = {
-        {0, 1, "Widget"},     // an overlay draws over every camera
-        {1, 5, "Object"},     // nearer than the canvas at 10
+        {0, 1, "Widget"}, // an overlay draws over every camera
+        {1, 5, "Object"}, // nearer than the canvas at 10
         {1, 20, "Widget"},
     };
     for (const Case& k : cases) {

@@ -1,5 +1,4 @@
 #include "UiTestKit.h"
-
 #include "platform/core/FieldAccess.h"
 
 using namespace engine;
@@ -8,10 +7,27 @@ using engine::testing::Harness;
 TEST(UiRegistry, EveryWidgetIsKnownByItsClassNameAndRegisteringTwiceIsHarmless) {
     registerUiComponents();
     registerUiComponents();
-    for (const char* name : {"Canvas", "CanvasScaler", "CanvasGroup", "RectMask2D", "GraphicRaycaster", "EventSystem",
-                             "Image", "Text", "RichText", "Outline", "Button", "Toggle", "ToggleGroup", "Slider",
-                             "InputField", "Dropdown", "ScrollRect", "HorizontalLayoutGroup", "VerticalLayoutGroup",
-                             "LayoutElement", "ContentSizeFitter"}) {
+    for (const char* name : {"Canvas",
+                             "CanvasScaler",
+                             "CanvasGroup",
+                             "RectMask2D",
+                             "GraphicRaycaster",
+                             "EventSystem",
+                             "Image",
+                             "Text",
+                             "RichText",
+                             "Outline",
+                             "Button",
+                             "Toggle",
+                             "ToggleGroup",
+                             "Slider",
+                             "InputField",
+                             "Dropdown",
+                             "ScrollRect",
+                             "HorizontalLayoutGroup",
+                             "VerticalLayoutGroup",
+                             "LayoutElement",
+                             "ContentSizeFitter"}) {
         SCOPED_TRACE(name);
         const ComponentRegistry::Entry* e = ComponentRegistry::global().find(name);
         ASSERT_NE(e, nullptr);
@@ -32,8 +48,10 @@ TEST(UiRegistry, FieldsAreReflectedInTheirDataModelOrder) {
     image->pixelsPerUnitMultiplier = 2;
     const Json j = fieldsToJson(*image);
     std::vector<std::string> keys;
-    for (const auto& [k, v] : j.asObject()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "sprite", "color", "type", "pixelsPerUnitMultiplier", "raycastTarget"}));
+    for (const auto& [k, v] : j.asObject())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "sprite", "color", "type", "pixelsPerUnitMultiplier",
+                                              "raycastTarget"}));
     EXPECT_EQ(readField(*image, "pixelsPerUnitMultiplier")->asNumber(), 2.0);
 
     auto* outline = h.root("O").addComponent<Outline>();

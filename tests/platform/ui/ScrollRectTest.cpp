@@ -29,8 +29,7 @@ private:
 };
 
 // A 200 × 200 view at (300, 300) over a 200 × 600 content whose top starts at the view's top.
-template <class Scroll = ScrollRect>
-struct ScrollView : ::testing::Test {
+template <class Scroll = ScrollRect> struct ScrollView : ::testing::Test {
     Harness h;
     Scroll* scroll = nullptr;
     Node* content = nullptr;

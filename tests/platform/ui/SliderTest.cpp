@@ -50,15 +50,10 @@ TEST_F(SliderWidget, ValuesAreClampedIntoTheRange) {
         bool whole;
         float set, expected;
     } cases[] = {
-        {0, 1, false, 0.25f, 0.25f},
-        {0, 1, false, 1.5f, 1.0f},
-        {0, 1, false, -3.0f, 0.0f},
-        {0, 10, true, 3.4f, 3.0f},
-        {0, 10, true, 3.6f, 4.0f},
-        {0, 10, true, 12.0f, 10.0f},
+        {0, 1, false, 0.25f, 0.25f},  {0, 1, false, 1.5f, 1.0f}, {0, 1, false, -3.0f, 0.0f},
+        {0, 10, true, 3.4f, 3.0f},    {0, 10, true, 3.6f, 4.0f}, {0, 10, true, 12.0f, 10.0f},
         {1, -1, false, 5.0f, 1.0f}, // bounds the wrong way round are read in order
-        {1, -1, false, -5.0f, -1.0f},
-        {2, 2, false, 7.0f, 2.0f},
+        {1, -1, false, -5.0f, -1.0f}, {2, 2, false, 7.0f, 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);

@@ -4,7 +4,8 @@ using namespace engine;
 using engine::testing::Harness;
 
 TEST(TextMetrics, WidthIsTheSumOfTheAdvancesTimesTheFontSize) {
-    EXPECT_FLOAT_EQ(TextMetrics::width("ab", 10), (TextMetrics::advance(U'a') + TextMetrics::advance(U'b')) * 10);
+    EXPECT_FLOAT_EQ(TextMetrics::width("ab", 10),
+                    (TextMetrics::advance(U'a') + TextMetrics::advance(U'b')) * 10);
     EXPECT_FLOAT_EQ(TextMetrics::width("move", 28), 2 * TextMetrics::width("move", 14));
     EXPECT_LT(TextMetrics::width("iiii", 14), TextMetrics::width("WWWW", 14));
     EXPECT_FLOAT_EQ(TextMetrics::width("\t", 10), 4 * TextMetrics::width(" ", 10));

@@ -27,7 +27,8 @@ inline void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f
 }
 
 // A screen-space overlay canvas with its graphic raycaster.
-inline Node& overlayCanvas(engine::testing::Harness& h, const std::string& name = "Canvas", int sortingOrder = 0) {
+inline Node& overlayCanvas(engine::testing::Harness& h, const std::string& name = "Canvas",
+                           int sortingOrder = 0) {
     registerUiComponents();
     Node& n = h.root(name);
     auto* c = n.addComponent<Canvas>();
@@ -63,7 +64,8 @@ inline std::vector<std::string> hitsAt(engine::testing::Harness& h, glm::vec2 at
     std::vector<RaycastResult> results;
     system.raycastAll(data, results);
     std::vector<std::string> names;
-    for (const RaycastResult& r : results) names.push_back(r.node->name());
+    for (const RaycastResult& r : results)
+        names.push_back(r.node->name());
     return names;
 }
 
