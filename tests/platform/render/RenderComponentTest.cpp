@@ -142,6 +142,7 @@ TEST(RenderComponents, KnownByClassNameAfterRegistering) {
 }
 
 TEST(Light, CopiesKeepTheirSettings) {
+    registerRenderComponents();
     Harness h;
     auto* light = h.root("Glow").addComponent<Light>();
     light->color = {1, 0.5f, 0, 1};
