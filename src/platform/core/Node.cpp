@@ -230,7 +230,11 @@ const glm::mat4& Node::localToWorld() const {
 
 glm::mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-glm::vec3 Node::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Node::position() const {
+    // A root's world position is its local one; no matrix needed (programs move roots a lot).
+    if (!parent_) return localPosition_;
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Node::rotation() const {
     glm::quat q = localRotation_;
