@@ -1,9 +1,11 @@
 #include "scenes/FlightTestScene.h"
 
 #include "flight/CameraController.h"
+#include "flight/DroneMovement.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Camera.h"
 #include "platform/physics/BoxCollider.h"
+#include "scenes/TouchRig.h"
 
 namespace avicle {
 
@@ -20,6 +22,7 @@ void buildFlightTest(Scene& scene) {
     Node& drone = e.instantiate(*e.resources().loadTemplate("Drones/Drone"));
     drone.setName("Drone");
     drone.setLocalPosition({0.0f, 1.0f, 0.0f});
+    flyWithRig(e, *drone.getComponent<DroneMovement>());
 
     Node& camera = scene.createNode("Main Camera");
     camera.setTag("MainCamera");
@@ -29,6 +32,8 @@ void buildFlightTest(Scene& scene) {
     auto* follow = camera.addComponent<CameraController>();
     follow->Target = &drone;
     follow->camTransform = &camera;
+
+    buildTouchRig(scene);
 }
 
 } // namespace

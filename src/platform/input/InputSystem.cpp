@@ -26,6 +26,10 @@ InputSystem::InputSystem(Engine& engine) : EngineModule(engine) {
     defineKeyAxis("Mouse ScrollWheel", {}, {});
 }
 
+void InputSystem::defineAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative) {
+    defineKeyAxis(std::move(name), std::move(positive), std::move(negative));
+}
+
 void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative) {
     Axis& a = axes_[std::move(name)];
     a.positive = std::move(positive);

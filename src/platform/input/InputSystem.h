@@ -43,6 +43,8 @@ public:
     using AxisProvider = std::function<std::optional<float>(std::string_view name)>;
     int addAxisProvider(AxisProvider provider);
     void removeAxisProvider(int id);
+    // A named axis driven by keys: +1 while a positive key is held, −1 for a negative one.
+    void defineAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative);
 
     // --- queries --------------------------------------------------------------------------
     bool getKey(KeyCode code) const;

@@ -20,6 +20,7 @@ void TouchJoystick::reflect(Reflector& r) {
     r.field("down", down);
     r.field("left", left);
     r.field("right", right);
+    r.field("invertVertical", invertVertical);
 }
 
 void TouchJoystick::OnEnable() {
@@ -103,7 +104,7 @@ glm::vec2 TouchJoystick::value() const {
 
 std::optional<float> TouchJoystick::axis(std::string_view name) const {
     if (name == horizontalAxis) return value().x;
-    if (name == verticalAxis) return value().y;
+    if (name == verticalAxis) return invertVertical ? -value().y : value().y;
     return std::nullopt;
 }
 

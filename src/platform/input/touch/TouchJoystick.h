@@ -37,6 +37,9 @@ public:
     bool down = true;
     bool left = true;
     bool right = true;
+    // The vertical axis reads negative when pushed up (a stick whose up means climbing on an
+    // axis where negative climbs).
+    bool invertVertical = false;
 
     void reflect(Reflector& r) override;
     void OnEnable() override;

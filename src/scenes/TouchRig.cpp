@@ -1,0 +1,106 @@
+#include "scenes/TouchRig.h"
+
+#include "flight/ControllerModes.h"
+#include "flight/DroneMovementScript.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/touch/TouchRig.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/UiBuilders.h"
+
+namespace avicle {
+
+using namespace engine;
+
+namespace {
+
+Node& fullPanel(Node& parent, const char* name) {
+    Node& n = parent.addChild(name);
+    rectData(n);
+    setAnchors(n, {0, 0}, {1, 1});
+    setSizeDelta(n, {0, 0});
+    return n;
+}
+
+// A cross of four buttons (up, left, down, right) holding keys.
+Node& buttonCross(Node& parent, const char* name, glm::vec2 anchor, glm::vec2 centre, KeyCode up, KeyCode left,
+                  KeyCode down, KeyCode right) {
+    Node& set = fullPanel(parent, name);
+    const glm::vec2 size{110, 110};
+    addTouchButton(set, "Up", centre + glm::vec2(0, 120), size, up, anchor);
+    addTouchButton(set, "Left", centre + glm::vec2(-120, 0), size, left, anchor);
+    addTouchButton(set, "Down", centre + glm::vec2(0, -120), size, down, anchor);
+    addTouchButton(set, "Right", centre + glm::vec2(120, 0), size, right, anchor);
+    return set;
+}
+
+} // namespace
+
+ControllerModes& buildTouchRig(Scene& scene) {
+    Node& rig = scene.createNode("Stik-Rig");
+    Node& canvas = overlayCanvas(scene, "Stik-Canvas", 10);
+    canvas.setParent(&rig, false);
+    Node& sticks = fullPanel(canvas, "Stik-Panel");
+
+    // Mode 1: the left stick flies forward and sideways, the right one climbs and turns.
+    TouchJoystick& left = addTouchJoystick(sticks, "Joystick-Left", {220, 220}, 260, "Horizontal", "Vertical", {0, 0});
+    TouchJoystick& right =
+        addTouchJoystick(sticks, "Joystick-Right", {-220, 220}, 260, "Horizontal_Right", "Horizontal_UpDown", {1, 0});
+    right.invertVertical = true;
+    // Mode 2: the same motions with the sticks swapped.
+    TouchJoystick& left1 =
+        addTouchJoystick(sticks, "Joystick-Left1", {220, 220}, 260, "Horizontal_Right", "Horizontal_UpDown", {0, 0});
+    left1.invertVertical = true;
+    TouchJoystick& right1 = addTouchJoystick(sticks, "Joystick-Right1", {-220, 220}, 260, "Horizontal", "Vertical", {1, 0});
+    // Modes 3 and 4: button crosses holding the flight keys.
+    Node& leftBtns = buttonCross(sticks, "LeftButtons", {0, 0}, {230, 230}, KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D);
+    Node& rightBtns =
+        buttonCross(sticks, "RightButtons", {1, 0}, {-230, 230}, KeyCode::I, KeyCode::J, KeyCode::K, KeyCode::L);
+    Node& leftBtns1 =
+        buttonCross(sticks, "LeftButtons1", {0, 0}, {230, 230}, KeyCode::I, KeyCode::J, KeyCode::K, KeyCode::L);
+    Node& rightBtns1 =
+        buttonCross(sticks, "RightButtons1", {1, 0}, {-230, 230}, KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D);
+
+    // The controller-mode screen: a picture of the chosen layout and its four buttons.
+    Node& screenCanvas = overlayCanvas(scene, "ControllerModeCanvas", 20);
+    Node& screen = panel(screenCanvas, "ControllerModeScreen", {0.5f, 1.0f}, {0, -20}, {560, 170}, "panel");
+    Node& picture = panel(screen, "Instruction", {0.0f, 0.5f}, {10, 0}, {150, 150}, "mode1");
+    auto* modes = screen.addComponent<ControllerModes>();
+    modes->left = &left.node();
+    modes->right = &right.node();
+    modes->left1 = &left1.node();
+    modes->right1 = &right1.node();
+    modes->leftBtns = &leftBtns;
+    modes->RightBtns = &rightBtns;
+    modes->leftBtns1 = &leftBtns1;
+    modes->RightBtns1 = &rightBtns1;
+    modes->instructionImg = picture.getComponent<Image>();
+    modes->mode1 = "mode1";
+    modes->mode2 = "mode2";
+    modes->mode3 = "mode3";
+    modes->mode4 = "mode4";
+    const char* labels[] = {"Mode1", "Mode2", "Mode3", "Mode4"};
+    for (int i = 0; i < 4; ++i)
+        button(screen, labels[i], std::to_string(i + 1), {0.0f, 0.5f}, {175.0f + i * 95.0f, 0.0f}, {85, 85}, modes,
+               labels[i]);
+    // The scene starts in mode 1; the screen applies the stored mode before the first frame.
+    left1.node().setActive(false);
+    right1.node().setActive(false);
+    leftBtns.setActive(false);
+    rightBtns.setActive(false);
+    leftBtns1.setActive(false);
+    rightBtns1.setActive(false);
+    return *modes;
+}
+
+void flyWithRig(Engine& engine, DroneMovementScript& drone) {
+    drone.joystick_turned_on = true;
+    drone.analogUpDownMovement = true;
+    InputSystem& input = engine.module<InputSystem>();
+    // The right stick's axes on the keyboard; its vertical axis climbs when negative.
+    input.defineAxis("Horizontal_Right", {KeyCode::L}, {KeyCode::J});
+    input.defineAxis("Horizontal_UpDown", {KeyCode::K}, {KeyCode::I});
+}
+
+} // namespace avicle
