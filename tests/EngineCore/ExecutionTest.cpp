@@ -2,6 +2,8 @@
 #include "EngineCore/Instruction/BlockInstructions/ZR_Ins_If.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_Ins_Wait.h"
 #include "platform/ui/Outline.h"
+#include "EngineCore/ZR_TargetObjectSpacecraft3D.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace engine;
 using namespace avicle;
@@ -195,4 +197,25 @@ TEST_F(BlockFixture, ABlockDroppedIntoARunningStackLightsUp) {
     EXPECT_EQ(stack(t).InstructionsArray().size(), 3u);
     EXPECT_EQ(stack(t).Pointer(), 1); // keeps its index
     EXPECT_TRUE(header(late).getComponent<Outline>()->enabled());
+}
+
+TEST_F(BlockFixture, ASpacecraftShootsACopyOfItsBullet) {
+    Node& craft = h.root("Craft");
+    craft.setLocalEulerAngles({0, 90, 0}); // facing +x
+    Node& bullet = craft.addChild("Bullet");
+    bullet.setLocalPosition({0, 0, 1});
+    bullet.addComponent<Rigidbody>()->useGravity = false;
+    bullet.setActive(false);
+    auto* target = craft.addComponent<ZR_TargetObjectSpacecraft3D>();
+    h.frame();
+    target->Shoot();
+    Node* shot = h.engine().findByName("Bullet(Clone)");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->activeSelf());
+    EXPECT_NEAR(glm::distance(shot->position(), bullet.position()), 0.0f, 1e-4);
+    h.frames(3);
+    EXPECT_GT(shot->getComponent<Rigidbody>()->velocity().x, 1.0f); // pushed along the craft's forward
+    Ref<Node> ref = shot;
+    h.seconds(1.1);
+    EXPECT_FALSE(ref);
 }
