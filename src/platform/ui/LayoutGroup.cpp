@@ -62,14 +62,19 @@ std::size_t LayoutGroup::layoutStamp() const {
                              childScaleHeight);
 }
 
-void LayoutGroup::collectChildren() {
-    rectChildren_.clear();
+std::vector<Node*> LayoutGroup::rectChildren() const {
+    std::vector<Node*> out;
     for (const auto& c : node().children()) {
         Node& child = *c;
         if (child.isDestroyed() || !child.activeInHierarchy() || !child.rect()) continue;
         if (ignoresLayout(child)) continue;
-        rectChildren_.push_back(&child);
+        out.push_back(&child);
     }
+    return out;
+}
+
+void LayoutGroup::collectChildren() {
+    rectChildren_ = rectChildren();
 }
 
 void LayoutGroup::calculateLayoutInputHorizontal() {

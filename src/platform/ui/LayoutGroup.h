@@ -51,8 +51,8 @@ public:
     void setLayoutVertical() override;
     std::size_t layoutStamp() const override;
 
-    // The children arranged by the last calculation.
-    const std::vector<Node*>& rectChildren() const { return rectChildren_; }
+    // The children it arranges now: active rect children that do not ignore layout.
+    std::vector<Node*> rectChildren() const;
     virtual bool isVertical() const = 0;
     // Rebuilds the layout at the end of this frame's updates.
     void setDirty();

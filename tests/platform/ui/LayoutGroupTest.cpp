@@ -43,10 +43,10 @@ TEST(LayoutGroup, AVerticalGroupStacksItsChildrenWithItsSpacing) {
         int children;
         float preferredHeight;
     } cases[] = {
-        {-10, 0, 0, 3, 130}, // nested blocks overlap their neighbours by 10
-        {5, 3, 7, 3, 170},
-        {-10, 0, 0, 1, 50}, // one child: no spacing at all
-        {20, 4, 6, 0, 10},  // no children: the padding alone
+        {-10, 0, 0, 3, 130},                     // nested blocks overlap their neighbours by 10
+        {5, 3, 7, 3, 170},   {-10, 0, 0, 1, 50}, // one child: no spacing at all
+        {20, 4, 6, 0, 10},                       // no children: the padding alone
+        {-200, 0, 0, 2, 0},                      // overlapping past each other: never below zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spacing);
@@ -244,6 +244,20 @@ TEST(LayoutGroup, InactiveAndIgnoringChildrenAreLeftOut) {
     hidden.setActive(true);
     h.frame();
     EXPECT_NEAR(topLeft(b).y, -100, 1e-3f);
+}
+
+TEST(LayoutGroup, DestroyingAChildRebuildsTheGroup) {
+    Harness h;
+    auto& g = group<VerticalLayoutGroup>(h, {200, 400});
+    g.childControlHeight = g.childForceExpandHeight = false;
+    Node& a = child(g.node(), "A", {100, 50});
+    Node& b = child(g.node(), "B", {100, 50});
+    h.frame();
+    h.engine().destroy(&a);
+    h.frame();
+    h.frame();
+    EXPECT_NEAR(topLeft(b).y, 0, 1e-3f);
+    EXPECT_EQ(g.rectChildren(), (std::vector<Node*>{&b}));
 }
 
 TEST(LayoutGroup, FieldsWrittenDirectlyRebuildAtTheNextFrame) {
