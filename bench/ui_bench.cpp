@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <climits>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/ui/EventData.h"
+
+#include <climits>
+#include <vector>
 
 namespace engine {
 

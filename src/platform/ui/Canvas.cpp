@@ -1,8 +1,5 @@
 #include "platform/ui/Canvas.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Screen.h"
@@ -10,6 +7,9 @@
 #include "platform/ui/ComponentCast.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

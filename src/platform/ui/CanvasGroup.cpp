@@ -1,12 +1,12 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/ComponentCast.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+
+#include <algorithm>
 
 namespace engine {
 

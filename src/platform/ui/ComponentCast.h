@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Component.h"
+
 #include <cstddef>
 #include <typeinfo>
 #include <unordered_map>
-
-#include "platform/core/Component.h"
 
 namespace engine::ui {
 

@@ -1,13 +1,13 @@
 #include "platform/ui/Dropdown.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
 
 namespace engine {
 

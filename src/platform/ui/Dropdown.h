@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 

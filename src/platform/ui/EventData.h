@@ -1,10 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <vector>
-
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <exception>
-#include <vector>
-
 #include "platform/ui/ComponentCast.h"
 #include "platform/ui/EventData.h"
+
+#include <exception>
+#include <vector>
 
 namespace engine {
 

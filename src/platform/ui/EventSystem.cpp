@@ -1,12 +1,12 @@
 #include "platform/ui/EventSystem.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/BaseRaycaster.h"
 #include "platform/ui/UiSystem.h"
+
+#include <algorithm>
 
 namespace engine {
 

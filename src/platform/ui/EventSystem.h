@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/ui/EventHandlers.h"
+
 #include <map>
 #include <memory>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/ui/EventHandlers.h"
 
 namespace engine {
 

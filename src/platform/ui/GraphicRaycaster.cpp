@@ -1,9 +1,5 @@
 #include "platform/ui/GraphicRaycaster.h"
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Camera.h"
@@ -13,6 +9,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace engine {
 

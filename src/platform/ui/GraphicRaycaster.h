@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/BaseRaycaster.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "platform/ui/BaseRaycaster.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "platform/ui/Image.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Reflection.h"
 #include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

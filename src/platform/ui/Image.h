@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/ui/Graphic.h"
+
+#include <string>
 
 namespace engine {
 

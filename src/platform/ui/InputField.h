@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
+
+#include <string>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "platform/ui/LayoutElement.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace engine {
 

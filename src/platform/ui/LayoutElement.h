@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
-
 #include "platform/core/Component.h"
 #include "platform/ui/RectTransform.h"
+
+#include <cstddef>
+#include <functional>
 
 namespace engine {
 

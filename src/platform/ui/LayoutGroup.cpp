@@ -1,11 +1,11 @@
 #include "platform/ui/LayoutGroup.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UiSystem.h"
+
+#include <algorithm>
 
 namespace engine {
 

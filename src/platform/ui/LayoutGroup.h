@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/UiTypes.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

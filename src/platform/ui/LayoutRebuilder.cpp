@@ -1,12 +1,12 @@
 #include "platform/ui/LayoutRebuilder.h"
 
-#include <vector>
-
 #include "platform/core/Engine.h"
 #include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiSystem.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "platform/ui/RectTransform.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/math/Camera.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

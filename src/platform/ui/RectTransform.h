@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Node.h"
+
 #include <array>
 #include <glm/glm.hpp>
-
-#include "platform/core/Node.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "platform/ui/ScrollRect.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

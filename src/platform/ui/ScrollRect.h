@@ -1,10 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/EventHandlers.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "platform/ui/Slider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/UiTypes.h"
+
+#include <string>
+#include <string_view>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/Toggle.h"
 
-#include <algorithm>
-
 #include "platform/core/Reflection.h"
 #include "platform/ui/Graphic.h"
+
+#include <algorithm>
 
 namespace engine {
 

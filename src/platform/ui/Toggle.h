@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <string>
-#include <string_view>
-
 #include "platform/ui/BaseRaycaster.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -30,6 +26,10 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiEvent.h"
 #include "platform/ui/UiSystem.h"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
 
 namespace engine {
 

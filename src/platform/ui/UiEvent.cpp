@@ -1,10 +1,10 @@
 #include "platform/ui/UiEvent.h"
 
-#include <charconv>
-
 #include "platform/core/Engine.h"
 #include "platform/core/FieldAccess.h"
 #include "platform/core/Reflection.h"
+
+#include <charconv>
 
 namespace engine {
 

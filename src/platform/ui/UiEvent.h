@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 

@@ -1,7 +1,5 @@
 #include "platform/ui/UiSystem.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/ui/BaseRaycaster.h"
 #include "platform/ui/Canvas.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/EngineModule.h"
+#include "platform/core/Ref.h"
+
 #include <cstdint>
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-#include "platform/core/EngineModule.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include <stdexcept>
-
 #include "UiTestKit.h"
+
+#include <stdexcept>
 
 using namespace engine;
 using engine::testing::Harness;

@@ -1,6 +1,6 @@
-#include <climits>
-
 #include "UiTestKit.h"
+
+#include <climits>
 
 using namespace engine;
 using engine::testing::Harness;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Camera.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace uitest {
 
