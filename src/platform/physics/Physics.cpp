@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsRaycaster.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -61,6 +62,7 @@ void registerPhysicsComponents() {
     r.add<SphereCollider>();
     r.add<CapsuleCollider>();
     r.add<ParticleSystem>();
+    r.add<PhysicsRaycaster>();
 }
 
 } // namespace engine
