@@ -191,40 +191,42 @@ void EventSystem::processTouches() {
     }
 }
 
+// Handlers may destroy what they are sent to; nodes are read again from the pointer's
+// references after every dispatch.
 void EventSystem::processPress(PointerEventData& d) {
-    Node* over = d.pointerCurrentRaycast.node.get();
+    const Ref<Node> over = d.pointerCurrentRaycast.node;
     d.eligibleForClick = true;
     d.delta = glm::vec2(0.0f);
     d.dragging = false;
     d.useDragThreshold = true;
     d.pressPosition = d.position;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
-    deselectIfSelectionChanged(over, d);
+    deselectIfSelectionChanged(over.get(), d);
 
-    Node* pressed = events::executeHierarchy<IPointerDownHandler>(
-        over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!pressed) pressed = events::handlerNode<IPointerClickHandler>(over);
+    Ref<Node> pressed = events::executeHierarchy<IPointerDownHandler>(
+        over.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!pressed) pressed = events::handlerNode<IPointerClickHandler>(over.get());
     const float now = static_cast<float>(engine().time().unscaledTime);
-    if (pressed && pressed == d.lastPress.get() && now - d.clickTime < kDoubleClickTime)
+    if (pressed && pressed == d.lastPress && now - d.clickTime < kDoubleClickTime)
         ++d.clickCount;
     else
         d.clickCount = 1;
     d.clickTime = now;
     d.pointerPress = pressed;
     d.rawPointerPress = over;
-    d.pointerDrag = events::handlerNode<IDragHandler>(over);
+    d.pointerDrag = events::handlerNode<IDragHandler>(over.get());
     if (d.pointerDrag)
         events::execute<IInitializePotentialDragHandler>(
             d.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::processRelease(PointerEventData& d) {
-    Node* over = d.pointerCurrentRaycast.node.get();
-    Node* pressed = d.pointerPress.get();
-    events::execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    Node* clickTarget = events::handlerNode<IPointerClickHandler>(over);
-    if (pressed && pressed == clickTarget && d.eligibleForClick)
-        events::execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    const Ref<Node> pressed = d.pointerPress;
+    events::execute<IPointerUpHandler>(pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    Node* clickTarget = events::handlerNode<IPointerClickHandler>(d.pointerCurrentRaycast.node.get());
+    if (pressed && pressed.get() == clickTarget && d.eligibleForClick)
+        events::execute<IPointerClickHandler>(pressed.get(),
+                                              [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.pointerDrag && d.dragging)
         events::execute<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.lastPress = pressed;
@@ -236,24 +238,23 @@ void EventSystem::processRelease(PointerEventData& d) {
 }
 
 void EventSystem::processDrag(PointerEventData& d) {
-    Node* drag = d.pointerDrag.get();
-    if (!drag || !d.isPointerMoving()) return;
+    if (!d.pointerDrag || !d.isPointerMoving()) return;
     if (!d.dragging) {
         const float threshold = static_cast<float>(std::max(pixelDragThreshold, 0));
         const glm::vec2 off = d.position - d.pressPosition;
         if (d.useDragThreshold && glm::dot(off, off) < threshold * threshold) return;
-        events::execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        events::execute<IBeginDragHandler>(d.pointerDrag.get(),
+                                           [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;
     }
-    if (d.pointerPress.get() != drag) {
+    if (d.pointerPress != d.pointerDrag) {
         events::execute<IPointerUpHandler>(d.pointerPress.get(),
                                            [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
     }
     d.eligibleForClick = false;
-    if (Node* target = d.pointerDrag.get())
-        events::execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(d); });
+    events::execute<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void EventSystem::processEnterExit(PointerEventData& d, Node* entered) {

@@ -45,6 +45,13 @@ public:
     void OnPointerDown(PointerEventData&) override { throw std::runtime_error("boom"); }
 };
 
+class SelfDestroyer : public Component, public IPointerDownHandler, public IPointerClickHandler {
+    ENGINE_COMPONENT(SelfDestroyer)
+public:
+    void OnPointerDown(PointerEventData&) override { destroyImmediate(&node()); }
+    void OnPointerClick(PointerEventData&) override { ADD_FAILURE() << "a destroyed target heard a click"; }
+};
+
 // An overlay canvas with an event system and a 100 × 100 target centred at (200, 200).
 struct Pointer : ::testing::Test {
     Harness h;
@@ -213,6 +220,19 @@ TEST_F(Pointer, AThrowingHandlerIsLoggedAndTheOthersStillHear) {
     release({200, 200});
     EXPECT_EQ(log, (Events{"Down@Target", "Up@Target", "Click@Target"}));
     EXPECT_TRUE(h.logged("event handler on Target: boom"));
+}
+
+TEST_F(Pointer, AHandlerMayDestroyItsOwnNode) {
+    Node& doomed = uitest::imageBox(*canvas, "Doomed", {500, 200}, {100, 100});
+    doomed.addComponent<SelfDestroyer>();
+    listen<Recorder>(*target);
+    press({500, 200});
+    move({530, 200});
+    release({530, 200});
+    press({200, 200});
+    release({200, 200});
+    EXPECT_EQ(log, (Events{"Down@Target", "Up@Target", "Click@Target"}));
+    EXPECT_EQ(uitest::frontAt(h, {500, 200}), "(nothing)");
 }
 
 TEST_F(Pointer, PressingSelectsAndPressingElsewhereClearsTheSelection) {
