@@ -25,6 +25,15 @@ struct ProgrammingScene {
         return h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)), parent ? parent : env);
     }
     static Node& body(Node& b) { return *b.child(0)->child(1); }
+    // When play clicked, repeat forever: move forward 1; Play pressed.
+    ZR_BlocksStack& foreverMoving() {
+        Node& t = block("ZR_Ins_WhenPlayClicked", nullptr);
+        Node& loop = block("ZR_Ins_RepeatForever", &body(t));
+        block("ZR_Ins_MoveForward", &body(loop));
+        h.frame();
+        ZR_ExecutionManager::Instance()->Play();
+        return *t.getComponent<ZR_BlocksStack>();
+    }
     testing::Harness h;
     Node* env;
 };
@@ -34,13 +43,8 @@ struct ProgrammingScene {
 // step's time over those calls.
 void ChainedMoveForward(benchmark::State& state) {
     ProgrammingScene s;
-    Node& t = s.block("ZR_Ins_WhenPlayClicked", nullptr);
-    Node& loop = s.block("ZR_Ins_RepeatForever", &ProgrammingScene::body(t));
-    s.block("ZR_Ins_MoveForward", &ProgrammingScene::body(loop));
-    s.h.frame();
-    ZR_ExecutionManager::Instance()->Play();
-    auto* stack = t.getComponent<ZR_BlocksStack>();
-    for (auto _ : state) stack->Execute();
+    ZR_BlocksStack& stack = s.foreverMoving();
+    for (auto _ : state) stack.Execute();
     state.SetItemsProcessed(state.iterations() * 101);
 }
 BENCHMARK(ChainedMoveForward);
@@ -59,13 +63,8 @@ BENCHMARK(MoveForwardCall);
 // A forever loop holding one move: the 101 calls of one frame's step.
 void ForeverLoopStep(benchmark::State& state) {
     ProgrammingScene s;
-    Node& t = s.block("ZR_Ins_WhenPlayClicked", nullptr);
-    Node& loop = s.block("ZR_Ins_RepeatForever", &ProgrammingScene::body(t));
-    s.block("ZR_Ins_MoveForward", &ProgrammingScene::body(loop));
-    s.h.frame();
-    ZR_ExecutionManager::Instance()->Play();
-    auto* stack = t.getComponent<ZR_BlocksStack>();
-    for (auto _ : state) stack->Execute();
+    ZR_BlocksStack& stack = s.foreverMoving();
+    for (auto _ : state) stack.Execute();
 }
 BENCHMARK(ForeverLoopStep)->Unit(benchmark::kMicrosecond);
 

@@ -49,7 +49,7 @@ struct Section {
     bool body = false;
 };
 
-struct Spec {
+struct BlockKind {
     const char* cls;
     BlockTypeEnum type;
     glm::vec4 color;
@@ -70,13 +70,13 @@ const std::vector<std::string> kJoystickButtons{"1", "2", "3", "4", "5", "6"};
 
 Section row(std::vector<Item> header, bool body = false) { return {std::move(header), body}; }
 
-Spec binary(const char* cls, const char* word) {
+BlockKind binary(const char* cls, const char* word) {
     return {cls, BlockTypeEnum::operation, kOperators, {row({input(), label(word), input()})}};
 }
 
-const std::vector<Spec>& specs() {
+const std::vector<BlockKind>& blockKinds() {
     using T = BlockTypeEnum;
-    static const std::vector<Spec> all = {
+    static const std::vector<BlockKind> all = {
         // Triggers: the head of a stack.
         {"ZR_Ins_WhenPlayClicked", T::trigger, kEvents, {row({label("when play clicked")}, true)}},
         {"ZR_Ins_WhenKeyPressed", T::trigger, kEvents, {row({label("when key"), choice({"A"}, "A"), label("pressed")}, true)}},
@@ -217,23 +217,23 @@ LayoutGroup& arrange(LayoutGroup& g, float spacing, RectOffset padding, TextAnch
     return g;
 }
 
-void buildBlock(const Spec& spec, Node& root) {
+void buildBlock(const BlockKind& kind, Node& root) {
     rectData(root);
     setPivot(root, {0.0f, 1.0f});
     setSize(root, {150, 50});
     auto* block = root.addComponent<ZR_Block>();
-    block->_type = spec.type;
-    root.addComponent<ZR_BlockVerticalLayout>()->blockColor = spec.color;
+    block->_type = kind.type;
+    root.addComponent<ZR_BlockVerticalLayout>()->blockColor = kind.color;
     arrange(*root.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
-    if (!root.addComponentByName(spec.cls)) return;
-    if (spec.type == BlockTypeEnum::trigger) root.addComponent<ZR_BlocksStack>();
+    if (!root.addComponentByName(kind.cls)) return;
+    if (kind.type == BlockTypeEnum::trigger) root.addComponent<ZR_BlocksStack>();
 
-    for (std::size_t s = 0; s < spec.sections.size(); ++s) {
-        const Section& sec = spec.sections[s];
+    for (std::size_t s = 0; s < kind.sections.size(); ++s) {
+        const Section& sec = kind.sections[s];
         Node& section = rectChild(root, "Section" + std::to_string(s), {150, 50});
         arrange(*section.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
         Node& header = rectChild(section, "Header", {150, 50});
-        header.addComponent<Image>()->sprite = spec.type == BlockTypeEnum::operation ? "block_operation" : "block_header";
+        header.addComponent<Image>()->sprite = kind.type == BlockTypeEnum::operation ? "block_operation" : "block_header";
         RectOffset pad;
         pad.left = 15;
         arrange(*header.addComponent<HorizontalLayoutGroup>(), 15.0f, pad, TextAnchor::MiddleLeft);
@@ -255,7 +255,7 @@ void buildBlock(const Spec& spec, Node& root) {
     outer.addComponent<LayoutElement>()->ignoreLayoutFlag = true;
     setAnchors(outer, {0, 0}, {1, 0});
     outer.addComponent<Image>()->raycastTarget = false;
-    if (spec.type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
+    if (kind.type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
 }
 
 } // namespace
@@ -265,9 +265,9 @@ std::string blockTemplatePath(const std::string& cls) {
 }
 
 void registerBlockTemplates() {
-    for (const Spec& spec : specs()) {
-        const Spec* s = &spec;
-        ResourceRegistry::global().addTemplate(blockTemplatePath(spec.cls), [s](Node& root) { buildBlock(*s, root); });
+    for (const BlockKind& kind : blockKinds()) {
+        const BlockKind* s = &kind;
+        ResourceRegistry::global().addTemplate(blockTemplatePath(kind.cls), [s](Node& root) { buildBlock(*s, root); });
     }
 }
 

@@ -1,25 +1,17 @@
 #pragma once
 
 #include "EngineCore/ZR_InstructionBase.h"
-#include "EngineCore/ZR_VariablesManager.h"
-#include "platform/ui/Dropdown.h"
+#include "EngineCore/Instruction/BlockInstructions/ZR_VariableInstruction.h"
 
 namespace avicle {
 
 // Gives a variable the value of its second input.
-class ZR_Ins_SetVariable : public ZR_InstructionBase {
+class ZR_Ins_SetVariable : public ZR_VariableInstruction {
     ENGINE_COMPONENT(ZR_Ins_SetVariable)
 public:
-    std::string _lastValue;
-    engine::Ref<engine::Dropdown> _dropdown;
-    engine::Ref<ZR_VariablesManager> _variablesManager;
 
     void reflect(engine::Reflector& r) override;
-    void OnStart() override;
-    void OnDisable() override;
     void Function() override;
-    // One option per variable, the last chosen one selected again.
-    void RefillDropdown();
 };
 
 } // namespace avicle

@@ -2,6 +2,7 @@
 
 #include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
 #include "EngineCore/I_ZR_BlocksStack.h"
+#include "EngineCore/ZR_KeyDropdown.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
@@ -16,15 +17,6 @@ void ZR_Ins_WhenKeyPressed::reflect(Reflector& r) {
     r.field("_key", _key);
 }
 
-namespace {
-// Every key name, in the order of the key-code list.
-std::vector<std::string> keyNames() {
-    std::vector<std::string> names;
-    for (KeyCode c : allKeyCodes()) names.push_back(keyCodeName(c));
-    return names;
-}
-} // namespace
-
 Dropdown* ZR_Ins_WhenKeyPressed::inputDropdown() {
     const auto* inputs = Section0Inputs();
     if (!inputs || inputs->empty() || !(*inputs)[0] || !(*inputs)[0]->Transform()) return nullptr;
@@ -34,21 +26,13 @@ Dropdown* ZR_Ins_WhenKeyPressed::inputDropdown() {
 void ZR_Ins_WhenKeyPressed::OnStart() {
     _dropdown = inputDropdown();
     if (Dropdown* d = _dropdown.get()) {
-        d->clearOptions();
-        d->addOptions(keyNames());
-        const auto& opts = d->options;
-        for (std::size_t i = 0; i < opts.size(); ++i)
-            if (opts[i].text == "A") d->setValueWithoutNotify(static_cast<int>(i));
-        d->refreshShownValue();
+        fillKeyDropdown(*d);
         d->onValueChanged.add(this, [this](int) { ParseKey(); });
     }
     ParseKey();
 }
 
-void ZR_Ins_WhenKeyPressed::ParseKey() {
-    const std::string name = _dropdown ? _dropdown->selectedText() : std::string("A");
-    _key = keyCodeFromName(name).value_or(KeyCode::A);
-}
+void ZR_Ins_WhenKeyPressed::ParseKey() { _key = parseKeyDropdown(_dropdown.get()); }
 
 void ZR_Ins_WhenKeyPressed::Update() {
     if (Input::getKey(_key))
