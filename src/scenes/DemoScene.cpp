@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
+#include "scenes/BuildIndices.h"
+
 namespace avicle {
 
 using namespace engine;
@@ -42,11 +44,14 @@ void DemoNarrator::OnDestroy() { Debug::log("demo: the narrator is destroyed"); 
 
 void registerDemoScene() {
     ComponentRegistry::global().add<DemoNarrator>();
-    SceneRegistry::global().add("Demo", [](Scene& scene) {
-        Node& root = scene.createNode("Demo");
-        root.addComponent<DemoNarrator>();
-        root.addChild("Light");
-    });
+    SceneRegistry::global().add(
+        "Demo",
+        [](Scene& scene) {
+            Node& root = scene.createNode("Demo");
+            root.addComponent<DemoNarrator>();
+            root.addChild("Light");
+        },
+        BuildIndex::Demo);
 }
 
 } // namespace avicle

@@ -7,6 +7,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "scenes/TouchRig.h"
 
+#include "scenes/BuildIndices.h"
+
 namespace avicle {
 
 using namespace engine;
@@ -38,6 +40,6 @@ void buildFlightTest(Scene& scene) {
 
 } // namespace
 
-void registerFlightTestScene() { SceneRegistry::global().add("FlightTest", buildFlightTest); }
+void registerFlightTestScene() { SceneRegistry::global().add("FlightTest", buildFlightTest, BuildIndex::FlightTest); }
 
 } // namespace avicle

@@ -17,6 +17,8 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/UiBuilders.h"
 
+#include "scenes/BuildIndices.h"
+
 namespace avicle {
 
 using namespace engine;
@@ -83,6 +85,6 @@ void buildProgramming(Scene& scene) {
 
 } // namespace
 
-void registerProgrammingScene() { SceneRegistry::global().add("Programming", buildProgramming); }
+void registerProgrammingScene() { SceneRegistry::global().add("Programming", buildProgramming, BuildIndex::Programming); }
 
 } // namespace avicle
