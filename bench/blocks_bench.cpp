@@ -1,5 +1,3 @@
-#include <benchmark/benchmark.h>
-
 #include "EngineCore/ZR_BlocksStack.h"
 #include "EngineCore/ZR_ExecutionManager.h"
 #include "EngineCore/ZR_InstructionBase.h"
@@ -8,6 +6,8 @@
 #include "platform/testing/Harness.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/Scenes.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace engine;
 using namespace avicle;
@@ -22,7 +22,8 @@ struct ProgrammingScene {
         env = h.find("Canvas/Environment/Content");
     }
     Node& block(const std::string& cls, Node* parent) {
-        return h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)), parent ? parent : env);
+        return h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)),
+                                      parent ? parent : env);
     }
     static Node& body(Node& b) { return *b.child(0)->child(1); }
     // When play clicked, repeat forever: move forward 1; Play pressed.
@@ -44,7 +45,8 @@ struct ProgrammingScene {
 void ChainedMoveForward(benchmark::State& state) {
     ProgrammingScene s;
     ZR_BlocksStack& stack = s.foreverMoving();
-    for (auto _ : state) stack.Execute();
+    for (auto _ : state)
+        stack.Execute();
     state.SetItemsProcessed(state.iterations() * 101);
 }
 BENCHMARK(ChainedMoveForward);
@@ -56,7 +58,8 @@ void MoveForwardCall(benchmark::State& state) {
     Node& move = s.block("ZR_Ins_MoveForward", &ProgrammingScene::body(t));
     s.h.frame();
     auto* instruction = move.getComponent<ZR_InstructionBase>();
-    for (auto _ : state) instruction->Function();
+    for (auto _ : state)
+        instruction->Function();
 }
 BENCHMARK(MoveForwardCall);
 
@@ -64,7 +67,8 @@ BENCHMARK(MoveForwardCall);
 void ForeverLoopStep(benchmark::State& state) {
     ProgrammingScene s;
     ZR_BlocksStack& stack = s.foreverMoving();
-    for (auto _ : state) stack.Execute();
+    for (auto _ : state)
+        stack.Execute();
 }
 BENCHMARK(ForeverLoopStep)->Unit(benchmark::kMicrosecond);
 

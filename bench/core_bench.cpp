@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
 #include "platform/testing/Harness.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace engine;
 
@@ -15,9 +15,11 @@ public:
 // One frame of a scene of 1,000 nodes, each with one component whose Update does nothing.
 void FrameOf1000Nodes(benchmark::State& state) {
     testing::Harness h;
-    for (int i = 0; i < 1000; ++i) h.root("N" + std::to_string(i)).addComponent<Idle>();
+    for (int i = 0; i < 1000; ++i)
+        h.root("N" + std::to_string(i)).addComponent<Idle>();
     h.frame();
-    for (auto _ : state) h.frame();
+    for (auto _ : state)
+        h.frame();
 }
 BENCHMARK(FrameOf1000Nodes)->Unit(benchmark::kMicrosecond);
 
@@ -29,10 +31,12 @@ void CreateAndDestroy10000Nodes(benchmark::State& state) {
         parents.reserve(100);
         for (int p = 0; p < 100; ++p) {
             Node& parent = h.root("P");
-            for (int c = 0; c < 99; ++c) parent.addChild("C");
+            for (int c = 0; c < 99; ++c)
+                parent.addChild("C");
             parents.push_back(&parent);
         }
-        for (Node* p : parents) h.engine().destroy(p);
+        for (Node* p : parents)
+            h.engine().destroy(p);
         h.frame();
     }
 }

@@ -1,9 +1,9 @@
-#include <benchmark/benchmark.h>
-
 #include "flight/DroneMovement.h"
 #include "platform/core/Engine.h"
 #include "platform/testing/Harness.h"
 #include "scenes/Scenes.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace engine;
 

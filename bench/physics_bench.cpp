@@ -1,15 +1,14 @@
 // One physics step with one moving body among 2,000 static boxes (goal: under 50 µs), and 1,000
 // raycasts into the same scene (goal: under 2 ms).
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/testing/Harness.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
 
 using namespace engine;
 
@@ -71,7 +70,8 @@ BENCHMARK(BM_ThousandRaycasts)->Unit(benchmark::kMicrosecond);
 void BM_SyncTransformsOf2000Boxes(benchmark::State& state) {
     City city;
     PhysicsWorld& world = city.world();
-    for (auto _ : state) world.syncTransforms();
+    for (auto _ : state)
+        world.syncTransforms();
 }
 BENCHMARK(BM_SyncTransformsOf2000Boxes)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,6 @@
 #include "platform/core/Ref.h"
 
 #include <glm/glm.hpp>
-
 #include <vector>
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "EngineCore/ZR_InputValues.h"
+
+#include <string>
 
 namespace engine {
 class Node;

@@ -23,7 +23,8 @@ public:
     virtual void SetBlocksStack(I_ZR_BlocksStack* stack) = 0;
     virtual I_ZR_TargetObject* TargetObject() = 0;
     virtual void SetTargetObject(I_ZR_TargetObject* target) = 0;
-    virtual const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>* GetSectionInputs(int sectionIndex) = 0;
+    virtual const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>*
+    GetSectionInputs(int sectionIndex) = 0;
     virtual const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>* Section0Inputs() = 0;
     virtual void ExecuteSection(int sectionIndex) = 0;
     virtual void ExecuteNextInstruction() = 0;

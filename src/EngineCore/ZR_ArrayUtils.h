@@ -11,28 +11,24 @@ namespace avicle {
 namespace ZR_ArrayUtils {
 
 // The first min(old length, size) elements; the rest are empty.
-template <class T>
-void Resize(std::vector<T>& array, std::size_t size) {
+template <class T> void Resize(std::vector<T>& array, std::size_t size) {
     std::vector<T> resized(size);
     std::copy_n(array.begin(), std::min(array.size(), size), resized.begin());
     array = std::move(resized);
 }
 
-template <class T>
-void Add(std::vector<T>& array, const T& value) {
+template <class T> void Add(std::vector<T>& array, const T& value) {
     array = AddReturn(array, value);
 }
 
-template <class T>
-std::vector<T> AddReturn(const std::vector<T>& array, const T& value) {
+template <class T> std::vector<T> AddReturn(const std::vector<T>& array, const T& value) {
     std::vector<T> copy = array;
     copy.push_back(value);
     return copy;
 }
 
 // Without the first element equal to `value`.
-template <class T>
-void Remove(std::vector<T>& array, const T& value) {
+template <class T> void Remove(std::vector<T>& array, const T& value) {
     std::vector<T> copy = array;
     auto it = std::find(copy.begin(), copy.end(), value);
     if (it != copy.end()) copy.erase(it);

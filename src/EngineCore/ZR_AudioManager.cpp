@@ -10,7 +10,9 @@ using namespace engine;
 
 Ref<ZR_AudioManager> ZR_AudioManager::instance_;
 
-ZR_AudioManager* ZR_AudioManager::instance() { return instance_.get(); }
+ZR_AudioManager* ZR_AudioManager::instance() {
+    return instance_.get();
+}
 
 void ZR_AudioManager::reflect(Reflector& r) {
     r.ref("source", source);

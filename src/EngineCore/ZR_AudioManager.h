@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 class AudioSource;

@@ -40,16 +40,22 @@ void ZR_Block::Awake() {
 void ZR_Block::Start() {
     AddSpotsToManager();
     GetParentSection();
-    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnPointerUpEnd, this, &ZR_Block::GetParentSection);
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnPointerUpEnd, this,
+                                                    &ZR_Block::GetParentSection);
 }
 
 void ZR_Block::OnDisable() {
-    ZR_MainEventsManager::Instance().StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_Block::GetParentSection);
+    ZR_MainEventsManager::Instance().StopListening(ZREventTypes::OnPointerUpEnd, this,
+                                                   &ZR_Block::GetParentSection);
 }
 
-void ZR_Block::OnDestroy() { RemoveSpotsFromManager(); }
+void ZR_Block::OnDestroy() {
+    RemoveSpotsFromManager();
+}
 
-void ZR_Block::GetParentSection() { _parentSection = node().getComponentInParent<I_ZR_BlockSection>(true); }
+void ZR_Block::GetParentSection() {
+    _parentSection = node().getComponentInParent<I_ZR_BlockSection>(true);
+}
 
 void ZR_Block::SetShadowActive(bool value) {
     if (_type == BlockTypeEnum::operation || !_layout) return;
@@ -75,18 +81,21 @@ std::vector<I_ZR_Spot*> ZR_Block::spots() {
         }
     }
     if (node().childCount() > 0)
-        if (auto* outer = node().child(node().childCount() - 1)->getComponent<I_ZR_Spot>()) out.push_back(outer);
+        if (auto* outer = node().child(node().childCount() - 1)->getComponent<I_ZR_Spot>())
+            out.push_back(outer);
     return out;
 }
 
 void ZR_Block::AddSpotsToManager() {
     if (!_dragDropManager || !spotRegistrar) return;
-    for (I_ZR_Spot* s : spots()) spotRegistrar(*_dragDropManager, *s, true);
+    for (I_ZR_Spot* s : spots())
+        spotRegistrar(*_dragDropManager, *s, true);
 }
 
 void ZR_Block::RemoveSpotsFromManager() {
     if (!_dragDropManager || !spotRegistrar) return;
-    for (I_ZR_Spot* s : spots()) spotRegistrar(*_dragDropManager, *s, false);
+    for (I_ZR_Spot* s : spots())
+        spotRegistrar(*_dragDropManager, *s, false);
 }
 
 } // namespace avicle

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "EngineCore/I_ZR_Block.h"
 #include "EngineCore/I_ZR_BlockLayout.h"
 #include "EngineCore/I_ZR_BlockSection.h"
@@ -10,6 +7,9 @@
 #include "EngineCore/I_ZR_Instruction.h"
 #include "editor/I_ZR_Drag.h"
 #include "platform/core/Component.h"
+
+#include <functional>
+#include <vector>
 
 namespace avicle {
 

@@ -7,7 +7,9 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_BlockSection::reflect(Reflector& r) { r.field("index", index); }
+void ZR_BlockSection::reflect(Reflector& r) {
+    r.field("index", index);
+}
 
 void ZR_BlockSection::Awake() {
     _blockLayout = node().parent() ? node().parent()->getComponent<I_ZR_BlockLayout>() : nullptr;

@@ -1,12 +1,12 @@
 #include "EngineCore/ZR_BlockSectionBody.h"
 
-#include <algorithm>
-
 #include "EngineCore/ZR_BlockSectionHeader.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace avicle {
 
@@ -28,9 +28,13 @@ void ZR_BlockSectionBody::Awake() {
     _childBlocks.clear();
 }
 
-Outline* ZR_BlockSectionBody::Shadow() { return blockShadow(node(), _shadow); }
+Outline* ZR_BlockSectionBody::Shadow() {
+    return blockShadow(node(), _shadow);
+}
 
-glm::vec2 ZR_BlockSectionBody::Size() { return rectSize(node()); }
+glm::vec2 ZR_BlockSectionBody::Size() {
+    return rectSize(node());
+}
 
 void ZR_BlockSectionBody::UpdateChildBlocksList() {
     _childBlocks.clear();
@@ -54,8 +58,8 @@ void ZR_BlockSectionBody::UpdateLayout() {
     // The last section (the block's last child is its outer area) ends in a 50-unit foot.
     Node* sectionNode = node().parent();
     Node* blockNode = sectionNode ? sectionNode->parent() : nullptr;
-    if (sectionNode && blockNode && sectionNode->siblingIndex() == static_cast<int>(blockNode->childCount()) - 2 &&
-        !trigger)
+    if (sectionNode && blockNode &&
+        sectionNode->siblingIndex() == static_cast<int>(blockNode->childCount()) - 2 && !trigger)
         height += 50.0f;
     const float width = _section && _section->Header() ? _section->Header()->Size().x : rectSize(node()).x;
     setSize(node(), {width, height});

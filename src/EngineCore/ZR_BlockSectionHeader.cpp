@@ -1,12 +1,12 @@
 #include "EngineCore/ZR_BlockSectionHeader.h"
 
-#include <algorithm>
-
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace avicle {
 
@@ -24,7 +24,9 @@ Outline* blockShadow(Node& node, Ref<Outline>& cache) {
     return cache.get();
 }
 
-void ZR_BlockSectionHeader::reflect(Reflector& r) { r.field("minHeight", minHeight); }
+void ZR_BlockSectionHeader::reflect(Reflector& r) {
+    r.field("minHeight", minHeight);
+}
 
 void ZR_BlockSectionHeader::Awake() {
     UpdateItemsArray();
@@ -54,7 +56,9 @@ void ZR_BlockSectionHeader::OnDisable() {
     hub.StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlockSectionHeader::UpdateInputsArray);
 }
 
-Outline* ZR_BlockSectionHeader::Shadow() { return blockShadow(node(), _shadow); }
+Outline* ZR_BlockSectionHeader::Shadow() {
+    return blockShadow(node(), _shadow);
+}
 
 void ZR_BlockSectionHeader::UpdateItemsArray() {
     _itemsArray.clear();
@@ -68,11 +72,14 @@ void ZR_BlockSectionHeader::UpdateInputsArray() {
     _inputsArray.clear();
     for (const auto& child : node().children()) {
         if (child->isDestroyed() || !child->activeSelf()) continue;
-        if (auto* input = child->getComponent<I_ZR_BlockSectionHeaderInput>()) _inputsArray.emplace_back(input);
+        if (auto* input = child->getComponent<I_ZR_BlockSectionHeaderInput>())
+            _inputsArray.emplace_back(input);
     }
 }
 
-glm::vec2 ZR_BlockSectionHeader::Size() { return rectSize(node()); }
+glm::vec2 ZR_BlockSectionHeader::Size() {
+    return rectSize(node());
+}
 
 void ZR_BlockSectionHeader::UpdateLayout() {
     if (_image && _blockLayout) _image->color = _blockLayout->Color();

@@ -26,7 +26,9 @@ public:
     void OnDisable() override;
 
     const std::vector<engine::Ref<I_ZR_BlockSectionHeaderItem>>& ItemsArray() override { return _itemsArray; }
-    const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>& InputsArray() override { return _inputsArray; }
+    const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>& InputsArray() override {
+        return _inputsArray;
+    }
     glm::vec2 Size() override;
     engine::Outline* Shadow() override;
     void UpdateLayout() override;

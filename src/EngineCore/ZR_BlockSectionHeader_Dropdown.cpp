@@ -34,7 +34,9 @@ void ZR_BlockSectionHeader_Dropdown::OnDisable() {
     if (_dropdown) _dropdown->onValueChanged.removeAll();
 }
 
-glm::vec2 ZR_BlockSectionHeader_Dropdown::Size() { return rectSize(node()); }
+glm::vec2 ZR_BlockSectionHeader_Dropdown::Size() {
+    return rectSize(node());
+}
 
 void ZR_BlockSectionHeader_Dropdown::UpdateValues() {
     _stringValue = _dropdown && !_dropdown->options.empty() ? _dropdown->selectedText() : std::string();

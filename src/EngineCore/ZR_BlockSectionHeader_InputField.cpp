@@ -24,13 +24,17 @@ void ZR_BlockSectionHeader_InputField::OnEnable() {
     if (_inputField) _inputField->onEndEdit.add(this, [this](std::string) { UpdateValues(); });
 }
 
-void ZR_BlockSectionHeader_InputField::Start() { UpdateValues(); }
+void ZR_BlockSectionHeader_InputField::Start() {
+    UpdateValues();
+}
 
 void ZR_BlockSectionHeader_InputField::OnDisable() {
     if (_inputField) _inputField->onEndEdit.removeAll();
 }
 
-glm::vec2 ZR_BlockSectionHeader_InputField::Size() { return rectSize(node()); }
+glm::vec2 ZR_BlockSectionHeader_InputField::Size() {
+    return rectSize(node());
+}
 
 void ZR_BlockSectionHeader_InputField::UpdateValues() {
     _stringValue = _inputField ? _inputField->text : std::string();

@@ -4,8 +4,12 @@
 
 namespace avicle {
 
-void ZR_BlockSectionHeader_Label::Awake() { _text = ZR_Text::GetZRText(&node()); }
+void ZR_BlockSectionHeader_Label::Awake() {
+    _text = ZR_Text::GetZRText(&node());
+}
 
-glm::vec2 ZR_BlockSectionHeader_Label::Size() { return engine::rectSize(node()); }
+glm::vec2 ZR_BlockSectionHeader_Label::Size() {
+    return engine::rectSize(node());
+}
 
 } // namespace avicle

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "EngineCore/I_ZR_BlockSectionHeaderItem.h"
 #include "editor/ZR_Text.h"
 #include "platform/core/Component.h"
+
+#include <memory>
 
 namespace avicle {
 

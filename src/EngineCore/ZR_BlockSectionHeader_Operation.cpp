@@ -6,14 +6,18 @@
 
 namespace avicle {
 
-void ZR_BlockSectionHeader_Operation::reflect(engine::Reflector& r) { r.field("_isText", _isText); }
+void ZR_BlockSectionHeader_Operation::reflect(engine::Reflector& r) {
+    r.field("_isText", _isText);
+}
 
 void ZR_BlockSectionHeader_Operation::Awake() {
     _block = getComponent<I_ZR_Block>();
     _instruction = getComponent<I_ZR_Instruction>();
 }
 
-glm::vec2 ZR_BlockSectionHeader_Operation::Size() { return engine::rectSize(node()); }
+glm::vec2 ZR_BlockSectionHeader_Operation::Size() {
+    return engine::rectSize(node());
+}
 
 std::string ZR_BlockSectionHeader_Operation::StringValue() {
     return _instruction ? _instruction->Operation() : std::string();

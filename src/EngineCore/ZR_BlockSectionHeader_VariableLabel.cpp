@@ -9,10 +9,16 @@ void ZR_BlockSectionHeader_VariableLabel::Awake() {
     _spot = getComponent<I_ZR_Spot>();
 }
 
-void ZR_BlockSectionHeader_VariableLabel::OnEnable() { UpdateValues(); }
+void ZR_BlockSectionHeader_VariableLabel::OnEnable() {
+    UpdateValues();
+}
 
-glm::vec2 ZR_BlockSectionHeader_VariableLabel::Size() { return engine::rectSize(node()); }
+glm::vec2 ZR_BlockSectionHeader_VariableLabel::Size() {
+    return engine::rectSize(node());
+}
 
-void ZR_BlockSectionHeader_VariableLabel::UpdateValues() { _stringValue = _text ? _text->text() : std::string(); }
+void ZR_BlockSectionHeader_VariableLabel::UpdateValues() {
+    _stringValue = _text ? _text->text() : std::string();
+}
 
 } // namespace avicle

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
 #include "EngineCore/I_ZR_BlockSectionHeaderItem.h"
 #include "editor/I_ZR_Spot.h"
 #include "editor/ZR_Text.h"
 #include "platform/core/Component.h"
+
+#include <memory>
 
 namespace avicle {
 

@@ -37,14 +37,15 @@ I_ZR_Block* blockOf(I_ZR_Instruction* instruction) {
 }
 } // namespace
 
-I_ZR_Instruction* ZR_BlockUtils::GetParentInstructionOfType(I_ZR_Instruction* instruction, BlockTypeEnum type) {
+I_ZR_Instruction* ZR_BlockUtils::GetParentInstructionOfType(I_ZR_Instruction* instruction,
+                                                            BlockTypeEnum type) {
     for (I_ZR_Block* b = enclosingBlock(blockOf(instruction)); b; b = enclosingBlock(b))
         if (b->Type() == type) return b->Instruction();
     return nullptr;
 }
 
 std::vector<I_ZR_Instruction*> ZR_BlockUtils::GetParentInstructionOfTypeAll(I_ZR_Instruction* instruction,
-                                                                           BlockTypeEnum type) {
+                                                                            BlockTypeEnum type) {
     std::vector<I_ZR_Instruction*> out;
     for (I_ZR_Block* b = enclosingBlock(blockOf(instruction)); b; b = enclosingBlock(b))
         if (b->Type() == type) out.push_back(b->Instruction());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "EngineCore/BlockTypeEnum.h"
+
+#include <vector>
 
 namespace avicle {
 
@@ -18,7 +18,7 @@ public:
     static I_ZR_Instruction* GetParentInstructionOfType(I_ZR_Instruction* instruction, BlockTypeEnum type);
     // Every such instruction up the whole climb, nearest first.
     static std::vector<I_ZR_Instruction*> GetParentInstructionOfTypeAll(I_ZR_Instruction* instruction,
-                                                                       BlockTypeEnum type);
+                                                                        BlockTypeEnum type);
 };
 
 } // namespace avicle

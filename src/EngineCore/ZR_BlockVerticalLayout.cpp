@@ -1,16 +1,18 @@
 #include "EngineCore/ZR_BlockVerticalLayout.h"
 
-#include <algorithm>
-
 #include "platform/core/Reflection.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace avicle {
 
 using namespace engine;
 
-void ZR_BlockVerticalLayout::reflect(Reflector& r) { r.field("blockColor", blockColor); }
+void ZR_BlockVerticalLayout::reflect(Reflector& r) {
+    r.field("blockColor", blockColor);
+}
 
 void ZR_BlockVerticalLayout::collectSections() {
     _sectionsArray.clear();
@@ -18,7 +20,9 @@ void ZR_BlockVerticalLayout::collectSections() {
         if (auto* s = child->getComponent<I_ZR_BlockSection>()) _sectionsArray.emplace_back(s);
 }
 
-void ZR_BlockVerticalLayout::Awake() { collectSections(); }
+void ZR_BlockVerticalLayout::Awake() {
+    collectSections();
+}
 
 void ZR_BlockVerticalLayout::Start() {
     setPivot(node(), {0.0f, 1.0f});
@@ -26,7 +30,9 @@ void ZR_BlockVerticalLayout::Start() {
     forceRebuildLayoutImmediate(node());
 }
 
-void ZR_BlockVerticalLayout::LateUpdate() { UpdateLayout(); }
+void ZR_BlockVerticalLayout::LateUpdate() {
+    UpdateLayout();
+}
 
 glm::vec2 ZR_BlockVerticalLayout::Size() {
     glm::vec2 size{0.0f};

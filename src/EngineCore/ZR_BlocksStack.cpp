@@ -40,7 +40,8 @@ void ZR_BlocksStack::OnDisable() {
     ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
     hub.StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlocksStack::PopulateStack);
     hub.StopListening(ZREventTypes::OnStop, this, &ZR_BlocksStack::StopStack);
-    if (ZR_ExecutionManager* manager = ZR_ExecutionManager::Instance()) manager->RemoveFromBlocksStackList(this);
+    if (ZR_ExecutionManager* manager = ZR_ExecutionManager::Instance())
+        manager->RemoveFromBlocksStackList(this);
 }
 
 I_ZR_Block* ZR_BlocksStack::blockOf(I_ZR_Instruction* instruction) {
@@ -72,7 +73,8 @@ void ZR_BlocksStack::Execute() {
         if (_pointer == 0)
             ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypesBlock::OnStackExecutionStart,
                                                           blockOf(_triggerInstruction.get()));
-        if (I_ZR_Instruction* current = _instructions[static_cast<std::size_t>(_pointer)].get()) current->Function();
+        if (I_ZR_Instruction* current = _instructions[static_cast<std::size_t>(_pointer)].get())
+            current->Function();
         _overflowGuard = 0;
     }
     // The end is only exactly at the array's length: a return's 9999 halts the stack instead.

@@ -22,7 +22,9 @@ void ZR_DropdownDynamicResize::Awake() {
     if (!_dropdown) _dropdown = getComponent<Dropdown>();
 }
 
-void ZR_DropdownDynamicResize::Start() { Resize(); }
+void ZR_DropdownDynamicResize::Start() {
+    Resize();
+}
 
 void ZR_DropdownDynamicResize::OnEnable() {
     if (_dropdown) _dropdown->onValueChanged.add(this, [this](int) { Resize(); });
@@ -35,7 +37,8 @@ void ZR_DropdownDynamicResize::OnDisable() {
 void ZR_DropdownDynamicResize::Resize() {
     if (!_dropdown) return;
     // The caption shows the chosen option's text; measure that text as the caption draws it.
-    const float content = _dropdown->captionText ? _dropdown->captionText->preferredWidthOf(_dropdown->selectedText()) : 0.0f;
+    const float content =
+        _dropdown->captionText ? _dropdown->captionText->preferredWidthOf(_dropdown->selectedText()) : 0.0f;
     setSize(node(), {dynamicWidth(content, _minWidth, _offset, maxWidth), rectSize(node()).y});
 }
 

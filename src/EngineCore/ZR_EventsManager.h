@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
-
 #include "EngineCore/ZREventTypes.h"
 #include "EngineCore/ZREventTypesBlock.h"
 #include "EngineCore/ZR_Event.h"
 #include "platform/core/Event.h"
+
+#include <map>
 
 namespace avicle {
 
@@ -16,12 +16,10 @@ class ZR_EventsManager {
 public:
     using Listener = engine::Event<>;
 
-    template <class C>
-    void StartListening(ZREventTypes name, C* target, void (C::*method)()) {
+    template <class C> void StartListening(ZREventTypes name, C* target, void (C::*method)()) {
         _eventDictionary[name].add(target, method);
     }
-    template <class C>
-    void StopListening(ZREventTypes name, C* target, void (C::*method)()) {
+    template <class C> void StopListening(ZREventTypes name, C* target, void (C::*method)()) {
         auto it = _eventDictionary.find(name);
         if (it != _eventDictionary.end()) it->second.remove(target, method);
     }
@@ -31,8 +29,7 @@ public:
     void StartListening(ZREventTypesBlock name, C* target, void (C::*method)(I_ZR_Block*)) {
         _eventDictionaryBlock[name].add(target, method);
     }
-    template <class C>
-    void StopListening(ZREventTypesBlock name, C* target, void (C::*method)(I_ZR_Block*)) {
+    template <class C> void StopListening(ZREventTypesBlock name, C* target, void (C::*method)(I_ZR_Block*)) {
         auto it = _eventDictionaryBlock.find(name);
         if (it != _eventDictionaryBlock.end()) it->second.remove(target, method);
     }

@@ -1,13 +1,13 @@
 #include "EngineCore/ZR_ExecutionManager.h"
 
-#include <algorithm>
-
 #include "EngineCore/I_ZR_BlocksStack.h"
 #include "EngineCore/I_ZR_ProgrammingEnv.h"
 #include "EngineCore/I_ZR_TargetObject.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+
+#include <algorithm>
 
 namespace avicle {
 
@@ -38,7 +38,8 @@ void ZR_ExecutionManager::OnDestroy() {
 
 void ZR_ExecutionManager::UpdateTargetObjects() {
     _targetObjectsList.clear();
-    for (I_ZR_TargetObject* t : engine().findObjectsOfType<I_ZR_TargetObject>(true)) _targetObjectsList.emplace_back(t);
+    for (I_ZR_TargetObject* t : engine().findObjectsOfType<I_ZR_TargetObject>(true))
+        _targetObjectsList.emplace_back(t);
 }
 
 void ZR_ExecutionManager::UpdateProgrammingEnvsList() {
@@ -47,7 +48,9 @@ void ZR_ExecutionManager::UpdateProgrammingEnvsList() {
         _programmingEnvsList.emplace_back(p);
 }
 
-void ZR_ExecutionManager::Start() { UpdateBlocksStackList(); }
+void ZR_ExecutionManager::Start() {
+    UpdateBlocksStackList();
+}
 
 void ZR_ExecutionManager::UpdateBlocksStackList() {
     blocksStacksArray.clear();

@@ -1,10 +1,10 @@
 #include "EngineCore/ZR_InputFieldDynamicResize.h"
 
-#include <algorithm>
-
 #include "platform/core/Reflection.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace avicle {
 

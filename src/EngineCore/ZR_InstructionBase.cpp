@@ -64,17 +64,30 @@ void ZR_InstructionBase::OnDisable() {
     hub.StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_InstructionBase::GetBlockStack);
 }
 
-I_ZR_Instruction* ZR_InstructionBase::Instruction() { return _instruction ? _instruction.get() : this; }
-I_ZR_Block* ZR_InstructionBase::Block() { return _block.get(); }
-I_ZR_BlocksStack* ZR_InstructionBase::BlocksStack() { return _blocksStack.get(); }
-void ZR_InstructionBase::SetBlocksStack(I_ZR_BlocksStack* stack) { _blocksStack = stack; }
-I_ZR_TargetObject* ZR_InstructionBase::TargetObject() { return _targetObject.get(); }
-void ZR_InstructionBase::SetTargetObject(I_ZR_TargetObject* target) { _targetObject = target; }
+I_ZR_Instruction* ZR_InstructionBase::Instruction() {
+    return _instruction ? _instruction.get() : this;
+}
+I_ZR_Block* ZR_InstructionBase::Block() {
+    return _block.get();
+}
+I_ZR_BlocksStack* ZR_InstructionBase::BlocksStack() {
+    return _blocksStack.get();
+}
+void ZR_InstructionBase::SetBlocksStack(I_ZR_BlocksStack* stack) {
+    _blocksStack = stack;
+}
+I_ZR_TargetObject* ZR_InstructionBase::TargetObject() {
+    return _targetObject.get();
+}
+void ZR_InstructionBase::SetTargetObject(I_ZR_TargetObject* target) {
+    _targetObject = target;
+}
 
 const std::vector<Ref<I_ZR_BlockSectionHeaderInput>>* ZR_InstructionBase::GetSectionInputs(int sectionIndex) {
     if (!_blockLayout) return nullptr;
     const auto& sections = _blockLayout->SectionsArray();
-    if (sectionIndex < 0 || sectionIndex >= static_cast<int>(sections.size()) || !sections[sectionIndex]) return nullptr;
+    if (sectionIndex < 0 || sectionIndex >= static_cast<int>(sections.size()) || !sections[sectionIndex])
+        return nullptr;
     I_ZR_BlockSectionHeader* header = sections[sectionIndex]->Header();
     return header ? &header->InputsArray() : nullptr;
 }
@@ -101,14 +114,18 @@ ZR_InputValues ZR_InstructionBase::inputValues(int i) {
     return (*inputs)[i]->InputValues();
 }
 
-Node* ZR_InstructionBase::targetNode() { return _targetObject ? _targetObject->Transform() : nullptr; }
+Node* ZR_InstructionBase::targetNode() {
+    return _targetObject ? _targetObject->Transform() : nullptr;
+}
 
 void ZR_InstructionBase::ExecuteSection(int sectionIndex) {
     if (sectionIndex < 0 || sectionIndex >= static_cast<int>(_locationsArray.size())) return;
     jump(_locationsArray[sectionIndex]);
 }
 
-void ZR_InstructionBase::ExecuteNextInstruction() { jump(_lastLocation); }
+void ZR_InstructionBase::ExecuteNextInstruction() {
+    jump(_lastLocation);
+}
 
 // The next instruction runs at once in this frame, unless it works across frames or the stack
 // has chained its limit this step; then the stack's next step runs it.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "EngineCore/I_ZR_Instruction.h"
 #include "EngineCore/I_ZR_InstructionBase.h"
 #include "EngineCore/ZR_InputValues.h"
 #include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
 
 namespace avicle {
 

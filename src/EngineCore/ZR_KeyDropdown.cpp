@@ -1,9 +1,9 @@
 #include "EngineCore/ZR_KeyDropdown.h"
 
+#include "platform/ui/Dropdown.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/ui/Dropdown.h"
 
 namespace avicle {
 
@@ -11,7 +11,8 @@ using namespace engine;
 
 void fillKeyDropdown(Dropdown& d) {
     std::vector<std::string> names;
-    for (KeyCode c : allKeyCodes()) names.push_back(keyCodeName(c));
+    for (KeyCode c : allKeyCodes())
+        names.push_back(keyCodeName(c));
     d.clearOptions();
     d.addOptions(names);
     for (std::size_t i = 0; i < d.options.size(); ++i)

@@ -13,8 +13,12 @@ void ZR_MainEventsManager::Init() {
     if (!_instance) _instance = std::make_unique<ZR_EventsManager>();
 }
 
-void ZR_MainEventsManager::Reset() { _instance = std::make_unique<ZR_EventsManager>(); }
+void ZR_MainEventsManager::Reset() {
+    _instance = std::make_unique<ZR_EventsManager>();
+}
 
-void ZR_MainEventsManager::Awake() { Init(); }
+void ZR_MainEventsManager::Awake() {
+    Init();
+}
 
 } // namespace avicle

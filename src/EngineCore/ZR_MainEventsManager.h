@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "EngineCore/ZR_EventsManager.h"
 #include "platform/core/Component.h"
+
+#include <memory>
 
 namespace avicle {
 

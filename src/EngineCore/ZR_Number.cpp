@@ -8,8 +8,10 @@ namespace avicle::ZR_Number {
 
 bool TryParse(std::string_view t, float& value) {
     value = 0.0f;
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
     if (t.empty()) return false;
     if (t.front() == '+') t.remove_prefix(1);
     if (t.empty() || t.front() == '+') return false;
@@ -38,6 +40,8 @@ std::string Format(double value) {
     return s;
 }
 
-bool IsTrue(std::string_view text) { return text == "1" || text == "true"; }
+bool IsTrue(std::string_view text) {
+    return text == "1" || text == "true";
+}
 
 } // namespace avicle::ZR_Number

@@ -1,10 +1,10 @@
 #include "EngineCore/ZR_Paths.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/core/Engine.h"
 #include "platform/core/FieldAccess.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace avicle {
 
@@ -54,7 +54,8 @@ std::string ZR_Paths::TranslateMarkupPath(const std::string& pathMarkup) {
 
 std::string ZR_Paths::PathToResources(const std::string& pathMarkup) {
     std::string lower = pathMarkup;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower.find("resources") == std::string::npos) {
         Debug::logError("The path is not set to a Resources folder.");
         return pathMarkup;
@@ -65,11 +66,23 @@ std::string ZR_Paths::PathToResources(const std::string& pathMarkup) {
     return from <= pathMarkup.size() ? pathMarkup.substr(from) : std::string();
 }
 
-std::string ZR_Paths::NewInstructionPath() { return readText("ZR_BlockBuilder", "newInstructionPath"); }
-void ZR_Paths::SetNewInstructionPath(const std::string& p) { writeText("ZR_BlockBuilder", "newInstructionPath", p); }
-std::string ZR_Paths::NewBlockPrefabPath() { return readText("ZR_BlockBuilder", "newBlockPrefabPath"); }
-void ZR_Paths::SetNewBlockPrefabPath(const std::string& p) { writeText("ZR_BlockBuilder", "newBlockPrefabPath", p); }
-std::string ZR_Paths::SavedCodesPath() { return readText("ZR_ContextMenuManager", "savedCodesPath"); }
-void ZR_Paths::SetSavedCodesPath(const std::string& p) { writeText("ZR_ContextMenuManager", "savedCodesPath", p); }
+std::string ZR_Paths::NewInstructionPath() {
+    return readText("ZR_BlockBuilder", "newInstructionPath");
+}
+void ZR_Paths::SetNewInstructionPath(const std::string& p) {
+    writeText("ZR_BlockBuilder", "newInstructionPath", p);
+}
+std::string ZR_Paths::NewBlockPrefabPath() {
+    return readText("ZR_BlockBuilder", "newBlockPrefabPath");
+}
+void ZR_Paths::SetNewBlockPrefabPath(const std::string& p) {
+    writeText("ZR_BlockBuilder", "newBlockPrefabPath", p);
+}
+std::string ZR_Paths::SavedCodesPath() {
+    return readText("ZR_ContextMenuManager", "savedCodesPath");
+}
+void ZR_Paths::SetSavedCodesPath(const std::string& p) {
+    writeText("ZR_ContextMenuManager", "savedCodesPath", p);
+}
 
 } // namespace avicle

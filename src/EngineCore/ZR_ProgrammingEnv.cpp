@@ -21,7 +21,9 @@ void ZR_ProgrammingEnv::Awake() {
     _canvasGroup = node().getComponentInParent<CanvasGroup>(true);
 }
 
-I_ZR_TargetObject* ZR_ProgrammingEnv::TargetObject() { return targetObject.get(); }
+I_ZR_TargetObject* ZR_ProgrammingEnv::TargetObject() {
+    return targetObject.get();
+}
 
 void ZR_ProgrammingEnv::SetVisible(bool visible) {
     _visible = visible;

@@ -5,7 +5,8 @@
 
 namespace avicle {
 
-void fillVariableDropdown(engine::Dropdown& dropdown, const ZR_VariablesManager& variables, const std::string& lastValue) {
+void fillVariableDropdown(engine::Dropdown& dropdown, const ZR_VariablesManager& variables,
+                          const std::string& lastValue) {
     dropdown.clearOptions();
     std::vector<std::string> names;
     int selected = 0;

@@ -1,12 +1,12 @@
 #include "EngineCore/ZR_VariablesManager.h"
 
-#include <algorithm>
-
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_Number.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldAccess.h"
 #include "platform/core/Reflection.h"
+
+#include <algorithm>
 
 namespace avicle {
 
@@ -34,10 +34,12 @@ struct Variable {
 void ZR_VariablesManager::reflect(Reflector& r) {
     r.ref("newVariablePanel", newVariablePanel);
     std::vector<Variable> vars;
-    for (const auto& [n, v] : variablesList) vars.push_back({n, v});
+    for (const auto& [n, v] : variablesList)
+        vars.push_back({n, v});
     r.field("variablesList", vars);
     variablesList.clear();
-    for (const Variable& v : vars) variablesList.emplace_back(v.name, v.value);
+    for (const Variable& v : vars)
+        variablesList.emplace_back(v.name, v.value);
 }
 
 void ZR_VariablesManager::Awake() {
@@ -55,7 +57,9 @@ const std::string* ZR_VariablesManager::find(const std::string& name) const {
     return nullptr;
 }
 
-bool ZR_VariablesManager::ContainsVariable(const std::string& name) const { return find(name) != nullptr; }
+bool ZR_VariablesManager::ContainsVariable(const std::string& name) const {
+    return find(name) != nullptr;
+}
 
 void ZR_VariablesManager::AddOrUpdateVariable(const std::string& name, const std::string& value) {
     for (auto& [n, v] : variablesList) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "EngineCore/ZR_InputValues.h"
+#include "platform/core/Component.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "EngineCore/ZR_InputValues.h"
-#include "platform/core/Component.h"
 
 namespace avicle {
 

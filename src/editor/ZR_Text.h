@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Node.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 class Text;
@@ -35,8 +35,7 @@ public:
     bool raycastTarget() const;
     void setRaycastTarget(bool value);
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         return _transform ? _transform->getComponent<T>() : nullptr;
     }
     engine::Node* transform() const { return _transform.get(); }

@@ -22,8 +22,8 @@ void CameraController::Start() {
 
 void CameraController::LateUpdate() {
     if (!Target || !camTransform) return;
-    camTransform->setPosition(math::smoothDamp(node().position(), Target->position() + Offset, velocity, SmoothTime,
-                                               math::kInfinity, Time::deltaTime()));
+    camTransform->setPosition(math::smoothDamp(node().position(), Target->position() + Offset, velocity,
+                                               SmoothTime, math::kInfinity, Time::deltaTime()));
 }
 
 } // namespace avicle

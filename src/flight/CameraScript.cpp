@@ -56,9 +56,13 @@ void CameraScript::reflect(Reflector& r) {
     r.method("ReturnToPick", &CameraScript::ReturnToPick);
 }
 
-void CameraScript::Start() { Drone_Pick_Initialization(); }
+void CameraScript::Start() {
+    Drone_Pick_Initialization();
+}
 
-Camera* CameraScript::camera() const { return getComponent<Camera>(); }
+Camera* CameraScript::camera() const {
+    return getComponent<Camera>();
+}
 
 void CameraScript::showAll(const std::vector<Ref<Node>>& nodes, bool shown) {
     for (const Ref<Node>& n : nodes)
@@ -75,7 +79,8 @@ void CameraScript::Drone_Pick_Initialization() {
     pickedMyDrone = false;
     ourDrone = nullptr;
     dronesToControl.clear();
-    for (Node* n : engine().findAllWithTag("Player")) dronesToControl.emplace_back(n);
+    for (Node* n : engine().findAllWithTag("Player"))
+        dronesToControl.emplace_back(n);
     if (dronesToControl.size() >= 2) {
         counterToControl = std::clamp(counterToControl, 0, static_cast<int>(dronesToControl.size()) - 1);
         ourDrone = dronesToControl[counterToControl];
@@ -135,7 +140,9 @@ void CameraScript::Select() {
     if (ourDrone) ourDrone->setActive(true);
 }
 
-void CameraScript::ReturnToPick() { pickedMyDrone = false; }
+void CameraScript::ReturnToPick() {
+    pickedMyDrone = false;
+}
 
 Node* CameraScript::followedDrone() const {
     if (pickedMyDrone) return ourDrone.get();
@@ -182,13 +189,14 @@ void CameraScript::FollowDroneMethod() {
     if (!drone) return;
     const glm::vec3 target = drone->transformPoint(
         {positionBehindDrone.x, positionBehindDrone.y + yScrollValue, positionBehindDrone.z + zScrollValue});
-    node().setPosition(math::smoothDamp(node().position(), target, velocitiCameraFollow, cameraFollowPositionTime,
-                                        math::kInfinity, Time::deltaTime()));
+    node().setPosition(math::smoothDamp(node().position(), target, velocitiCameraFollow,
+                                        cameraFollowPositionTime, math::kInfinity, Time::deltaTime()));
 }
 
 void CameraScript::TiltCameraUpDown() {
     const float height = node().position().y;
-    cameraYVelocity = math::lerp(cameraYVelocity, (height - previousFramePos) * -extraTilt, 10.0f * Time::deltaTime());
+    cameraYVelocity =
+        math::lerp(cameraYVelocity, (height - previousFramePos) * -extraTilt, 10.0f * Time::deltaTime());
     previousFramePos = height;
 }
 
@@ -201,11 +209,14 @@ void CameraScript::FreeMouseMovementView() {
         const float b = useJoystickFreeMovementOnly ? 0.0f : Input::getAxis(mouse_X_axisName);
         mouseXwanted -= a * dt * mouseSensitvity;
         mouseYwanted += b * dt * mouseSensitvity;
-        currentXPos = math::smoothDamp(currentXPos, mouseXwanted, xVelocity, mouseFollowTime, math::kInfinity, dt);
-        currentYPos = math::smoothDamp(currentYPos, mouseYwanted, yVelocity, mouseFollowTime, math::kInfinity, dt);
+        currentXPos =
+            math::smoothDamp(currentXPos, mouseXwanted, xVelocity, mouseFollowTime, math::kInfinity, dt);
+        currentYPos =
+            math::smoothDamp(currentYPos, mouseYwanted, yVelocity, mouseFollowTime, math::kInfinity, dt);
         const DroneMovementScript* flight = drone->getComponent<DroneMovementScript>();
         const float yaw = flight ? flight->currentYRotation : drone->eulerAngles().y;
-        node().setRotation(math::fromEuler(14.0f, yaw, 0.0f) * math::fromEuler(currentXPos, currentYPos, 0.0f));
+        node().setRotation(math::fromEuler(14.0f, yaw, 0.0f) *
+                           math::fromEuler(currentXPos, currentYPos, 0.0f));
     } else if (pickedMyDrone) {
         node().setRotation(math::fromEuler(14.0f + cameraYVelocity, drone->eulerAngles().y, 0.0f));
     } else {

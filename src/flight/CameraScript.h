@@ -1,11 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include "platform/core/Component.h"
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include "platform/core/Component.h"
 
 namespace engine {
 class Camera;

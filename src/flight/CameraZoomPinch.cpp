@@ -1,10 +1,10 @@
 #include "flight/CameraZoomPinch.h"
 
-#include <algorithm>
-
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Camera.h"
+
+#include <algorithm>
 
 namespace avicle {
 
@@ -24,7 +24,8 @@ void CameraZoomPinch::reflect(Reflector& r) {
 
 void CameraZoomPinch::Update() {
     const auto& touches = Input::touches();
-    if (touches.size() != 2 || touches[0].phase != TouchPhase::Moved || touches[1].phase != TouchPhase::Moved) return;
+    if (touches.size() != 2 || touches[0].phase != TouchPhase::Moved || touches[1].phase != TouchPhase::Moved)
+        return;
     const Touch& t0 = touches[0];
     const Touch& t1 = touches[1];
     curDist = t0.position - t1.position;

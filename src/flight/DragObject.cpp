@@ -45,6 +45,8 @@ void DragObject::OnMouseDown() {
     dragging_ = true;
 }
 
-void DragObject::OnMouseDrag() { node().setPosition(pointerWorldPoint() + mOffset); }
+void DragObject::OnMouseDrag() {
+    node().setPosition(pointerWorldPoint() + mOffset);
+}
 
 } // namespace avicle

@@ -7,6 +7,8 @@ void DroneCamera::FixedUpdate() {
     ScrollMath();
 }
 
-void DroneCamera::Update() { PickDroneToControl(); }
+void DroneCamera::Update() {
+    PickDroneToControl();
+}
 
 } // namespace avicle

@@ -9,14 +9,20 @@ namespace avicle {
 
 using namespace engine;
 
-void DroneCollision::reflect(Reflector& r) { r.ref("sparks", sparks); }
+void DroneCollision::reflect(Reflector& r) {
+    r.ref("sparks", sparks);
+}
 
 void DroneCollision::Awake() {
     if (!sparks) Debug::log("DroneCollision on " + node().name() + " has no spark effect");
 }
 
-void DroneCollision::OnCollisionEnter(const Collision& collision) { spark(collision); }
-void DroneCollision::OnCollisionStay(const Collision& collision) { spark(collision); }
+void DroneCollision::OnCollisionEnter(const Collision& collision) {
+    spark(collision);
+}
+void DroneCollision::OnCollisionStay(const Collision& collision) {
+    spark(collision);
+}
 
 void DroneCollision::spark(const Collision& collision) {
     if (!collision.node || collision.contacts.empty()) return;
@@ -30,7 +36,8 @@ void DroneCollision::spark(const Collision& collision) {
     Node& copy = engine().instantiate(*sparks, contact.point, orientation);
     const glm::vec3 scale = node().localScale() * 2.0f;
     copy.setLocalScale(scale);
-    for (const auto& child : copy.children()) child->setLocalScale(scale);
+    for (const auto& child : copy.children())
+        child->setLocalScale(scale);
     engine().destroy(&copy, 1.0f);
 }
 

@@ -20,7 +20,9 @@ void DroneMovement::Start() {
     }
 }
 
-bool DroneMovement::flownHere() const { return isOnline ? viewIsMine : !PlaybackOverride; }
+bool DroneMovement::flownHere() const {
+    return isOnline ? viewIsMine : !PlaybackOverride;
+}
 
 void DroneMovement::FixedUpdate() {
     ClampingSpeedValues();
@@ -36,6 +38,8 @@ void DroneMovement::FixedUpdate() {
     MakeDroneUp();
 }
 
-void DroneMovement::Update() { CameraCorrectPickAndTranslatingInputToWSAD(); }
+void DroneMovement::Update() {
+    CameraCorrectPickAndTranslatingInputToWSAD();
+}
 
 } // namespace avicle

@@ -1,7 +1,5 @@
 #include "flight/DroneMovementScript.h"
 
-#include <cmath>
-
 #include "flight/CameraScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
@@ -9,6 +7,8 @@
 #include "platform/math/Euler.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
+
+#include <cmath>
 
 namespace avicle {
 
@@ -125,7 +125,8 @@ void DroneMovementScript::Awake() {
 
 Routine DroneMovementScript::FindMainCamera() {
     while (!mainCamera) {
-        if (Node* camera = engine().findWithTag("MainCamera")) mainCamera = camera->getComponent<CameraScript>();
+        if (Node* camera = engine().findWithTag("MainCamera"))
+            mainCamera = camera->getComponent<CameraScript>();
         if (mainCamera) break;
         co_await EndOfFrame{};
     }
@@ -148,8 +149,8 @@ void DroneMovementScript::ClampingSpeedValues() {
     else if (A || D)
         cap(maxSidewaySpeed);
     else
-        ourDrone->setVelocity(
-            math::smoothDamp(v, glm::vec3(0.0f), velocityToSmoothDampToZero, slowDownTime, math::kInfinity, dt));
+        ourDrone->setVelocity(math::smoothDamp(v, glm::vec3(0.0f), velocityToSmoothDampToZero, slowDownTime,
+                                               math::kInfinity, dt));
 }
 
 // --- the eight commands ----------------------------------------------------------------------
@@ -180,17 +181,17 @@ void DroneMovementScript::MovementLeftRight() {
     const float dt = Time::deltaTime();
     if (A) {
         ourDrone->addRelativeForce(glm::vec3(1, 0, 0) * sideMovementAmount * Horizontal_A);
-        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -wantedSideTilt * Horizontal_A, tiltVelocitySideways,
-                                              tiltMovementSpeed, math::kInfinity, dt);
+        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -wantedSideTilt * Horizontal_A,
+                                              tiltVelocitySideways, tiltMovementSpeed, math::kInfinity, dt);
     }
     if (D) {
         ourDrone->addRelativeForce(glm::vec3(1, 0, 0) * sideMovementAmount * Horizontal_D);
-        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -wantedSideTilt * Horizontal_D, tiltVelocitySideways,
-                                              tiltMovementSpeed, math::kInfinity, dt);
+        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -wantedSideTilt * Horizontal_D,
+                                              tiltVelocitySideways, tiltMovementSpeed, math::kInfinity, dt);
     }
     if (!A && !D)
-        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, 0.0f, tiltVelocitySideways, tiltNoMovementSpeed,
-                                              math::kInfinity, dt);
+        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, 0.0f, tiltVelocitySideways,
+                                              tiltNoMovementSpeed, math::kInfinity, dt);
 }
 
 void DroneMovementScript::Rotation() {
@@ -206,7 +207,8 @@ void DroneMovementScript::Rotation() {
         if (L) wantedYRotation += rotationAmount;
     }
     // Never wrapped: the smoothing works on the unbounded angle.
-    currentYRotation = math::smoothDamp(currentYRotation, wantedYRotation, rotationYVelocity, 0.25f, math::kInfinity, dt);
+    currentYRotation =
+        math::smoothDamp(currentYRotation, wantedYRotation, rotationYVelocity, 0.25f, math::kInfinity, dt);
 }
 
 void DroneMovementScript::MovementForward() {
@@ -214,17 +216,17 @@ void DroneMovementScript::MovementForward() {
     const float dt = Time::deltaTime();
     if (W) {
         ourDrone->addRelativeForce(glm::vec3(0, 0, 1) * movementForwardSpeed * Vertical_W);
-        tiltAmountForward = math::smoothDamp(tiltAmountForward, wantedForwardTilt * Vertical_W, tiltVelocityForward,
-                                             tiltMovementSpeed, math::kInfinity, dt);
+        tiltAmountForward = math::smoothDamp(tiltAmountForward, wantedForwardTilt * Vertical_W,
+                                             tiltVelocityForward, tiltMovementSpeed, math::kInfinity, dt);
     }
     if (S) {
         ourDrone->addRelativeForce(glm::vec3(0, 0, 1) * movementForwardSpeed * Vertical_S);
-        tiltAmountForward = math::smoothDamp(tiltAmountForward, wantedForwardTilt * Vertical_S, tiltVelocityForward,
-                                             tiltMovementSpeed, math::kInfinity, dt);
+        tiltAmountForward = math::smoothDamp(tiltAmountForward, wantedForwardTilt * Vertical_S,
+                                             tiltVelocityForward, tiltMovementSpeed, math::kInfinity, dt);
     }
     if (!W && !S)
-        tiltAmountForward = math::smoothDamp(tiltAmountForward, 0.0f, tiltVelocityForward, tiltNoMovementSpeed,
-                                             math::kInfinity, dt);
+        tiltAmountForward = math::smoothDamp(tiltAmountForward, 0.0f, tiltVelocityForward,
+                                             tiltNoMovementSpeed, math::kInfinity, dt);
 }
 
 void DroneMovementScript::BasicDroneHoverAndRotation() {
@@ -233,7 +235,8 @@ void DroneMovementScript::BasicDroneHoverAndRotation() {
         ourDrone->setRotation(math::fromEuler(0.0f, currentYRotation, 0.0f));
         ourDrone->setAngularVelocity(glm::vec3(0.0f));
     }
-    if (droneObject) droneObject->setLocalRotation(math::fromEuler(tiltAmountForward, 0.0f, tiltAmountSideways));
+    if (droneObject)
+        droneObject->setLocalRotation(math::fromEuler(tiltAmountForward, 0.0f, tiltAmountSideways));
 }
 
 void DroneMovementScript::MakeDroneUp() {
@@ -242,14 +245,30 @@ void DroneMovementScript::MakeDroneUp() {
 
 // --- reading the devices -----------------------------------------------------------------------
 
-float DroneMovementScript::Left_Analog_Y_Translation() const { return Input::getAxisRaw(left_analog_y); }
-float DroneMovementScript::Left_Analog_X_Translation() const { return Input::getAxisRaw(left_analog_x); }
-float DroneMovementScript::Right_Analog_Y_Translation() const { return Input::getAxisRaw(right_analog_y); }
-float DroneMovementScript::Right_Analog_X_Translation() const { return Input::getAxisRaw(right_analog_x); }
-float DroneMovementScript::Left_Analog_Y_Movement() const { return Input::getAxis(left_analog_y); }
-float DroneMovementScript::Left_Analog_X_Movement() const { return Input::getAxis(left_analog_x); }
-float DroneMovementScript::Right_Analog_Y_Movement() const { return Input::getAxis(right_analog_y); }
-float DroneMovementScript::Right_Analog_X_Movement() const { return Input::getAxis(right_analog_x); }
+float DroneMovementScript::Left_Analog_Y_Translation() const {
+    return Input::getAxisRaw(left_analog_y);
+}
+float DroneMovementScript::Left_Analog_X_Translation() const {
+    return Input::getAxisRaw(left_analog_x);
+}
+float DroneMovementScript::Right_Analog_Y_Translation() const {
+    return Input::getAxisRaw(right_analog_y);
+}
+float DroneMovementScript::Right_Analog_X_Translation() const {
+    return Input::getAxisRaw(right_analog_x);
+}
+float DroneMovementScript::Left_Analog_Y_Movement() const {
+    return Input::getAxis(left_analog_y);
+}
+float DroneMovementScript::Left_Analog_X_Movement() const {
+    return Input::getAxis(left_analog_x);
+}
+float DroneMovementScript::Right_Analog_Y_Movement() const {
+    return Input::getAxis(right_analog_y);
+}
+float DroneMovementScript::Right_Analog_X_Movement() const {
+    return Input::getAxis(right_analog_x);
+}
 
 // Sticks: 0 left vertical, 1 left horizontal, 2 right vertical, 3 right horizontal. Only the
 // sign of the raw value counts; the right stick's forward (and its vertical climb) run reversed.
@@ -282,7 +301,8 @@ void DroneMovementScript::flagsFromStickAxis(float r, JoystickDrivingAxis motion
         J = r < 0;
         L = r > 0;
         break;
-    case JoystickDrivingAxis::none: break;
+    case JoystickDrivingAxis::none:
+        break;
     }
 }
 
@@ -293,12 +313,17 @@ void DroneMovementScript::magnitudesFromStickAxis(float a, JoystickDrivingAxis m
         Vertical_W = Vertical_S = v;
         break;
     }
-    case JoystickDrivingAxis::sideward: Horizontal_D = Horizontal_A = a; break;
+    case JoystickDrivingAxis::sideward:
+        Horizontal_D = Horizontal_A = a;
+        break;
     case JoystickDrivingAxis::upward:
         if (analogUpDownMovement) Vertical_I = Vertical_K = stick == 2 ? -a : a;
         break;
-    case JoystickDrivingAxis::rotation: Horizontal_J = Horizontal_L = a; break;
-    case JoystickDrivingAxis::none: break;
+    case JoystickDrivingAxis::rotation:
+        Horizontal_J = Horizontal_L = a;
+        break;
+    case JoystickDrivingAxis::none:
+        break;
     }
 }
 
@@ -366,7 +391,9 @@ void DroneMovementScript::CustomInputFeed() {
 
 namespace {
 // m ← m + (g − m)·dt·10: buttons ease in and out over a few steps.
-void ease(float& m, float target, float dt) { m += (target - m) * dt * 10.0f; }
+void ease(float& m, float target, float dt) {
+    m += (target - m) * dt * 10.0f;
+}
 } // namespace
 
 void DroneMovementScript::Joystick_Input_Sensitivity_Calculation() {
@@ -407,7 +434,9 @@ void DroneMovementScript::TouchCalculations() {
 }
 
 void DroneMovementScript::CheckingIfInside() {
-    const auto inside = [&](const ScreenRect& r) { return r.contains(myTouchPosition[0]) || r.contains(myTouchPosition[1]); };
+    const auto inside = [&](const ScreenRect& r) {
+        return r.contains(myTouchPosition[0]) || r.contains(myTouchPosition[1]);
+    };
     W = inside(wRect);
     S = inside(sRect);
     A = inside(aRect);

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
-#include <array>
-#include <string>
-
 #include "flight/JoystickDrivingAxis.h"
 #include "flight/ScreenRect.h"
 #include "platform/core/Component.h"
 #include "platform/input/KeyCode.h"
+
+#include <array>
+#include <glm/glm.hpp>
+#include <string>
 
 namespace engine {
 class Rigidbody;
@@ -48,7 +47,8 @@ public:
     // --- input configuration ----------------------------------------------------------------
     bool customFeed = false;
     float customFeed_forward = 0, customFeed_backward = 0, customFeed_leftward = 0, customFeed_rightward = 0;
-    float customFeed_upward = 0, customFeed_downward = 0, customFeed_rotateLeft = 0, customFeed_rotateRight = 0;
+    float customFeed_upward = 0, customFeed_downward = 0, customFeed_rotateLeft = 0,
+          customFeed_rotateRight = 0;
     bool joystick_turned_on = false;
     bool mobile_turned_on = false;
     bool analogUpDownMovement = false;
@@ -70,8 +70,10 @@ public:
     engine::KeyCode downward = engine::KeyCode::K;
     engine::KeyCode rotateLeftward = engine::KeyCode::J;
     engine::KeyCode rotateRightward = engine::KeyCode::L;
-    ScreenRect wRect{10, 55, 14, 20}, sRect{10, 80, 14, 20}, aRect{0, 67.5f, 14, 20}, dRect{20, 67.5f, 14, 20};
-    ScreenRect iRect{76, 55, 14, 20}, jRect{66, 67.5f, 14, 20}, kRect{76, 80, 14, 20}, lRect{86, 67.5f, 14, 20};
+    ScreenRect wRect{10, 55, 14, 20}, sRect{10, 80, 14, 20}, aRect{0, 67.5f, 14, 20},
+        dRect{20, 67.5f, 14, 20};
+    ScreenRect iRect{76, 55, 14, 20}, jRect{66, 67.5f, 14, 20}, kRect{76, 80, 14, 20},
+        lRect{86, 67.5f, 14, 20};
     std::string forward_button_texture;
     std::array<glm::vec2, 2> myTouchPosition{};
 

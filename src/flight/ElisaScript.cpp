@@ -21,7 +21,9 @@ void ElisaScript::reflect(Reflector& r) {
     r.ref("droneMovementScript", droneMovementScript);
 }
 
-void ElisaScript::Awake() { droneMovementScript = getComponent<DroneMovementScript>(); }
+void ElisaScript::Awake() {
+    droneMovementScript = getComponent<DroneMovementScript>();
+}
 
 void ElisaScript::Update() {
     bool moving = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
+
+#include <vector>
 
 namespace avicle {
 

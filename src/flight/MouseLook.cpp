@@ -1,12 +1,12 @@
 #include "flight/MouseLook.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Euler.h"
 #include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
 
 namespace avicle {
 
@@ -25,7 +25,8 @@ void MouseLook::reflect(Reflector& r) {
 
 void MouseLook::Start() {
     // The physics must not turn what the pointer turns.
-    if (Rigidbody* body = getComponent<Rigidbody>()) body->constraints |= RigidbodyConstraints::FreezeRotation;
+    if (Rigidbody* body = getComponent<Rigidbody>())
+        body->constraints |= RigidbodyConstraints::FreezeRotation;
 }
 
 void MouseLook::Update() {
@@ -38,7 +39,9 @@ void MouseLook::Update() {
         node().setLocalEulerAngles({-rotationY, yaw, 0.0f});
         break;
     }
-    case RotationAxes::MouseX: node().rotate({0.0f, x * sensitivityX, 0.0f}); break;
+    case RotationAxes::MouseX:
+        node().rotate({0.0f, x * sensitivityX, 0.0f});
+        break;
     case RotationAxes::MouseY:
         rotationY = std::clamp(rotationY + y * sensitivityY, minimumY, maximumY);
         node().setLocalEulerAngles({-rotationY, node().localEulerAngles().y, 0.0f});

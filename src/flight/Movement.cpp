@@ -5,8 +5,12 @@
 
 namespace avicle {
 
-void Movement::reflect(engine::Reflector& r) { r.field("movementVector", movementVector); }
+void Movement::reflect(engine::Reflector& r) {
+    r.field("movementVector", movementVector);
+}
 
-void Movement::Update() { node().setPosition(node().position() + movementVector * engine::Time::deltaTime()); }
+void Movement::Update() {
+    node().setPosition(node().position() + movementVector * engine::Time::deltaTime());
+}
 
 } // namespace avicle

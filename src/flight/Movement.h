@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/core/Component.h"
+
+#include <glm/glm.hpp>
 
 namespace avicle {
 

@@ -13,7 +13,9 @@ namespace avicle {
 struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;
 
-    bool contains(const glm::vec2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool contains(const glm::vec2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     void reflect(engine::Reflector& r);
 };
 

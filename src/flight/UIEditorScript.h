@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/Component.h"
+
+#include <string>
 
 namespace avicle {
 

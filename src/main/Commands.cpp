@@ -1,12 +1,12 @@
 #include "main/Commands.h"
 
-#include <ostream>
-
 #include "main/ScenarioRunner.h"
 #include "main/SceneDump.h"
 #include "main/UiScenarioHooks.h"
 #include "platform/core/Engine.h"
 #include "scenes/Scenes.h"
+
+#include <ostream>
 
 namespace avicle {
 
@@ -24,14 +24,17 @@ EngineOptions optionsFor(const CommandOptions& o) {
 void attachLog(Engine& engine, std::ostream& err, bool verbose) {
     engine.log().addSink([&err, verbose](LogLevel level, std::string_view text) {
         if (level == LogLevel::Info && !verbose) return;
-        err << (level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "log: ") << text
-            << "\n";
+        err << (level == LogLevel::Error     ? "error: "
+                : level == LogLevel::Warning ? "warning: "
+                                             : "log: ")
+            << text << "\n";
     });
 }
 
 std::string sceneList() {
     std::string list;
-    for (const auto* e : SceneRegistry::global().entries()) list += (list.empty() ? "" : ", ") + e->name;
+    for (const auto* e : SceneRegistry::global().entries())
+        list += (list.empty() ? "" : ", ") + e->name;
     return list;
 }
 
@@ -39,7 +42,8 @@ std::string sceneList() {
 
 int listScenes(std::ostream& out) {
     registerAll();
-    for (const auto* e : SceneRegistry::global().entries()) out << e->buildIndex << " " << e->name << "\n";
+    for (const auto* e : SceneRegistry::global().entries())
+        out << e->buildIndex << " " << e->name << "\n";
     return 0;
 }
 
@@ -71,12 +75,16 @@ int runDemo(const CommandOptions& options, std::ostream& out) {
     o.settingsFile = true; // the demo shows a value kept across runs
     Engine engine(optionsFor(o));
     engine.log().addSink([&out](LogLevel level, std::string_view text) {
-        out << (level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "") << text << "\n";
+        out << (level == LogLevel::Error     ? "error: "
+                : level == LogLevel::Warning ? "warning: "
+                                             : "")
+            << text << "\n";
     });
     out << "Avicle Drone Academy: headless demo (user folder " << engine.paths().userDir.filename().string()
         << ")\n";
     engine.loadScene("Demo");
-    for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i)
+        engine.frame(1.0 / 60.0);
     out << "after " << engine.time().frameCount << " frames (" << engine.time().time << " s of game time)\n";
     return 0;
 }

@@ -1,15 +1,17 @@
 #include "main/PathResolver.h"
 
-#include <charconv>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+
+#include <charconv>
 
 namespace avicle {
 
 using namespace engine;
 
-Component* findComponent(Node& node, std::string_view className) { return node.getComponentByName(className); }
+Component* findComponent(Node& node, std::string_view className) {
+    return node.getComponentByName(className);
+}
 
 Node* resolveNodePath(Engine& engine, std::string_view path) {
     if (path.empty()) return nullptr;

@@ -1,16 +1,16 @@
 #include "main/ScenarioRunner.h"
 
-#include <charconv>
-#include <cmath>
-#include <fstream>
-#include <ostream>
-#include <sstream>
-
 #include "main/PathResolver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldAccess.h"
 #include "platform/core/Json.h"
 #include "platform/input/InputSystem.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
 
 namespace avicle {
 
@@ -25,7 +25,8 @@ std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         if (i >= line.size()) break;
         std::string w;
         if (line[i] == '"') {
@@ -44,7 +45,8 @@ std::vector<std::string> splitWords(std::string_view line) {
                 if (depth == 0) break;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                w += line[i++];
         }
         words.push_back(std::move(w));
     }
@@ -57,18 +59,23 @@ namespace {
 std::string restOfLine(std::string_view line, std::size_t skip) {
     std::size_t i = 0;
     for (std::size_t w = 0; w < skip; ++w) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         if (i < line.size() && line[i] == '"') {
             ++i;
-            while (i < line.size() && line[i] != '"') ++i;
+            while (i < line.size() && line[i] != '"')
+                ++i;
             ++i;
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                ++i;
         }
     }
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
     std::string_view rest = line.substr(std::min(i, line.size()));
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.remove_suffix(1);
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
     return std::string(rest);
 }
@@ -116,7 +123,8 @@ int ScenarioRunner::fail(int number, const std::string& message) {
 }
 
 void ScenarioRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame(frameTime);
+    for (int i = 0; i < n; ++i)
+        engine_.frame(frameTime);
 }
 
 Node* ScenarioRunner::node(std::string_view path, int number, int& code) {
@@ -125,7 +133,8 @@ Node* ScenarioRunner::node(std::string_view path, int number, int& code) {
     return n;
 }
 
-Component* ScenarioRunner::component(Node& n, std::string_view cls, std::string_view path, int number, int& code) {
+Component* ScenarioRunner::component(Node& n, std::string_view cls, std::string_view path, int number,
+                                     int& code) {
     Component* c = findComponent(n, cls);
     if (!c) code = fail(number, "no component " + std::string(cls) + " on '" + std::string(path) + "'");
     return c;
@@ -175,7 +184,9 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
     if (w.empty()) return 0;
     const std::string& cmd = w[0];
     const auto need = [&](std::size_t n) { return w.size() >= n + 1; };
-    const auto missing = [&](const char* usage) { return fail(number, "missing argument: " + std::string(usage)); };
+    const auto missing = [&](const char* usage) {
+        return fail(number, "missing argument: " + std::string(usage));
+    };
     InputSystem& input = engine_.module<InputSystem>();
     int code = 0;
 
@@ -184,7 +195,8 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
         const std::string name = restOfLine(line, 1);
         if (!engine_.sceneRegistry().find(name)) {
             std::string list;
-            for (const auto* e : engine_.sceneRegistry().entries()) list += (list.empty() ? "" : ", ") + e->name;
+            for (const auto* e : engine_.sceneRegistry().entries())
+                list += (list.empty() ? "" : ", ") + e->name;
             return fail(number, "unknown scene '" + name + "'; registered scenes: " + list);
         }
         engine_.loadSceneNow(name);
@@ -208,12 +220,15 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
         if (!need(2)) return missing("key down|up|tap NAME");
         const auto code = keyCodeFromName(w[2]);
         if (!code) return fail(number, "unknown key '" + w[2] + "'");
-        if (w[1] == "down") input.injectKey(*code, true, InputSource::Script);
-        else if (w[1] == "up") input.injectKey(*code, false, InputSource::Script);
+        if (w[1] == "down")
+            input.injectKey(*code, true, InputSource::Script);
+        else if (w[1] == "up")
+            input.injectKey(*code, false, InputSource::Script);
         else if (w[1] == "tap") {
             input.injectKey(*code, true, InputSource::Script);
             input.injectKey(*code, false, InputSource::Script);
-        } else return fail(number, "unknown key action '" + w[1] + "' (down, up or tap)");
+        } else
+            return fail(number, "unknown key action '" + w[1] + "' (down, up or tap)");
         return 0;
     }
     if (cmd == "axis") {
@@ -224,7 +239,8 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
         return 0;
     }
     if (cmd == "touch" || cmd == "pointer") {
-        if (!need(4)) return missing(cmd == "touch" ? "touch down|move|up ID X Y" : "pointer down|move|up BUTTON X Y");
+        if (!need(4))
+            return missing(cmd == "touch" ? "touch down|move|up ID X Y" : "pointer down|move|up BUTTON X Y");
         long long id;
         double x, y;
         if (!parseInt(w[2], id)) return fail(number, "bad number '" + w[2] + "'");
@@ -234,7 +250,9 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
         if (w[1] != "down" && w[1] != "move" && w[1] != "up")
             return fail(number, "unknown " + cmd + " action '" + w[1] + "' (down, move or up)");
         if (cmd == "touch") {
-            const TouchPhase phase = w[1] == "down" ? TouchPhase::Began : w[1] == "move" ? TouchPhase::Moved : TouchPhase::Ended;
+            const TouchPhase phase = w[1] == "down"   ? TouchPhase::Began
+                                     : w[1] == "move" ? TouchPhase::Moved
+                                                      : TouchPhase::Ended;
             input.injectTouch(static_cast<int>(id), phase, at);
         } else {
             if (id < 0 || id > 2) return fail(number, "pointer buttons are 0, 1 and 2");
@@ -268,7 +286,8 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
     if (cmd == "get" || cmd == "set" || cmd == "call" || cmd == "expect") {
         if (!need(2)) return missing((cmd + " PATH COMPONENT.FIELD").c_str());
         std::string_view cls, field;
-        if (!splitTarget(w[2], cls, field)) return fail(number, "expected COMPONENT.FIELD, got '" + w[2] + "'");
+        if (!splitTarget(w[2], cls, field))
+            return fail(number, "expected COMPONENT.FIELD, got '" + w[2] + "'");
         Node* n = node(w[1], number, code);
         if (!n) return code;
         Component* c = nullptr;
@@ -287,8 +306,9 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
             if (!need(3)) return missing("set PATH COMPONENT.FIELD VALUE");
             const std::string value = restOfLine(line, 3);
             std::string error;
-            const bool ok = c ? writeField(*c, field, value,
-                                           [this](std::string_view p) { return resolveNodePath(engine_, p); }, error)
+            const bool ok = c ? writeField(
+                                    *c, field, value,
+                                    [this](std::string_view p) { return resolveNodePath(engine_, p); }, error)
                               : writeNodeField(*n, field, value, error);
             if (!ok) return fail(number, error);
             return 0;
@@ -315,19 +335,24 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
         if (actual->isNumber() || actual->isBool()) {
             double e;
             const double a = actual->isBool() ? (actual->asBool() ? 1.0 : 0.0) : actual->asNumber();
-            if (expectedText == "true") e = 1;
-            else if (expectedText == "false") e = 0;
-            else if (!parseNumber(expectedText, e)) return fail(number, "bad number '" + expectedText + "'");
+            if (expectedText == "true")
+                e = 1;
+            else if (expectedText == "false")
+                e = 0;
+            else if (!parseNumber(expectedText, e))
+                return fail(number, "bad number '" + expectedText + "'");
             ok = compareNumbers(a, op, e, tol);
         } else if (actual->isArray()) {
             const std::optional<Json> e = Json::parse(expectedText);
-            if (!e || !e->isArray()) return fail(number, "expected a list like [1, 2, 3], got '" + expectedText + "'");
+            if (!e || !e->isArray())
+                return fail(number, "expected a list like [1, 2, 3], got '" + expectedText + "'");
             if (op != "==" && op != "!=") return fail(number, "lists compare only with == and !=");
             bool equal = e->asArray().size() == actual->asArray().size();
             for (std::size_t i = 0; equal && i < e->asArray().size(); ++i) {
                 const Json& ai = actual->asArray()[i];
                 const Json& ei = e->asArray()[i];
-                equal = ai.isNumber() && ei.isNumber() ? std::abs(ai.asNumber() - ei.asNumber()) <= tol : ai == ei;
+                equal = ai.isNumber() && ei.isNumber() ? std::abs(ai.asNumber() - ei.asNumber()) <= tol
+                                                       : ai == ei;
             }
             ok = (op == "==") == equal;
         } else {

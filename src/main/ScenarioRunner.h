@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 class Component;

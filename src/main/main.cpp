@@ -1,8 +1,7 @@
-#include <CLI/CLI.hpp>
-
-#include <iostream>
-
 #include "main/Commands.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
 
 int main(int argc, char** argv) {
     CLI::App app{"Avicle Drone Academy: learn to fly a drone and to program it with blocks"};
@@ -15,7 +14,8 @@ int main(int argc, char** argv) {
     std::string script;
     auto* scriptCmd = app.add_subcommand("script", "run a scenario script headless");
     scriptCmd->add_option("FILE", script, "the scenario script")->required();
-    scriptCmd->add_flag("--settings-file", options.settingsFile, "use the player's settings file, not a fresh one");
+    scriptCmd->add_flag("--settings-file", options.settingsFile,
+                        "use the player's settings file, not a fresh one");
     std::string sceneName;
     auto* dump = app.add_subcommand("dump-scene", "print a scene's nodes, components and fields as JSON");
     dump->add_option("NAME", sceneName, "the scene's name")->required();

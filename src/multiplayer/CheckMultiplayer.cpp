@@ -4,6 +4,8 @@
 
 namespace avicle {
 
-void CheckMultiplayer::reflect(engine::Reflector& r) { r.field("viewIsMine", viewIsMine); }
+void CheckMultiplayer::reflect(engine::Reflector& r) {
+    r.field("viewIsMine", viewIsMine);
+}
 
 } // namespace avicle

@@ -1,7 +1,5 @@
 #include "scenes/BlockTemplates.h"
 
-#include <vector>
-
 #include "EngineCore/BlockTypeEnum.h"
 #include "EngineCore/ZR_Block.h"
 #include "EngineCore/ZR_BlockSection.h"
@@ -25,6 +23,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <vector>
+
 namespace avicle {
 
 using namespace engine;
@@ -34,15 +34,21 @@ namespace {
 // What a header shows, left to right.
 struct Item {
     enum Kind { Label, Input, Choice, VariableName } kind;
-    std::string text;                  // the label, the input's default, the default option
-    std::vector<std::string> options;  // for a drop-down
+    std::string text;                 // the label, the input's default, the default option
+    std::vector<std::string> options; // for a drop-down
 };
-Item label(std::string t) { return {Item::Label, std::move(t), {}}; }
-Item input(std::string value = "") { return {Item::Input, std::move(value), {}}; }
+Item label(std::string t) {
+    return {Item::Label, std::move(t), {}};
+}
+Item input(std::string value = "") {
+    return {Item::Input, std::move(value), {}};
+}
 Item choice(std::vector<std::string> options, std::string selected = "") {
     return {Item::Choice, std::move(selected), std::move(options)};
 }
-Item variableName(std::string t) { return {Item::VariableName, std::move(t), {}}; }
+Item variableName(std::string t) {
+    return {Item::VariableName, std::move(t), {}};
+}
 
 struct Section {
     std::vector<Item> header;
@@ -65,10 +71,13 @@ const glm::vec4 kVariables{1.0f, 0.45f, 0.20f, 1.0f};
 const glm::vec4 kOperators{0.35f, 0.75f, 0.35f, 1.0f};
 const glm::vec4 kSensing{0.30f, 0.70f, 0.85f, 1.0f};
 
-const std::vector<std::string> kColours{"Red", "Orange", "Yellow", "Green", "Blue", "Indigo", "Violet", "Random"};
+const std::vector<std::string> kColours{"Red",  "Orange", "Yellow", "Green",
+                                        "Blue", "Indigo", "Violet", "Random"};
 const std::vector<std::string> kJoystickButtons{"1", "2", "3", "4", "5", "6"};
 
-Section row(std::vector<Item> header, bool body = false) { return {std::move(header), body}; }
+Section row(std::vector<Item> header, bool body = false) {
+    return {std::move(header), body};
+}
 
 BlockKind binary(const char* cls, const char* word) {
     return {cls, BlockTypeEnum::operation, kOperators, {row({input(), label(word), input()})}};
@@ -79,12 +88,20 @@ const std::vector<BlockKind>& blockKinds() {
     static const std::vector<BlockKind> all = {
         // Triggers: the head of a stack.
         {"ZR_Ins_WhenPlayClicked", T::trigger, kEvents, {row({label("when play clicked")}, true)}},
-        {"ZR_Ins_WhenKeyPressed", T::trigger, kEvents, {row({label("when key"), choice({"A"}, "A"), label("pressed")}, true)}},
-        {"ZR_Ins_WhenJoystickKeyPressed", T::trigger, kEvents,
+        {"ZR_Ins_WhenKeyPressed",
+         T::trigger,
+         kEvents,
+         {row({label("when key"), choice({"A"}, "A"), label("pressed")}, true)}},
+        {"ZR_Ins_WhenJoystickKeyPressed",
+         T::trigger,
+         kEvents,
          {row({label("when joystick button"), choice(kJoystickButtons, "1"), label("pressed")}, true)}},
         // Control.
         {"ZR_Ins_If", T::condition, kControl, {row({label("if"), input()}, true)}},
-        {"ZR_Ins_IfElse", T::condition, kControl, {row({label("if"), input()}, true), row({label("else")}, true)}},
+        {"ZR_Ins_IfElse",
+         T::condition,
+         kControl,
+         {row({label("if"), input()}, true), row({label("else")}, true)}},
         {"ZR_Ins_Repeat", T::loop, kControl, {row({label("repeat"), input("3"), label("times")}, true)}},
         {"ZR_Ins_RepeatForever", T::loop, kControl, {row({label("repeat forever")}, true)}},
         {"ZR_Ins_RepeatUntil", T::loop, kControl, {row({label("repeat until"), input()}, true)}},
@@ -96,22 +113,41 @@ const std::vector<BlockKind>& blockKinds() {
         {"ZR_Ins_MoveBackward", T::simple, kMotion, {row({label("move backward"), input("1")})}},
         {"ZR_Ins_MoveUp", T::simple, kMotion, {row({label("move up"), input("1")})}},
         {"ZR_Ins_MoveDown", T::simple, kMotion, {row({label("move down"), input("1")})}},
-        {"ZR_Ins_TurnDirection", T::simple, kMotion, {row({label("turn"), choice({"Left", "Right"}, "Right")})}},
-        {"ZR_Ins_RotateAxis", T::simple, kMotion,
-         {row({label("rotate around the"), choice({"X axis", "Y axis", "Z axis"}, "Y axis"), label("by"), input("90"),
-               label("degrees")})}},
-        {"ZR_Ins_TranslateToPosition", T::simple, kMotion,
+        {"ZR_Ins_TurnDirection",
+         T::simple,
+         kMotion,
+         {row({label("turn"), choice({"Left", "Right"}, "Right")})}},
+        {"ZR_Ins_RotateAxis",
+         T::simple,
+         kMotion,
+         {row({label("rotate around the"), choice({"X axis", "Y axis", "Z axis"}, "Y axis"), label("by"),
+               input("90"), label("degrees")})}},
+        {"ZR_Ins_TranslateToPosition",
+         T::simple,
+         kMotion,
          {row({label("go to x"), input("0"), label("y"), input("0"), label("z"), input("0")})}},
         {"ZR_Ins_SlideForward", T::simple, kMotion, {row({label("slide forward"), input("1")})}},
-        {"ZR_Cst_LookAtAndMove", T::simple, kMotion,
-         {row({label("look"), choice({"Up", "Down", "Left", "Right"}, "Up"), label("and move"), input("1")})}},
+        {"ZR_Cst_LookAtAndMove",
+         T::simple,
+         kMotion,
+         {row(
+             {label("look"), choice({"Up", "Down", "Left", "Right"}, "Up"), label("and move"), input("1")})}},
         {"ZR_Ins_SpacecraftShoot", T::simple, kMotion, {row({label("shoot")})}},
         // Looks and sound.
-        {"ZR_Ins_ChangeColor", T::simple, kLooks, {row({label("change colour to"), choice(kColours, "Red")})}},
+        {"ZR_Ins_ChangeColor",
+         T::simple,
+         kLooks,
+         {row({label("change colour to"), choice(kColours, "Red")})}},
         {"ZR_Ins_PlaySound", T::simple, kSound, {row({label("play sound"), choice({})})}},
         // Variables.
-        {"ZR_Ins_SetVariable", T::simple, kVariables, {row({label("set"), choice({}), label("to"), input()})}},
-        {"ZR_Ins_AddVariable", T::simple, kVariables, {row({label("change"), choice({}), label("by"), input()})}},
+        {"ZR_Ins_SetVariable",
+         T::simple,
+         kVariables,
+         {row({label("set"), choice({}), label("to"), input()})}},
+        {"ZR_Ins_AddVariable",
+         T::simple,
+         kVariables,
+         {row({label("change"), choice({}), label("by"), input()})}},
         {"ZR_Op_Variable", T::operation, kVariables, {row({variableName("variable")})}},
         // Operators.
         binary("ZR_Op_And", "and"),
@@ -125,10 +161,18 @@ const std::vector<BlockKind>& blockKinds() {
         binary("ZR_Op_BiggerThan", ">"),
         binary("ZR_Op_Sum", "+"),
         binary("ZR_Op_Multiply", "×"),
-        {"ZR_Op_Random", T::operation, kOperators, {row({label("pick random"), input(), label("to"), input()})}},
+        {"ZR_Op_Random",
+         T::operation,
+         kOperators,
+         {row({label("pick random"), input(), label("to"), input()})}},
         // Sensing.
-        {"ZR_Op_KeyPressed", T::operation, kSensing, {row({label("key"), choice({"A"}, "A"), label("pressed?")})}},
-        {"ZR_Op_JoystickKeyPressed", T::operation, kSensing,
+        {"ZR_Op_KeyPressed",
+         T::operation,
+         kSensing,
+         {row({label("key"), choice({"A"}, "A"), label("pressed?")})}},
+        {"ZR_Op_JoystickKeyPressed",
+         T::operation,
+         kSensing,
          {row({label("joystick button"), choice(kJoystickButtons, "1"), label("pressed?")})}},
     };
     return all;
@@ -233,11 +277,13 @@ void buildBlock(const BlockKind& kind, Node& root) {
         Node& section = rectChild(root, "Section" + std::to_string(s), {150, 50});
         arrange(*section.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
         Node& header = rectChild(section, "Header", {150, 50});
-        header.addComponent<Image>()->sprite = kind.type == BlockTypeEnum::operation ? "block_operation" : "block_header";
+        header.addComponent<Image>()->sprite =
+            kind.type == BlockTypeEnum::operation ? "block_operation" : "block_header";
         RectOffset pad;
         pad.left = 15;
         arrange(*header.addComponent<HorizontalLayoutGroup>(), 15.0f, pad, TextAnchor::MiddleLeft);
-        for (std::size_t i = 0; i < sec.header.size(); ++i) addItem(header, sec.header[i], static_cast<int>(i));
+        for (std::size_t i = 0; i < sec.header.size(); ++i)
+            addItem(header, sec.header[i], static_cast<int>(i));
         header.addComponent<ZR_BlockSectionHeader>()->minHeight = 50.0f;
         if (sec.body) {
             Node& body = rectChild(section, "Body", {150, 50});
@@ -267,7 +313,8 @@ std::string blockTemplatePath(const std::string& cls) {
 void registerBlockTemplates() {
     for (const BlockKind& kind : blockKinds()) {
         const BlockKind* s = &kind;
-        ResourceRegistry::global().addTemplate(blockTemplatePath(kind.cls), [s](Node& root) { buildBlock(*s, root); });
+        ResourceRegistry::global().addTemplate(blockTemplatePath(kind.cls),
+                                               [s](Node& root) { buildBlock(*s, root); });
     }
 }
 

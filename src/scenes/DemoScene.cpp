@@ -1,12 +1,11 @@
 #include "scenes/DemoScene.h"
 
-#include <string>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
-
 #include "scenes/BuildIndices.h"
+
+#include <string>
 
 namespace avicle {
 
@@ -19,7 +18,9 @@ void DemoNarrator::reflect(Reflector& r) {
     r.method("Done", &DemoNarrator::Done);
 }
 
-void DemoNarrator::Awake() { Debug::log("demo: the narrator is created on node " + node().path()); }
+void DemoNarrator::Awake() {
+    Debug::log("demo: the narrator is created on node " + node().path());
+}
 
 void DemoNarrator::Start() {
     runs = Settings::getInt("demoRuns") + 1;
@@ -33,14 +34,19 @@ Routine DemoNarrator::Blink() {
     for (int i = 1; i <= blinks; ++i) {
         co_await WaitForSeconds{blinkSeconds};
         if (light) light->setActive(!light->activeSelf());
-        Debug::log("demo: blink " + std::to_string(i) + " at " + std::to_string(Time::time()).substr(0, 4) + " s");
+        Debug::log("demo: blink " + std::to_string(i) + " at " + std::to_string(Time::time()).substr(0, 4) +
+                   " s");
     }
     Done();
 }
 
-void DemoNarrator::Done() { Debug::log("demo: done"); }
+void DemoNarrator::Done() {
+    Debug::log("demo: done");
+}
 
-void DemoNarrator::OnDestroy() { Debug::log("demo: the narrator is destroyed"); }
+void DemoNarrator::OnDestroy() {
+    Debug::log("demo: the narrator is destroyed");
+}
 
 void registerDemoScene() {
     ComponentRegistry::global().add<DemoNarrator>();

@@ -5,9 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Camera.h"
 #include "platform/physics/BoxCollider.h"
-#include "scenes/TouchRig.h"
-
 #include "scenes/BuildIndices.h"
+#include "scenes/TouchRig.h"
 
 namespace avicle {
 
@@ -40,6 +39,8 @@ void buildFlightTest(Scene& scene) {
 
 } // namespace
 
-void registerFlightTestScene() { SceneRegistry::global().add("FlightTest", buildFlightTest, BuildIndex::FlightTest); }
+void registerFlightTestScene() {
+    SceneRegistry::global().add("FlightTest", buildFlightTest, BuildIndex::FlightTest);
+}
 
 } // namespace avicle

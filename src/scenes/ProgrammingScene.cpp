@@ -15,9 +15,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/UiBuilders.h"
-
 #include "scenes/BuildIndices.h"
+#include "scenes/UiBuilders.h"
 
 namespace avicle {
 
@@ -76,8 +75,9 @@ void buildProgramming(Scene& scene) {
     setAnchors(buttons, {0, 0}, {1, 1});
     setSizeDelta(buttons, {0, 0});
     for (int i = 0; i < 6; ++i) {
-        Node& b = panel(buttons, "Button" + std::to_string(i + 1), {0.0f, 0.0f},
-                        {10.0f + (i % 3) * 95.0f, 10.0f + (i / 3) * 95.0f}, {85.0f, 85.0f}, "joystick_button");
+        Node& b =
+            panel(buttons, "Button" + std::to_string(i + 1), {0.0f, 0.0f},
+                  {10.0f + (i % 3) * 95.0f, 10.0f + (i / 3) * 95.0f}, {85.0f, 85.0f}, "joystick_button");
         b.addComponent<ZR_VirtualJoystickButton>();
     }
     joystick.addComponent<ZR_VirtualJoystick>();
@@ -85,6 +85,8 @@ void buildProgramming(Scene& scene) {
 
 } // namespace
 
-void registerProgrammingScene() { SceneRegistry::global().add("Programming", buildProgramming, BuildIndex::Programming); }
+void registerProgrammingScene() {
+    SceneRegistry::global().add("Programming", buildProgramming, BuildIndex::Programming);
+}
 
 } // namespace avicle

@@ -24,8 +24,8 @@ Node& fullPanel(Node& parent, const char* name) {
 }
 
 // A cross of four buttons (up, left, down, right) holding keys.
-Node& buttonCross(Node& parent, const char* name, glm::vec2 anchor, glm::vec2 centre, KeyCode up, KeyCode left,
-                  KeyCode down, KeyCode right) {
+Node& buttonCross(Node& parent, const char* name, glm::vec2 anchor, glm::vec2 centre, KeyCode up,
+                  KeyCode left, KeyCode down, KeyCode right) {
     Node& set = fullPanel(parent, name);
     const glm::vec2 size{110, 110};
     addTouchButton(set, "Up", centre + glm::vec2(0, 120), size, up, anchor);
@@ -44,23 +44,26 @@ ControllerModes& buildTouchRig(Scene& scene) {
     Node& sticks = fullPanel(canvas, "Stik-Panel");
 
     // Mode 1: the left stick flies forward and sideways, the right one climbs and turns.
-    TouchJoystick& left = addTouchJoystick(sticks, "Joystick-Left", {220, 220}, 260, "Horizontal", "Vertical", {0, 0});
-    TouchJoystick& right =
-        addTouchJoystick(sticks, "Joystick-Right", {-220, 220}, 260, "Horizontal_Right", "Horizontal_UpDown", {1, 0});
+    TouchJoystick& left =
+        addTouchJoystick(sticks, "Joystick-Left", {220, 220}, 260, "Horizontal", "Vertical", {0, 0});
+    TouchJoystick& right = addTouchJoystick(sticks, "Joystick-Right", {-220, 220}, 260, "Horizontal_Right",
+                                            "Horizontal_UpDown", {1, 0});
     right.invertVertical = true;
     // Mode 2: the same motions with the sticks swapped.
-    TouchJoystick& left1 =
-        addTouchJoystick(sticks, "Joystick-Left1", {220, 220}, 260, "Horizontal_Right", "Horizontal_UpDown", {0, 0});
+    TouchJoystick& left1 = addTouchJoystick(sticks, "Joystick-Left1", {220, 220}, 260, "Horizontal_Right",
+                                            "Horizontal_UpDown", {0, 0});
     left1.invertVertical = true;
-    TouchJoystick& right1 = addTouchJoystick(sticks, "Joystick-Right1", {-220, 220}, 260, "Horizontal", "Vertical", {1, 0});
+    TouchJoystick& right1 =
+        addTouchJoystick(sticks, "Joystick-Right1", {-220, 220}, 260, "Horizontal", "Vertical", {1, 0});
     // Modes 3 and 4: button crosses holding the flight keys.
-    Node& leftBtns = buttonCross(sticks, "LeftButtons", {0, 0}, {230, 230}, KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D);
-    Node& rightBtns =
-        buttonCross(sticks, "RightButtons", {1, 0}, {-230, 230}, KeyCode::I, KeyCode::J, KeyCode::K, KeyCode::L);
-    Node& leftBtns1 =
-        buttonCross(sticks, "LeftButtons1", {0, 0}, {230, 230}, KeyCode::I, KeyCode::J, KeyCode::K, KeyCode::L);
-    Node& rightBtns1 =
-        buttonCross(sticks, "RightButtons1", {1, 0}, {-230, 230}, KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D);
+    Node& leftBtns = buttonCross(sticks, "LeftButtons", {0, 0}, {230, 230}, KeyCode::W, KeyCode::A,
+                                 KeyCode::S, KeyCode::D);
+    Node& rightBtns = buttonCross(sticks, "RightButtons", {1, 0}, {-230, 230}, KeyCode::I, KeyCode::J,
+                                  KeyCode::K, KeyCode::L);
+    Node& leftBtns1 = buttonCross(sticks, "LeftButtons1", {0, 0}, {230, 230}, KeyCode::I, KeyCode::J,
+                                  KeyCode::K, KeyCode::L);
+    Node& rightBtns1 = buttonCross(sticks, "RightButtons1", {1, 0}, {-230, 230}, KeyCode::W, KeyCode::A,
+                                   KeyCode::S, KeyCode::D);
 
     // The controller-mode screen: a picture of the chosen layout and its four buttons.
     Node& screenCanvas = overlayCanvas(scene, "ControllerModeCanvas", 20);
@@ -82,8 +85,8 @@ ControllerModes& buildTouchRig(Scene& scene) {
     modes->mode4 = "mode4";
     const char* labels[] = {"Mode1", "Mode2", "Mode3", "Mode4"};
     for (int i = 0; i < 4; ++i)
-        button(screen, labels[i], std::to_string(i + 1), {0.0f, 0.5f}, {175.0f + i * 95.0f, 0.0f}, {85, 85}, modes,
-               labels[i]);
+        button(screen, labels[i], std::to_string(i + 1), {0.0f, 0.5f}, {175.0f + i * 95.0f, 0.0f}, {85, 85},
+               modes, labels[i]);
     // The scene starts in mode 1; the screen applies the stored mode before the first frame.
     left1.node().setActive(false);
     right1.node().setActive(false);

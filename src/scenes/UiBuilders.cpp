@@ -38,8 +38,9 @@ Node& panel(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 a
     return n;
 }
 
-Button& button(Node& parent, const std::string& name, const std::string& caption, glm::vec2 anchor, glm::vec2 at,
-               glm::vec2 size, Component* target, const std::string& method, const std::string& argument) {
+Button& button(Node& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+               glm::vec2 at, glm::vec2 size, Component* target, const std::string& method,
+               const std::string& argument) {
     Node& n = panel(parent, name, anchor, at, size, "button");
     auto* b = n.addComponent<Button>();
     if (target) b->onClick.addPersistent(target, method, argument);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-
 #include <string>
 
 namespace engine {
@@ -18,11 +17,11 @@ namespace avicle {
 // A screen-space canvas with its raycaster (and, once per scene, the event system).
 engine::Node& overlayCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
 // A rect node under `parent`, anchored at `anchor` of its parent, `size` big, `at` from there.
-engine::Node& panel(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-                    const std::string& sprite = "panel");
+engine::Node& panel(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
+                    glm::vec2 size, const std::string& sprite = "panel");
 // A labelled button whose click runs `method` of `target` (through its reflected operations).
-engine::Button& button(engine::Node& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
-                       glm::vec2 at, glm::vec2 size, engine::Component* target, const std::string& method,
-                       const std::string& argument = "");
+engine::Button& button(engine::Node& parent, const std::string& name, const std::string& caption,
+                       glm::vec2 anchor, glm::vec2 at, glm::vec2 size, engine::Component* target,
+                       const std::string& method, const std::string& argument = "");
 
 } // namespace avicle

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
 #include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_BlocksStack.h"
@@ -16,6 +12,9 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/Scenes.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace avicle::testing {
 
@@ -32,7 +31,8 @@ protected:
     void TearDown() override { ZR_MainEventsManager::Reset(); }
 
     // A block of that instruction class, under `parent` (the environment when null).
-    engine::Node& block(const std::string& cls, engine::Node* parent = nullptr, const std::string& name = "") {
+    engine::Node& block(const std::string& cls, engine::Node* parent = nullptr,
+                        const std::string& name = "") {
         engine::Node* tpl = h.engine().resources().loadTemplate(blockTemplatePath(cls));
         EXPECT_NE(tpl, nullptr) << cls;
         engine::Node& b = h.engine().instantiate(*tpl, parent ? parent : env);
@@ -45,7 +45,8 @@ protected:
         engine::Node& t = block(cls);
         if (ZR_ExecutionManager* m = ZR_ExecutionManager::Instance())
             m->AddToBlocksStackArray(t.getComponent<ZR_BlocksStack>(),
-                                     m->_targetObjectsList.empty() ? nullptr : m->_targetObjectsList.front().get());
+                                     m->_targetObjectsList.empty() ? nullptr
+                                                                   : m->_targetObjectsList.front().get());
         return t;
     }
     // Body `section` of a block.

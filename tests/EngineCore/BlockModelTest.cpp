@@ -1,7 +1,7 @@
 #include "BlockFixture.h"
+#include "EngineCore/ZR_Block.h"
 #include "EngineCore/ZR_BlockSectionHeader.h"
 #include "EngineCore/ZR_BlockUtils.h"
-#include "EngineCore/ZR_Block.h"
 #include "EngineCore/ZR_InputFieldDynamicResize.h"
 #include "platform/ui/Outline.h"
 
@@ -14,7 +14,8 @@ TEST_F(BlockFixture, SizesTheWorkedExampleLoop) {
     // Three header items 60, 80 and 70 wide, 40 high.
     Node& head = header(loop);
     const float widths[] = {60, 80, 70};
-    for (int i = 0; i < 3; ++i) setSize(*head.child(i), {widths[i], 40});
+    for (int i = 0; i < 3; ++i)
+        setSize(*head.child(i), {widths[i], 40});
     block("ZR_Ins_MoveForward", &body(loop));
     block("ZR_Ins_MoveBackward", &body(loop));
     h.frames(4);
@@ -30,10 +31,10 @@ TEST_F(BlockFixture, EmptyBodiesTakeTheirBaseHeights) {
         int section;
         float height;
     } cases[] = {
-        {"ZR_Ins_Repeat", 0, 100},         // last section of a non-trigger: 50 + 50
-        {"ZR_Ins_IfElse", 0, 50},          // a middle section
-        {"ZR_Ins_IfElse", 1, 100},         // the last one
-        {"ZR_Ins_WhenPlayClicked", 0, 0},  // a trigger's body
+        {"ZR_Ins_Repeat", 0, 100},        // last section of a non-trigger: 50 + 50
+        {"ZR_Ins_IfElse", 0, 50},         // a middle section
+        {"ZR_Ins_IfElse", 1, 100},        // the last one
+        {"ZR_Ins_WhenPlayClicked", 0, 0}, // a trigger's body
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " section " + std::to_string(c.section));
@@ -46,7 +47,8 @@ TEST_F(BlockFixture, EmptyBodiesTakeTheirBaseHeights) {
 TEST_F(BlockFixture, HeaderEdgeCases) {
     Node& b = block("ZR_Ins_Wait");
     Node& head = header(b);
-    for (const auto& item : head.children()) item->setActive(false);
+    for (const auto& item : head.children())
+        item->setActive(false);
     head.getComponent<ZR_BlockSectionHeader>()->UpdateItemsArray();
     h.frames(2);
     EXPECT_EQ(size(head), glm::vec2(150, 50)); // empty: 150 wide, minHeight high
@@ -69,7 +71,8 @@ TEST_F(BlockFixture, InputsResizeWithTheirText) {
     struct Case {
         float content, maxWidth, expected;
     } cases[] = {{10, 0, 70}, {200, 120, 120}, {200, 0, 235}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(dynamicWidth(c.content, 70, 35, c.maxWidth), c.expected);
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(dynamicWidth(c.content, 70, 35, c.maxWidth), c.expected);
 }
 
 TEST_F(BlockFixture, InputValuesFollowTheirTexts) {
@@ -118,7 +121,8 @@ TEST_F(BlockFixture, NavigationToTheRootAndEnclosingBlocks) {
     EXPECT_EQ(ZR_BlockUtils::GetRootBlock(loose.getComponent<ZR_Block>()), loose.getComponent<ZR_Block>());
     I_ZR_Instruction* moveIns = &instruction(move);
     EXPECT_EQ(ZR_BlockUtils::GetParentInstructionOfType(moveIns, BlockTypeEnum::loop), &instruction(loop));
-    EXPECT_EQ(ZR_BlockUtils::GetParentInstructionOfType(moveIns, BlockTypeEnum::condition), &instruction(cond));
+    EXPECT_EQ(ZR_BlockUtils::GetParentInstructionOfType(moveIns, BlockTypeEnum::condition),
+              &instruction(cond));
     const auto triggers = ZR_BlockUtils::GetParentInstructionOfTypeAll(moveIns, BlockTypeEnum::trigger);
     ASSERT_EQ(triggers.size(), 1u);
     EXPECT_EQ(triggers[0], &instruction(trigger));

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <clocale>
-#include <cstdio>
-#include <locale>
-
 #include "EngineCore/ZR_ArrayUtils.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_Number.h"
 #include "EngineCore/ZR_Paths.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "platform/testing/Harness.h"
+
+#include <clocale>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <locale>
 
 using namespace avicle;
 
@@ -83,8 +82,10 @@ TEST(ArrayUtils, ArraysAreReplacedNotGrown) {
 
 TEST(Paths, MarkersAndResourceFolders) {
     engine::testing::Harness h;
-    EXPECT_EQ(ZR_Paths::TranslateMarkupPath("[dataPath]/Zorbel/Saves/"), engine::Application::dataPath() + "/Zorbel/Saves/");
-    EXPECT_EQ(ZR_Paths::TranslateMarkupPath("[persistentDataPath]/x"), engine::Application::persistentDataPath() + "/x");
+    EXPECT_EQ(ZR_Paths::TranslateMarkupPath("[dataPath]/Zorbel/Saves/"),
+              engine::Application::dataPath() + "/Zorbel/Saves/");
+    EXPECT_EQ(ZR_Paths::TranslateMarkupPath("[persistentDataPath]/x"),
+              engine::Application::persistentDataPath() + "/x");
     EXPECT_EQ(ZR_Paths::PathToResources("Assets/Zorbel/Prefabs/Resources/Blocks/Custom/"), "Blocks/Custom/");
     EXPECT_EQ(ZR_Paths::PathToResources("Assets/Zorbel/Prefabs/"), "Assets/Zorbel/Prefabs/");
     EXPECT_TRUE(h.logged("The path is not set to a Resources folder."));
@@ -103,8 +104,9 @@ TEST(Numbers, InvariantCultureUnderACommaDecimalLocale) {
         const char* text;
         bool number;
         float value;
-    } cases[] = {{"3.5", true, 3.5f}, {"3,5", false, 0}, {"", false, 0}, {" 2 ", true, 2}, {"-0.25", true, -0.25f},
-                 {"1e2", true, 100}, {"abc", false, 0}, {"inf", false, 0}, {"0x10", false, 0}};
+    } cases[] = {{"3.5", true, 3.5f}, {"3,5", false, 0},       {"", false, 0},
+                 {" 2 ", true, 2},    {"-0.25", true, -0.25f}, {"1e2", true, 100},
+                 {"abc", false, 0},   {"inf", false, 0},       {"0x10", false, 0}};
     for (const Case& c : cases) {
         float v = -1;
         EXPECT_EQ(ZR_Number::TryParse(c.text, v), c.number) << c.text;
@@ -124,8 +126,10 @@ TEST(Variables, TextValuesInFirstAddedOrderWithTheirEvents) {
     ZR_MainEventsManager::Reset();
     auto* vars = h.root("Vars").addComponent<ZR_VariablesManager>();
     Counter added, changed;
-    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableAddedOrRemoved, &added, &Counter::hit);
-    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableValueChanged, &changed, &Counter::hit);
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableAddedOrRemoved, &added,
+                                                    &Counter::hit);
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableValueChanged, &changed,
+                                                    &Counter::hit);
     vars->AddOrUpdateVariable("speed", "5");
     vars->AddOrUpdateVariable("name", "ab");
     vars->AddOrUpdateVariable("speed", "2.5");

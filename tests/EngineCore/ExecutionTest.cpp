@@ -1,9 +1,9 @@
 #include "BlockFixture.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_Ins_If.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_Ins_Wait.h"
-#include "platform/ui/Outline.h"
 #include "EngineCore/ZR_TargetObjectSpacecraft3D.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Outline.h"
 
 using namespace engine;
 using namespace avicle;
@@ -27,7 +27,8 @@ TEST_F(BlockFixture, FlattensTheWorkedExample) {
     h.frame();
     const auto& array = stack(t).InstructionsArray();
     std::vector<std::string> names;
-    for (const auto& i : array) names.push_back(dynamic_cast<Component*>(i.get())->node().name());
+    for (const auto& i : array)
+        names.push_back(dynamic_cast<Component*>(i.get())->node().name());
     EXPECT_EQ(names, (std::vector<std::string>{"T", "A", "R", "B", "C", "R", "D"}));
     struct Case {
         Node* n;
@@ -43,11 +44,14 @@ TEST_F(BlockFixture, FlattensTheWorkedExample) {
 
 TEST_F(BlockFixture, ThreeMovesFinishInTheFirstStepWithBothEvents) {
     Node& t = block("ZR_Ins_WhenPlayClicked");
-    for (int i = 0; i < 3; ++i) block("ZR_Ins_MoveForward", &body(t));
+    for (int i = 0; i < 3; ++i)
+        block("ZR_Ins_MoveForward", &body(t));
     h.frame();
     Events ev;
-    ZR_MainEventsManager::Instance().StartListening(ZREventTypesBlock::OnStackExecutionStart, &ev, &Events::start);
-    ZR_MainEventsManager::Instance().StartListening(ZREventTypesBlock::OnStackExecutionEnd, &ev, &Events::end);
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypesBlock::OnStackExecutionStart, &ev,
+                                                    &Events::start);
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypesBlock::OnStackExecutionEnd, &ev,
+                                                    &Events::end);
     play();
     EXPECT_TRUE(stack(t).IsActive());
     h.frame();

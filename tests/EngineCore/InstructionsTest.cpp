@@ -21,7 +21,8 @@ protected:
     Node& runOne(const std::string& cls, std::vector<std::string> inputs, int frames = 1) {
         Node& t = trigger();
         Node& b = block(cls, &body(t));
-        for (std::size_t i = 0; i < inputs.size(); ++i) type(b, static_cast<int>(i), inputs[i]);
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            type(b, static_cast<int>(i), inputs[i]);
         h.frame();
         play();
         h.frames(frames);
@@ -30,7 +31,8 @@ protected:
     std::string operation(const std::string& cls, std::vector<std::string> inputs) {
         Node& op = block(cls);
         h.frame();
-        for (std::size_t i = 0; i < inputs.size(); ++i) type(op, static_cast<int>(i), inputs[i]);
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            type(op, static_cast<int>(i), inputs[i]);
         return instruction(op).Operation();
     }
     void selectOption(Node& b, const std::string& text) {
@@ -126,9 +128,9 @@ TEST_F(Program, ConditionsReadTheirTruthValues) {
         float forward; // the first body moves forward, an else body moves up
         float up;
     } cases[] = {
-        {"ZR_Ins_If", "1", 1, 0},        {"ZR_Ins_If", "true", 1, 0},     {"ZR_Ins_If", "True", 0, 0},
-        {"ZR_Ins_If", "yes", 0, 0},      {"ZR_Ins_IfElse", "True", 1, 0}, {"ZR_Ins_IfElse", "TRUE", 1, 0},
-        {"ZR_Ins_IfElse", "0", 0, 1},    {"ZR_Ins_RepeatUntil", "1", 0, 0},
+        {"ZR_Ins_If", "1", 1, 0},     {"ZR_Ins_If", "true", 1, 0},       {"ZR_Ins_If", "True", 0, 0},
+        {"ZR_Ins_If", "yes", 0, 0},   {"ZR_Ins_IfElse", "True", 1, 0},   {"ZR_Ins_IfElse", "TRUE", 1, 0},
+        {"ZR_Ins_IfElse", "0", 0, 1}, {"ZR_Ins_RepeatUntil", "1", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + c.condition);
@@ -178,13 +180,19 @@ TEST_F(Program, ColoursByName) {
         const char* name;
         glm::vec4 colour;
     } cases[] = {
-        {"Red", {1, 0, 0, 1}},     {"Orange", {1, 0x7F / 255.0f, 0, 1}},          {"Yellow", {1, 1, 0, 1}},
-        {"Green", {0, 1, 0, 1}},   {"Blue", {0, 0, 1, 1}},                        {"Violet", {0x8B / 255.0f, 0, 1, 1}},
-        {"Indigo", {0x2E / 255.0f, 0x2B / 255.0f, 0x5F / 255.0f, 1}},            {"red", {1, 1, 1, 1}},
+        {"Red", {1, 0, 0, 1}},
+        {"Orange", {1, 0x7F / 255.0f, 0, 1}},
+        {"Yellow", {1, 1, 0, 1}},
+        {"Green", {0, 1, 0, 1}},
+        {"Blue", {0, 0, 1, 1}},
+        {"Violet", {0x8B / 255.0f, 0, 1, 1}},
+        {"Indigo", {0x2E / 255.0f, 0x2B / 255.0f, 0x5F / 255.0f, 1}},
+        {"red", {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         const glm::vec4 got = ZR_Ins_ChangeColor::colorFor(c.name);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.colour[i], 1e-6) << c.name;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], c.colour[i], 1e-6) << c.name;
     }
     const glm::vec4 random = ZR_Ins_ChangeColor::colorFor("Random");
     EXPECT_FLOAT_EQ(random.w, 255.0f);
@@ -201,7 +209,8 @@ TEST_F(Program, VariablesAddAsNumbersOrText) {
         const char* start; // nullptr: no such variable yet
         const char* add;
         const char* result;
-    } cases[] = {{"5", "2", "7"}, {"ab", "2", "ab2"}, {nullptr, "2", "2"}, {"2.5", "0.25", "2.75"}, {"1", "x", "1x"}};
+    } cases[] = {
+        {"5", "2", "7"}, {"ab", "2", "ab2"}, {nullptr, "2", "2"}, {"2.5", "0.25", "2.75"}, {"1", "x", "1x"}};
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "v" + std::to_string(n++);
@@ -251,18 +260,37 @@ TEST_F(Program, OperationsByTheirTables) {
         std::vector<std::string> inputs;
         const char* result;
     } cases[] = {
-        {"ZR_Op_And", {"true", "1"}, "1"},   {"ZR_Op_And", {"True", "1"}, "0"},  {"ZR_Op_Or", {"0", "true"}, "1"},
-        {"ZR_Op_Or", {"0", "no"}, "0"},      {"ZR_Op_Nand", {"1", "1"}, "0"},    {"ZR_Op_Nand", {"1", "0"}, "1"},
-        {"ZR_Op_Nor", {"0", "0"}, "1"},      {"ZR_Op_Xor", {"1", "0"}, "1"},     {"ZR_Op_Xor", {"1", "true"}, "0"},
-        {"ZR_Op_Xnor", {"0", "x"}, "1"},     {"ZR_Op_Not", {"abc"}, "cba"},      {"ZR_Op_Not", {"2.5"}, "-2.5"},
-        {"ZR_Op_Not", {"false"}, "1"},       {"ZR_Op_Not", {"1"}, "0"},          {"ZR_Op_Equal", {"cat", "dog"}, "1"},
-        {"ZR_Op_Equal", {"3", "3.0"}, "1"},  {"ZR_Op_Equal", {"3", "abc"}, "0"}, {"ZR_Op_BiggerThan", {"10", "9"}, "1"},
-        {"ZR_Op_BiggerThan", {"ab", "9"}, "1"}, {"ZR_Op_BiggerThan", {"2", "9"}, "0"}, {"ZR_Op_Sum", {"2", "3"}, "5"},
-        {"ZR_Op_Sum", {"2", "x"}, "2x"},     {"ZR_Op_Sum", {"0.1", "0.2"}, "0.3"},
-        {"ZR_Op_Multiply", {"ab", "3"}, "ababab"}, {"ZR_Op_Multiply", {"ab", "2.9"}, "abab"},
-        {"ZR_Op_Multiply", {"ab", "-1"}, ""}, {"ZR_Op_Multiply", {"2", "xy"}, "xyxy"},
-        {"ZR_Op_Multiply", {"a", "b"}, "0"}, {"ZR_Op_Multiply", {"2.5", "4"}, "10"},
-        {"ZR_Op_Random", {"1", "1"}, "1"},   {"ZR_Op_Random", {"a", "5"}, "0"},
+        {"ZR_Op_And", {"true", "1"}, "1"},
+        {"ZR_Op_And", {"True", "1"}, "0"},
+        {"ZR_Op_Or", {"0", "true"}, "1"},
+        {"ZR_Op_Or", {"0", "no"}, "0"},
+        {"ZR_Op_Nand", {"1", "1"}, "0"},
+        {"ZR_Op_Nand", {"1", "0"}, "1"},
+        {"ZR_Op_Nor", {"0", "0"}, "1"},
+        {"ZR_Op_Xor", {"1", "0"}, "1"},
+        {"ZR_Op_Xor", {"1", "true"}, "0"},
+        {"ZR_Op_Xnor", {"0", "x"}, "1"},
+        {"ZR_Op_Not", {"abc"}, "cba"},
+        {"ZR_Op_Not", {"2.5"}, "-2.5"},
+        {"ZR_Op_Not", {"false"}, "1"},
+        {"ZR_Op_Not", {"1"}, "0"},
+        {"ZR_Op_Equal", {"cat", "dog"}, "1"},
+        {"ZR_Op_Equal", {"3", "3.0"}, "1"},
+        {"ZR_Op_Equal", {"3", "abc"}, "0"},
+        {"ZR_Op_BiggerThan", {"10", "9"}, "1"},
+        {"ZR_Op_BiggerThan", {"ab", "9"}, "1"},
+        {"ZR_Op_BiggerThan", {"2", "9"}, "0"},
+        {"ZR_Op_Sum", {"2", "3"}, "5"},
+        {"ZR_Op_Sum", {"2", "x"}, "2x"},
+        {"ZR_Op_Sum", {"0.1", "0.2"}, "0.3"},
+        {"ZR_Op_Multiply", {"ab", "3"}, "ababab"},
+        {"ZR_Op_Multiply", {"ab", "2.9"}, "abab"},
+        {"ZR_Op_Multiply", {"ab", "-1"}, ""},
+        {"ZR_Op_Multiply", {"2", "xy"}, "xyxy"},
+        {"ZR_Op_Multiply", {"a", "b"}, "0"},
+        {"ZR_Op_Multiply", {"2.5", "4"}, "10"},
+        {"ZR_Op_Random", {"1", "1"}, "1"},
+        {"ZR_Op_Random", {"a", "5"}, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + c.inputs[0]);
@@ -325,7 +353,8 @@ TEST_F(Program, JoystickButtonsStartTheirStacks) {
     h.frame();
     auto* joystick = ZR_VirtualJoystick::instance();
     ASSERT_NE(joystick, nullptr);
-    for (const auto& k : joystick->keys) ASSERT_TRUE(k);
+    for (const auto& k : joystick->keys)
+        ASSERT_TRUE(k);
     joystick->keys[2]->isPressed = true;
     EXPECT_EQ(instruction(op).Operation(), "1");
     h.frames(2);

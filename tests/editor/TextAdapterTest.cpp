@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "editor/ZR_Text.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace avicle;

@@ -1,10 +1,11 @@
+#include "platform/math/Camera.h"
+
 #include "FlightFixture.h"
 #include "flight/CameraController.h"
 #include "flight/CameraZoomPinch.h"
 #include "flight/DroneCamera.h"
 #include "flight/UIEditorScript.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Camera.h"
 
 using namespace engine;
 using namespace avicle;
@@ -83,7 +84,8 @@ TEST_F(ChaseCamera, BrowsingWrapsAroundAndSelectHidesTheOthers) {
     // Nothing is picked yet: no drone takes the keys.
     h.keyDown(KeyCode::W);
     h.frames(3);
-    for (const char* d : {"Drone0", "Drone1", "Drone2"}) EXPECT_FALSE(h.find(d)->getComponent<DroneMovement>()->W);
+    for (const char* d : {"Drone0", "Drone1", "Drone2"})
+        EXPECT_FALSE(h.find(d)->getComponent<DroneMovement>()->W);
     h.keyUp(KeyCode::W);
 
     h.keyDown(KeyCode::Return);

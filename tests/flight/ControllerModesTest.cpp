@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "flight/ControllerModes.h"
+
 #include "platform/testing/Harness.h"
 #include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace avicle;
@@ -13,7 +14,8 @@ namespace {
 struct ModeScreen {
     explicit ModeScreen(engine::testing::Harness& h) {
         Node& root = h.root("Controls");
-        for (const char* name : {"left", "right", "left1", "right1", "leftBtns", "RightBtns", "leftBtns1", "RightBtns1"})
+        for (const char* name :
+             {"left", "right", "left1", "right1", "leftBtns", "RightBtns", "leftBtns1", "RightBtns1"})
             root.addChild(name);
         Node& picture = root.addChild("Instruction");
         image = picture.addComponent<Image>();
@@ -39,7 +41,8 @@ struct ModeScreen {
     std::string visible() const {
         std::string s;
         for (const auto& c : root->children())
-            if (c->name() != "Instruction" && c->name() != "ModeScreen" && c->activeSelf()) s += c->name() + " ";
+            if (c->name() != "Instruction" && c->name() != "ModeScreen" && c->activeSelf())
+                s += c->name() + " ";
         return s;
     }
     Node* root;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "flight/DroneCollision.h"
 #include "flight/DroneMovement.h"
 #include "platform/core/Engine.h"
@@ -10,6 +8,8 @@
 #include "platform/testing/Harness.h"
 #include "scenes/DroneTemplate.h"
 #include "scenes/Scenes.h"
+
+#include <gtest/gtest.h>
 
 namespace avicle::testing {
 

@@ -8,7 +8,13 @@ using avicle::testing::FlightFixture;
 namespace {
 std::string flags(const DroneMovementScript& m) {
     std::string s;
-    for (auto [on, c] : {std::pair{m.W, 'W'}, {m.S, 'S'}, {m.A, 'A'}, {m.D, 'D'}, {m.I, 'I'}, {m.K, 'K'}, {m.J, 'J'},
+    for (auto [on, c] : {std::pair{m.W, 'W'},
+                         {m.S, 'S'},
+                         {m.A, 'A'},
+                         {m.D, 'D'},
+                         {m.I, 'I'},
+                         {m.K, 'K'},
+                         {m.J, 'J'},
                          {m.L, 'L'}})
         if (on) s += c;
     return s;
@@ -84,11 +90,16 @@ TEST_F(FlightFixture, StickTableWithTheRightSticksNegations) {
         {"left vertical backward", "Vertical", -0.5f, false, "S", &DroneMovementScript::Vertical_S, -0.5f},
         {"left horizontal right", "Horizontal", 0.8f, false, "D", &DroneMovementScript::Horizontal_D, 0.8f},
         {"left horizontal left", "Horizontal", -0.8f, false, "A", &DroneMovementScript::Horizontal_A, -0.8f},
-        {"right horizontal turns right", "Horizontal_Right", 0.6f, false, "L", &DroneMovementScript::Horizontal_L, 0.6f},
-        {"right horizontal turns left", "Horizontal_Right", -0.6f, false, "J", &DroneMovementScript::Horizontal_J, -0.6f},
-        {"right vertical pushed down climbs", "Horizontal_UpDown", -0.7f, true, "I", &DroneMovementScript::Vertical_I, 0.7f},
-        {"right vertical pushed up descends", "Horizontal_UpDown", 0.7f, true, "K", &DroneMovementScript::Vertical_K, -0.7f},
-        {"right vertical without analogue climbing", "Horizontal_UpDown", -0.7f, false, "", &DroneMovementScript::Vertical_I, 0.0f},
+        {"right horizontal turns right", "Horizontal_Right", 0.6f, false, "L",
+         &DroneMovementScript::Horizontal_L, 0.6f},
+        {"right horizontal turns left", "Horizontal_Right", -0.6f, false, "J",
+         &DroneMovementScript::Horizontal_J, -0.6f},
+        {"right vertical pushed down climbs", "Horizontal_UpDown", -0.7f, true, "I",
+         &DroneMovementScript::Vertical_I, 0.7f},
+        {"right vertical pushed up descends", "Horizontal_UpDown", 0.7f, true, "K",
+         &DroneMovementScript::Vertical_K, -0.7f},
+        {"right vertical without analogue climbing", "Horizontal_UpDown", -0.7f, false, "",
+         &DroneMovementScript::Vertical_I, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

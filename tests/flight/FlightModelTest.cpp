@@ -1,9 +1,9 @@
-#include <cmath>
-
 #include "FlightFixture.h"
 #include "multiplayer/CheckMultiplayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Euler.h"
+
+#include <cmath>
 
 using namespace engine;
 using namespace avicle;
@@ -28,9 +28,9 @@ TEST_F(FlightFixture, HoverConstantsFollowTheHeldCommands) {
         const char* held;
         double perMass;
     } cases[] = {
-        {"", 9.81},        {"J", 9.81},       {"L", 9.81},         {"W", 9.81001},   {"S", 9.81001},
-        {"WJ", 9.81005},   {"A", 9.81002},    {"D", 9.81002},      {"AL", 9.81002},  {"WA", 9.81002},
-        {"SD", 9.81002},   {"WAJ", 9.81003},  {"SDL", 9.81003},    {"WSA", 9.81001}, {"WSDJ", 9.81003},
+        {"", 9.81},      {"J", 9.81},      {"L", 9.81},      {"W", 9.81001},   {"S", 9.81001},
+        {"WJ", 9.81005}, {"A", 9.81002},   {"D", 9.81002},   {"AL", 9.81002},  {"WA", 9.81002},
+        {"SD", 9.81002}, {"WAJ", 9.81003}, {"SDL", 9.81003}, {"WSA", 9.81001}, {"WSDJ", 9.81003},
     };
     Node& drone = spawnDrone();
     DroneMovement& m = flight(drone);
@@ -78,14 +78,16 @@ TEST_F(FlightFixture, SpeedLevelsOffAtTheCaps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Node& drone = spawnDrone({0, 100, 0});
-        for (KeyCode k : c.keys) h.keyDown(k);
+        for (KeyCode k : c.keys)
+            h.keyDown(k);
         h.seconds(8);
         const float settled = speed(drone);
         h.seconds(2);
         EXPECT_NEAR(speed(drone), c.expected, 0.4f);
         EXPECT_NEAR(speed(drone), settled, 0.05f); // and it stays there
         EXPECT_NEAR(body(drone).velocity().y, 0.0f, 0.05f);
-        for (KeyCode k : c.keys) h.keyUp(k);
+        for (KeyCode k : c.keys)
+            h.keyUp(k);
         h.engine().destroyImmediate(&drone);
         h.frame();
     }
@@ -125,17 +127,20 @@ TEST_F(FlightFixture, ButtonsEaseInAndOutAtTenPerSecond) {
         SCOPED_TRACE(n);
         m.Vertical_W = 0.0f;
         m.W = true;
-        for (int i = 0; i < n; ++i) m.SettingControllerToInputSettings();
+        for (int i = 0; i < n; ++i)
+            m.SettingControllerToInputSettings();
         const float eased = 1.0f - std::pow(1.0f - 10.0f * kDt, static_cast<float>(n));
         EXPECT_NEAR(m.Vertical_W, eased, 1e-5);
         m.W = false;
-        for (int i = 0; i < n; ++i) m.SettingControllerToInputSettings();
+        for (int i = 0; i < n; ++i)
+            m.SettingControllerToInputSettings();
         EXPECT_NEAR(m.Vertical_W, eased * std::pow(1.0f - 10.0f * kDt, static_cast<float>(n)), 1e-5);
     }
     // About two thirds after 0.1 s.
     m.Vertical_W = 0.0f;
     m.W = true;
-    for (int i = 0; i < 5; ++i) m.SettingControllerToInputSettings();
+    for (int i = 0; i < 5; ++i)
+        m.SettingControllerToInputSettings();
     EXPECT_NEAR(m.Vertical_W, 0.67f, 0.005f);
 }
 
@@ -212,7 +217,7 @@ TEST_F(FlightFixture, TheModelTiltsTheBodyStaysLevel) {
     EXPECT_NEAR(bodyEuler.x, 0.0f, 1e-3);
     EXPECT_NEAR(bodyEuler.z, 0.0f, 1e-3);
     const glm::vec3 modelEuler = m.droneObject->localEulerAngles();
-    EXPECT_NEAR(modelEuler.x, 20.0f, 0.5f);         // nose down
+    EXPECT_NEAR(modelEuler.x, 20.0f, 0.5f);          // nose down
     EXPECT_NEAR(modelEuler.z, 360.0f - 20.0f, 0.5f); // rolled by −20
 }
 

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include "main/ScenarioRunner.h"
 
 #include "main/Commands.h"
-#include "main/ScenarioRunner.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Json.h"
 #include "platform/core/Reflection.h"
 #include "platform/testing/Harness.h"
 
+#include <gtest/gtest.h>
+#include <sstream>
+
 using namespace engine;
-using engine::testing::Harness;
 using avicle::ScenarioRunner;
+using engine::testing::Harness;
 
 namespace {
 
@@ -131,7 +131,8 @@ TEST_F(Scenario, SetCallAndExpect) {
 }
 
 TEST_F(Scenario, AFailedExpectExitsOneWithTheLineTheActualAndTheExpected) {
-    EXPECT_EQ(run("scene Bench\nexpect tag:Finish Gauge.speed == 3 0.1\nexpect tag:Finish Gauge.count == 0\n"), 1);
+    EXPECT_EQ(
+        run("scene Bench\nexpect tag:Finish Gauge.speed == 3 0.1\nexpect tag:Finish Gauge.count == 0\n"), 1);
     EXPECT_EQ(err.str(), "t.scenario:2: expect failed: expect tag:Finish Gauge.speed == 3 0.1\n"
                          "  actual:   2.5\n"
                          "  expected: == 3 within 0.1\n");
@@ -150,7 +151,8 @@ TEST_F(Scenario, ScriptErrorsExitTwoAndNameTheLine) {
         {"scene Bench\nget tag:Finish Rotor.speed\n", "t.scenario:2: no component Rotor on 'tag:Finish'"},
         {"scene Bench\nset tag:Finish Gauge.count many\n", "t.scenario:2: bad number: many"},
         {"scene Bench\nframes ten\n", "t.scenario:2: bad number 'ten'"},
-        {"scene Bench\nset tag:Finish Gauge.count\n", "t.scenario:2: missing argument: set PATH COMPONENT.FIELD VALUE"},
+        {"scene Bench\nset tag:Finish Gauge.count\n",
+         "t.scenario:2: missing argument: set PATH COMPONENT.FIELD VALUE"},
         {"scene Bench\nkey down\n", "t.scenario:2: missing argument: key down|up|tap NAME"},
         {"scene Bench\nkey down Q7\n", "t.scenario:2: unknown key 'Q7'"},
         {"scene Nowhere\n", "t.scenario:1: unknown scene 'Nowhere'; registered scenes: Bench, Other"},

@@ -7,9 +7,13 @@ namespace engine {
 
 void Component::reflect(Reflector&) {}
 
-Engine& Component::engine() const { return node_->engine(); }
+Engine& Component::engine() const {
+    return node_->engine();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !isDestroyed() && node_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !isDestroyed() && node_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled || isDestroyed()) return;
@@ -35,7 +39,11 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return engine().routines().start(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { engine().routines().stop(handle); }
-void Component::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Component::stopRoutine(RoutineHandle handle) {
+    engine().routines().stop(handle);
+}
+void Component::stopAllRoutines() {
+    engine().routines().stopAll(*this);
+}
 
 } // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string_view>
-#include <type_traits>
-
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+
+#include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -16,11 +16,13 @@ struct Collision;
 
 // Declares a component's class name, the name by which scenes, scripts and the component
 // registry know it.
-#define ENGINE_COMPONENT(ClassName)                                                                  \
-public:                                                                                              \
-    static constexpr std::string_view kClassName = #ClassName;                                       \
-    std::string_view className() const override { return kClassName; }                               \
-                                                                                                     \
+#define ENGINE_COMPONENT(ClassName)                                                                          \
+public:                                                                                                      \
+    static constexpr std::string_view kClassName = #ClassName;                                               \
+    std::string_view className() const override {                                                            \
+        return kClassName;                                                                                   \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 // Which per-frame callbacks a class overrides, so that the frame loop only calls those.
@@ -73,8 +75,7 @@ public:
     void stopAllRoutines();
 
     // --- conveniences on the node ---------------------------------------------------------
-    template <class T>
-    T* getComponent() const;
+    template <class T> T* getComponent() const;
 
     unsigned callbackBits() const { return callbacks_; }
 
@@ -91,11 +92,11 @@ private:
 };
 
 namespace detail {
-template <class T>
-constexpr unsigned callbackBitsOf() {
+template <class T> constexpr unsigned callbackBitsOf() {
     unsigned bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kCallsUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        bits |= kCallsFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kCallsLateUpdate;
     return bits;
 }

@@ -20,7 +20,8 @@ const ComponentRegistry::Entry* ComponentRegistry::find(std::string_view name) c
 
 std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, e] : entries_) out.push_back(name);
+    for (const auto& [name, e] : entries_)
+        out.push_back(name);
     return out;
 }
 

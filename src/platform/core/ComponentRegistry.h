@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/Component.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Component.h"
 
 namespace engine {
 
@@ -24,10 +24,11 @@ public:
 
     static ComponentRegistry& global();
 
-    template <class T>
-    void add() {
-        add(std::string(T::kClassName), [] { return std::unique_ptr<Component>(new T()); },
-            [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, detail::callbackBitsOf<T>());
+    template <class T> void add() {
+        add(
+            std::string(T::kClassName), [] { return std::unique_ptr<Component>(new T()); },
+            [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+            detail::callbackBitsOf<T>());
     }
     void add(std::string name, std::function<std::unique_ptr<Component>()> create,
              bool (*isInstance)(const Component*), unsigned callbacks);

@@ -1,12 +1,12 @@
 #include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <exception>
-#include <unordered_map>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldSnapshot.h"
 #include "platform/core/Reflection.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
 
 namespace engine {
 
@@ -16,11 +16,11 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;
 } // namespace
 
 Engine::Engine(EngineOptions options)
-    : paths_(std::move(options.paths)),
-      scenes_(options.scenes ? options.scenes : &SceneRegistry::global()) {
+    : paths_(std::move(options.paths)), scenes_(options.scenes ? options.scenes : &SceneRegistry::global()) {
     previous_ = currentEngine;
     currentEngine = this;
-    settings_ = options.settings ? std::move(options.settings) : SettingsStore::open(paths_.settingsFile(), log_);
+    settings_ =
+        options.settings ? std::move(options.settings) : SettingsStore::open(paths_.settingsFile(), log_);
     resources_ = std::make_unique<ResourceStore>(*this);
     active_ = std::make_unique<Scene>(*this, "", -1, true);
     kept_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
@@ -34,7 +34,8 @@ Engine::~Engine() {
     routines_.stopEverything();
     // Scenes go first, while the modules their components talk to still exist.
     for (Scene* s : {active_.get(), kept_.get()})
-        while (!s->roots_.empty()) destroyNodeNow(*s->roots_.back());
+        while (!s->roots_.empty())
+            destroyNodeNow(*s->roots_.back());
     active_.reset();
     kept_.reset();
     staging_.reset();
@@ -45,8 +46,12 @@ Engine::~Engine() {
     currentEngine = saved == this ? previous_ : saved;
 }
 
-Engine* Engine::current() { return currentEngine; }
-void Engine::makeCurrent() { currentEngine = this; }
+Engine* Engine::current() {
+    return currentEngine;
+}
+void Engine::makeCurrent() {
+    currentEngine = this;
+}
 
 // --- modules ---------------------------------------------------------------------------------
 
@@ -99,7 +104,8 @@ void Engine::frame(double dt) {
 
     // 4. this frame's input
     phase_ = Phase::Input;
-    for (EngineModule* m : moduleOrder_) m->onInputAdvance();
+    for (EngineModule* m : moduleOrder_)
+        m->onInputAdvance();
 
     // 5. Update, routines, tweens
     phase_ = Phase::Update;
@@ -111,7 +117,8 @@ void Engine::frame(double dt) {
                 safely(*c, "Update", [c] { c->Update(); });
     }
     routines_.resumeAfterUpdate(time_);
-    for (EngineModule* m : moduleOrder_) m->onUpdate();
+    for (EngineModule* m : moduleOrder_)
+        m->onUpdate();
 
     // 6. LateUpdate, then layout and sizing
     phase_ = Phase::LateUpdate;
@@ -122,14 +129,17 @@ void Engine::frame(double dt) {
             if (c->started_ && c->enabled_ && !c->isDestroyed() && c->node_->activeInHierarchy_)
                 safely(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
-    for (EngineModule* m : moduleOrder_) m->onLateUpdate();
+    for (EngineModule* m : moduleOrder_)
+        m->onLateUpdate();
 
     // 7. drawing, then the end of the frame
     phase_ = Phase::Render;
-    for (EngineModule* m : moduleOrder_) m->onRender();
+    for (EngineModule* m : moduleOrder_)
+        m->onRender();
     phase_ = Phase::EndOfFrame;
     routines_.resumeEndOfFrame(time_);
-    for (EngineModule* m : moduleOrder_) m->onEndOfFrame();
+    for (EngineModule* m : moduleOrder_)
+        m->onEndOfFrame();
 
     // 8. deferred destroys
     phase_ = Phase::Destroy;
@@ -147,7 +157,8 @@ void Engine::runFixedStep() {
     for (Component* c : list)
         if (c->started_ && c->enabled_ && !c->isDestroyed() && c->node_->activeInHierarchy_)
             safely(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    for (EngineModule* m : moduleOrder_) m->onFixedStep();
+    for (EngineModule* m : moduleOrder_)
+        m->onFixedStep();
     time_.inFixedStep = false;
 }
 
@@ -177,13 +188,15 @@ void Engine::rebuildOrder() {
     std::vector<Component*> all;
     std::vector<Node*> stack;
     for (Scene* scene : {active_.get(), kept_.get()}) {
-        for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
             for (const auto& c : n->components_)
                 if (c->callbacks_ && !c->isDestroyed()) all.push_back(c.get());
-            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+                stack.push_back(it->get());
         }
     }
     std::stable_sort(all.begin(), all.end(),
@@ -200,7 +213,8 @@ void Engine::rebuildOrder() {
 
 bool Engine::loadScene(std::string_view name) {
     if (!scenes_->find(name)) {
-        log_.write(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build");
+        log_.write(LogLevel::Error, "Scene '" + std::string(name) +
+                                        "' couldn't be loaded because it has not been added to the build");
         return false;
     }
     pendingLoad_ = std::string(name);
@@ -209,7 +223,8 @@ bool Engine::loadScene(std::string_view name) {
 
 bool Engine::loadScene(int buildIndex) {
     if (!scenes_->find(buildIndex)) {
-        log_.write(LogLevel::Error, "Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it has not been added to the build");
+        log_.write(LogLevel::Error, "Scene with build index " + std::to_string(buildIndex) +
+                                        " couldn't be loaded because it has not been added to the build");
         return false;
     }
     pendingLoad_ = buildIndex;
@@ -219,7 +234,8 @@ bool Engine::loadScene(int buildIndex) {
 bool Engine::loadSceneNow(std::string_view name) {
     const SceneRegistry::Entry* entry = scenes_->find(name);
     if (!entry) {
-        log_.write(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build");
+        log_.write(LogLevel::Error, "Scene '" + std::string(name) +
+                                        "' couldn't be loaded because it has not been added to the build");
         return false;
     }
     pendingLoad_.reset();
@@ -240,10 +256,13 @@ void Engine::runSceneLoad() {
 void Engine::replaceScene(const SceneRegistry::Entry& entry) {
     const Phase saved = phase_;
     phase_ = Phase::SceneLoad;
-    for (EngineModule* m : moduleOrder_) m->onSceneUnloading(*active_);
-    while (!active_->roots_.empty()) destroyNodeNow(*active_->roots_.back());
-    deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(), [](const Deferred& d) { return !d.target; }),
-                    deferred_.end());
+    for (EngineModule* m : moduleOrder_)
+        m->onSceneUnloading(*active_);
+    while (!active_->roots_.empty())
+        destroyNodeNow(*active_->roots_.back());
+    deferred_.erase(
+        std::remove_if(deferred_.begin(), deferred_.end(), [](const Deferred& d) { return !d.target; }),
+        deferred_.end());
 
     active_ = std::make_unique<Scene>(*this, entry.name, entry.buildIndex, false);
     try {
@@ -253,9 +272,11 @@ void Engine::replaceScene(const SceneRegistry::Entry& entry) {
     }
     // The scene goes live: creation and enable callbacks in scene order.
     active_->live_ = true;
-    for (std::size_t i = 0; i < active_->roots_.size(); ++i) active_->roots_[i]->refreshActiveInHierarchy(true);
+    for (std::size_t i = 0; i < active_->roots_.size(); ++i)
+        active_->roots_[i]->refreshActiveInHierarchy(true);
     orderDirty_ = true;
-    for (EngineModule* m : moduleOrder_) m->onSceneLoaded(*active_);
+    for (EngineModule* m : moduleOrder_)
+        m->onSceneLoaded(*active_);
     phase_ = saved;
     flushGraveyard();
 }
@@ -302,10 +323,12 @@ Node* Engine::findByName(std::string_view name, bool includeInactive) const {
 }
 
 Node* Engine::findByPath(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const Scene* scene : {active_.get(), kept_.get()})
         for (const auto& root : scene->roots_) {
             if (root->isDestroyed() || root->name() != first) continue;
@@ -345,7 +368,8 @@ struct CopyPlan {
 };
 
 Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& plan) {
-    Node& copy = parent ? parent->addChild(original.name()) : engine.stagingScene().createNode(original.name());
+    Node& copy =
+        parent ? parent->addChild(original.name()) : engine.stagingScene().createNode(original.name());
     copy.setTag(original.tag());
     copy.setLayer(original.layer());
     copy.setActive(original.activeSelf());
@@ -398,7 +422,8 @@ Node& Engine::instantiate(const Node& original, Node* parent) {
     return copy;
 }
 
-Node& Engine::instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+Node& Engine::instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation,
+                          Node* parent) {
     Node& copy = instantiate(original, parent);
     copy.setPosition(position);
     copy.setRotation(rotation);
@@ -453,7 +478,8 @@ void Engine::callDisableAndDestroy(Node& node, bool active) {
 namespace {
 void collectSubtree(Node& n, std::vector<Node*>& out) {
     out.push_back(&n);
-    for (const auto& c : n.children()) collectSubtree(*c, out);
+    for (const auto& c : n.children())
+        collectSubtree(*c, out);
 }
 } // namespace
 
@@ -461,7 +487,8 @@ void Engine::destroyNodeNow(Node& node) {
     if (node.isDestroyed()) return;
     std::vector<Node*> subtree;
     collectSubtree(node, subtree);
-    for (Node* n : subtree) n->destroyPending_ = true;
+    for (Node* n : subtree)
+        n->destroyPending_ = true;
 
     callDisableAndDestroy(node, node.activeInHierarchy_);
     for (Node* n : subtree)
@@ -503,7 +530,8 @@ void Engine::destroyComponentNow(Component& c) {
     routines_.stopAll(c);
     c.markDestroyed();
     Node& n = *c.node_;
-    auto it = std::find_if(n.components_.begin(), n.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    auto it = std::find_if(n.components_.begin(), n.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
     if (it != n.components_.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         n.components_.erase(it);
@@ -526,16 +554,30 @@ void Engine::flushGraveyard() {
 
 // --- facades ---------------------------------------------------------------------------------
 
-void destroy(Object* object, float delay) { Engine::current()->destroy(object, delay); }
-void destroyImmediate(Object* object) { Engine::current()->destroyImmediate(object); }
-Node& instantiate(const Node& original, Node* parent) { return Engine::current()->instantiate(original, parent); }
+void destroy(Object* object, float delay) {
+    Engine::current()->destroy(object, delay);
+}
+void destroyImmediate(Object* object) {
+    Engine::current()->destroyImmediate(object);
+}
+Node& instantiate(const Node& original, Node* parent) {
+    return Engine::current()->instantiate(original, parent);
+}
 Node& instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
     return Engine::current()->instantiate(original, position, rotation, parent);
 }
 
-void SceneManager::loadScene(std::string_view name) { Engine::current()->loadScene(name); }
-void SceneManager::loadScene(int buildIndex) { Engine::current()->loadScene(buildIndex); }
-std::string SceneManager::activeSceneName() { return Engine::current()->activeSceneName(); }
-void SceneManager::keepOnLoad(Node& node) { Engine::current()->keepOnLoad(node); }
+void SceneManager::loadScene(std::string_view name) {
+    Engine::current()->loadScene(name);
+}
+void SceneManager::loadScene(int buildIndex) {
+    Engine::current()->loadScene(buildIndex);
+}
+std::string SceneManager::activeSceneName() {
+    return Engine::current()->activeSceneName();
+}
+void SceneManager::keepOnLoad(Node& node) {
+    Engine::current()->keepOnLoad(node);
+}
 
 } // namespace engine

@@ -1,16 +1,5 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include <exception>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <variant>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
@@ -22,6 +11,16 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Time.h"
+
+#include <exception>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -48,7 +47,18 @@ public:
     // --- the frame loop -------------------------------------------------------------------
     // One frame of `dt` seconds of real time.
     void frame(double dt);
-    enum class Phase { Idle, SceneLoad, Start, Physics, Input, Update, LateUpdate, Render, EndOfFrame, Destroy };
+    enum class Phase {
+        Idle,
+        SceneLoad,
+        Start,
+        Physics,
+        Input,
+        Update,
+        LateUpdate,
+        Render,
+        EndOfFrame,
+        Destroy
+    };
     Phase phase() const { return phase_; }
 
     // --- scenes ---------------------------------------------------------------------------
@@ -73,13 +83,10 @@ public:
     Node* findByPath(std::string_view path) const;
     Node* findWithTag(std::string_view tag) const;
     std::vector<Node*> findAllWithTag(std::string_view tag) const;
-    template <class T>
-    T* findObjectOfType(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* findObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
     // Every node depth first, scene roots in order; `fn` returns false to stop.
-    template <class Fn>
-    void forEachNode(Fn fn, bool includeInactive = true) const;
+    template <class Fn> void forEachNode(Fn fn, bool includeInactive = true) const;
 
     // --- copies and destruction -----------------------------------------------------------
     // A deep copy named "<name>(Clone)"; references into the copied tree point at the copies.
@@ -101,10 +108,8 @@ public:
     RandomSource& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
 
-    template <class M>
-    M& module();
-    template <class M>
-    M* findModule() const;
+    template <class M> M& module();
+    template <class M> M* findModule() const;
 
     // The scene order changed (nodes or components added, moved or removed).
     void hierarchyChanged() { orderDirty_ = true; }
@@ -127,8 +132,7 @@ private:
     void destroyNodeNow(Node& node);
     void destroyComponentNow(Component& c);
     void callDisableAndDestroy(Node& node, bool active);
-    template <class Fn>
-    void safely(Component& c, const char* what, Fn fn);
+    template <class Fn> void safely(Component& c, const char* what, Fn fn);
     std::size_t moduleSlot(std::size_t typeSlot);
     void addModule(std::size_t slot, std::unique_ptr<EngineModule> module);
 
@@ -181,31 +185,27 @@ public:
 
 namespace detail {
 std::size_t nextModuleTypeSlot();
-template <class M>
-std::size_t moduleTypeSlot() {
+template <class M> std::size_t moduleTypeSlot() {
     static const std::size_t slot = nextModuleTypeSlot();
     return slot;
 }
 } // namespace detail
 
-template <class M>
-M& Engine::module() {
+template <class M> M& Engine::module() {
     const std::size_t slot = detail::moduleTypeSlot<M>();
     if (slot < modules_.size() && modules_[slot]) return static_cast<M&>(*modules_[slot]);
     addModule(slot, std::make_unique<M>(*this));
     return static_cast<M&>(*modules_[slot]);
 }
 
-template <class M>
-M* Engine::findModule() const {
+template <class M> M* Engine::findModule() const {
     const std::size_t slot = detail::moduleTypeSlot<M>();
     if (slot < modules_.size()) return static_cast<M*>(modules_[slot].get());
     return nullptr;
 }
 
 // Runs a component's callback; an error it throws is logged and goes no further.
-template <class Fn>
-void Engine::safely(Component& c, const char* what, Fn fn) {
+template <class Fn> void Engine::safely(Component& c, const char* what, Fn fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -215,16 +215,15 @@ void Engine::safely(Component& c, const char* what, Fn fn) {
     }
 }
 
-template <class T>
-std::shared_ptr<T> Resources::load(std::string_view path) {
+template <class T> std::shared_ptr<T> Resources::load(std::string_view path) {
     return Engine::current()->resources().load<T>(path);
 }
 
-template <class Fn>
-void Engine::forEachNode(Fn fn, bool includeInactive) const {
+template <class Fn> void Engine::forEachNode(Fn fn, bool includeInactive) const {
     std::vector<Node*> stack;
     for (const Scene* scene : {active_.get(), kept_.get()}) {
-        for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it) stack.push_back(it->get());
+        for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
@@ -232,13 +231,13 @@ void Engine::forEachNode(Fn fn, bool includeInactive) const {
             if (!includeInactive && !n->activeInHierarchy()) continue;
             if (!fn(*n)) return;
             const auto& kids = n->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back(it->get());
         }
     }
 }
 
-template <class T>
-T* Engine::findObjectOfType(bool includeInactive) const {
+template <class T> T* Engine::findObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     forEachNode(
         [&](Node& n) {
@@ -249,12 +248,12 @@ T* Engine::findObjectOfType(bool includeInactive) const {
     return found;
 }
 
-template <class T>
-std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     forEachNode(
         [&](Node& n) {
-            for (T* t : n.getComponents<T>()) out.push_back(t);
+            for (T* t : n.getComponents<T>())
+                out.push_back(t);
             return true;
         },
         includeInactive);

@@ -1,24 +1,22 @@
 #pragma once
 
+#include "platform/core/Object.h"
+
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/core/Object.h"
-
 namespace engine {
 
 // A list of listeners called in the order they were added. A listener added twice runs twice;
 // removal by identity (target object and method) takes one occurrence off.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Fn = std::function<void(Args...)>;
 
     // A member function of an object. An engine object that has been destroyed is skipped.
-    template <class C>
-    void add(C* target, void (C::*method)(Args...)) {
+    template <class C> void add(C* target, void (C::*method)(Args...)) {
         Listener l;
         l.target = target;
         std::memcpy(l.methodKey, &method, sizeof(method));
@@ -38,8 +36,7 @@ public:
     }
     void add(Fn fn) { add(nullptr, std::move(fn)); }
 
-    template <class C>
-    void remove(C* target, void (C::*method)(Args...)) {
+    template <class C> void remove(C* target, void (C::*method)(Args...)) {
         purgeDead();
         for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
             if (it->target == target && it->methodSize == sizeof(method) &&

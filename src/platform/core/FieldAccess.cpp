@@ -1,12 +1,12 @@
 #include "platform/core/FieldAccess.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "platform/core/Component.h"
 #include "platform/core/FieldSnapshot.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Euler.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace engine {
 
@@ -14,7 +14,8 @@ namespace {
 
 Json vectorJson(const float* c, int n) {
     Json::Array a;
-    for (int i = 0; i < n; ++i) a.emplace_back(static_cast<double>(c[i]));
+    for (int i = 0; i < n; ++i)
+        a.emplace_back(static_cast<double>(c[i]));
     return Json(std::move(a));
 }
 
@@ -40,10 +41,13 @@ public:
         const glm::vec3 e = math::toEuler(q);
         add(n, vectorJson(&e.x, 3));
     }
-    void visitRef(std::string_view n, RefBase& ref, const RefType&) override { add(n, refJson(ref.object())); }
+    void visitRef(std::string_view n, RefBase& ref, const RefType&) override {
+        add(n, refJson(ref.object()));
+    }
     void visitList(std::string_view n, ListAccess& list) override {
         stack_.push_back({true, {}, {}});
-        for (std::size_t i = 0; i < list.size(); ++i) list.element(*this, i);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list.element(*this, i);
         Json value(std::move(stack_.back().array));
         stack_.pop_back();
         add(n, std::move(value));
@@ -92,8 +96,10 @@ int componentIndex(std::string_view s) {
 }
 
 bool parseNumber(std::string_view t, double& out) {
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out);
@@ -114,7 +120,8 @@ bool parseNumbers(std::string_view text, std::vector<double>& out) {
         if (c == ',') c = ' ';
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') ++i;
+        while (i < s.size() && s[i] == ' ')
+            ++i;
         if (i >= s.size()) break;
         std::size_t j = s.find(' ', i);
         if (j == std::string::npos) j = s.size();
@@ -190,7 +197,8 @@ public:
             error = "expected " + std::to_string(count) + " numbers: " + std::string(text_);
             return;
         }
-        for (int i = 0; i < count; ++i) c[i] = static_cast<float>(nums[i]);
+        for (int i = 0; i < count; ++i)
+            c[i] = static_cast<float>(nums[i]);
     }
     void visitQuat(std::string_view n, glm::quat& q) override {
         if (!match(n) || !leaf()) return;
@@ -271,8 +279,8 @@ private:
     // A list element has no name; any other field must be the next segment of the path. Only
     // the fields of the structure being descended into are compared at that depth.
     bool match(std::string_view name) {
-        const bool hit = listElement_ || (inList_ ? name.empty()
-                                                  : depth_ < path_.size() && name == path_[depth_]);
+        const bool hit =
+            listElement_ || (inList_ ? name.empty() : depth_ < path_.size() && name == path_[depth_]);
         if (hit) {
             found = true;
             inList_ = false;
@@ -416,19 +424,35 @@ std::optional<Json> readNodeField(const Node& n, std::string_view field) {
     const std::string_view head = field.substr(0, dot);
     const std::string_view rest = dot == std::string_view::npos ? std::string_view{} : field.substr(dot + 1);
     Json v;
-    if (head == "name") v = Json(n.name());
-    else if (head == "tag") v = Json(n.tag());
-    else if (head == "layer") v = Json(n.layer());
-    else if (head == "active") v = Json(n.activeInHierarchy());
-    else if (head == "activeSelf") v = Json(n.activeSelf());
-    else if (head == "position") { const glm::vec3 p = n.position(); v = vectorJson(&p.x, 3); }
-    else if (head == "localPosition") v = vectorJson(&n.localPosition().x, 3);
-    else if (head == "eulerAngles") { const glm::vec3 e = n.eulerAngles(); v = vectorJson(&e.x, 3); }
-    else if (head == "localEulerAngles") { const glm::vec3 e = n.localEulerAngles(); v = vectorJson(&e.x, 3); }
-    else if (head == "localScale") v = vectorJson(&n.localScale().x, 3);
-    else if (head == "siblingIndex") v = Json(n.siblingIndex());
-    else if (head == "childCount") v = Json(static_cast<int>(n.childCount()));
-    else return std::nullopt;
+    if (head == "name")
+        v = Json(n.name());
+    else if (head == "tag")
+        v = Json(n.tag());
+    else if (head == "layer")
+        v = Json(n.layer());
+    else if (head == "active")
+        v = Json(n.activeInHierarchy());
+    else if (head == "activeSelf")
+        v = Json(n.activeSelf());
+    else if (head == "position") {
+        const glm::vec3 p = n.position();
+        v = vectorJson(&p.x, 3);
+    } else if (head == "localPosition")
+        v = vectorJson(&n.localPosition().x, 3);
+    else if (head == "eulerAngles") {
+        const glm::vec3 e = n.eulerAngles();
+        v = vectorJson(&e.x, 3);
+    } else if (head == "localEulerAngles") {
+        const glm::vec3 e = n.localEulerAngles();
+        v = vectorJson(&e.x, 3);
+    } else if (head == "localScale")
+        v = vectorJson(&n.localScale().x, 3);
+    else if (head == "siblingIndex")
+        v = Json(n.siblingIndex());
+    else if (head == "childCount")
+        v = Json(static_cast<int>(n.childCount()));
+    else
+        return std::nullopt;
     return navigate(v, rest);
 }
 
@@ -443,20 +467,32 @@ bool writeNodeField(Node& n, std::string_view field, std::string_view text, std:
         return true;
     };
     glm::vec3 v;
-    if (field == "name") n.setName(unquote(text));
-    else if (field == "tag") n.setTag(unquote(text));
+    if (field == "name")
+        n.setName(unquote(text));
+    else if (field == "tag")
+        n.setTag(unquote(text));
     else if (field == "active" || field == "activeSelf") {
         if (text != "true" && text != "false") {
             error = "not a truth value: " + std::string(text);
             return false;
         }
         n.setActive(text == "true");
-    } else if (field == "position") { if (!vec3(v)) return false; n.setPosition(v); }
-    else if (field == "localPosition") { if (!vec3(v)) return false; n.setLocalPosition(v); }
-    else if (field == "eulerAngles") { if (!vec3(v)) return false; n.setEulerAngles(v); }
-    else if (field == "localEulerAngles") { if (!vec3(v)) return false; n.setLocalEulerAngles(v); }
-    else if (field == "localScale") { if (!vec3(v)) return false; n.setLocalScale(v); }
-    else if (field == "siblingIndex") {
+    } else if (field == "position") {
+        if (!vec3(v)) return false;
+        n.setPosition(v);
+    } else if (field == "localPosition") {
+        if (!vec3(v)) return false;
+        n.setLocalPosition(v);
+    } else if (field == "eulerAngles") {
+        if (!vec3(v)) return false;
+        n.setEulerAngles(v);
+    } else if (field == "localEulerAngles") {
+        if (!vec3(v)) return false;
+        n.setLocalEulerAngles(v);
+    } else if (field == "localScale") {
+        if (!vec3(v)) return false;
+        n.setLocalScale(v);
+    } else if (field == "siblingIndex") {
         double d;
         if (!parseNumber(text, d)) {
             error = "bad number: " + std::string(text);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/Json.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Json.h"
 
 namespace engine {
 

@@ -24,7 +24,8 @@ public:
     void visitText(std::string_view, std::string& v) override { out_.emplace_back(v); }
     void visitVector(std::string_view, float* c, int n) override {
         glm::vec4 v(0.0f);
-        for (int i = 0; i < n; ++i) v[i] = c[i];
+        for (int i = 0; i < n; ++i)
+            v[i] = c[i];
         out_.emplace_back(v);
     }
     void visitQuat(std::string_view, glm::quat& q) override { out_.emplace_back(q); }
@@ -33,7 +34,8 @@ public:
     }
     void visitList(std::string_view, ListAccess& list) override {
         out_.emplace_back(FieldSnapshot::ListSize{list.size()});
-        for (std::size_t i = 0; i < list.size(); ++i) list.element(*this, i);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list.element(*this, i);
     }
     void visitStruct(std::string_view, StructAccess& s) override { s.fields(*this); }
 
@@ -52,7 +54,8 @@ public:
     void visitVector(std::string_view, float* c, int n) override {
         glm::vec4 v(0.0f);
         if (take(v))
-            for (int i = 0; i < n; ++i) c[i] = v[i];
+            for (int i = 0; i < n; ++i)
+                c[i] = v[i];
     }
     void visitQuat(std::string_view, glm::quat& q) override { take(q); }
     void visitRef(std::string_view, RefBase& ref, const RefType& type) override {
@@ -65,13 +68,13 @@ public:
         FieldSnapshot::ListSize size{0};
         if (!take(size)) return;
         list.resize(size.size);
-        for (std::size_t i = 0; i < size.size; ++i) list.element(*this, i);
+        for (std::size_t i = 0; i < size.size; ++i)
+            list.element(*this, i);
     }
     void visitStruct(std::string_view, StructAccess& s) override { s.fields(*this); }
 
 private:
-    template <class T>
-    bool take(T& out) {
+    template <class T> bool take(T& out) {
         if (next_ >= in_.size()) return false;
         if (const T* v = std::get_if<T>(&in_[next_])) {
             out = *v;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,7 +24,8 @@ public:
     struct ListSize {
         std::size_t size;
     };
-    using Value = std::variant<bool, std::int64_t, double, std::string, glm::vec4, glm::quat, RefValue, ListSize>;
+    using Value =
+        std::variant<bool, std::int64_t, double, std::string, glm::vec4, glm::quat, RefValue, ListSize>;
 
     static FieldSnapshot of(Component& c);
     void applyTo(Component& c, const std::function<Object*(Object*)>& remap) const;

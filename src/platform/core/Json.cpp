@@ -31,11 +31,21 @@ void writeString(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -68,7 +78,8 @@ void Json::write(std::string& out, int indent, int depth) const {
         const Array& a = asArray();
         // Short arrays of numbers (vectors) stay on one line.
         bool flat = a.size() <= 4;
-        for (const Json& e : a) flat = flat && (e.isNumber() || e.isBool() || e.isNull());
+        for (const Json& e : a)
+            flat = flat && (e.isNumber() || e.isBool() || e.isNull());
         out += '[';
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (i) out += indent >= 0 && flat ? ", " : ",";
@@ -118,7 +129,8 @@ public:
 
 private:
     void skip() {
-        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) ++i_;
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r'))
+            ++i_;
     }
     bool literal(std::string_view word) {
         if (t_.substr(i_, word.size()) != word) return false;
@@ -131,15 +143,21 @@ private:
         std::optional<Json> out;
         if (i_ >= t_.size()) return std::nullopt;
         const char c = t_[i_];
-        if (c == '{') out = object();
-        else if (c == '[') out = array();
+        if (c == '{')
+            out = object();
+        else if (c == '[')
+            out = array();
         else if (c == '"') {
             auto s = string();
             if (s) out = Json(*s);
-        } else if (literal("true")) out = Json(true);
-        else if (literal("false")) out = Json(false);
-        else if (literal("null")) out = Json(nullptr);
-        else out = number();
+        } else if (literal("true"))
+            out = Json(true);
+        else if (literal("false"))
+            out = Json(false);
+        else if (literal("null"))
+            out = Json(nullptr);
+        else
+            out = number();
         --depth_;
         return out;
     }
@@ -162,15 +180,22 @@ private:
                 if (i_ >= t_.size()) return std::nullopt;
                 const char e = t_[i_++];
                 switch (e) {
-                case 'n': s += '\n'; break;
-                case 't': s += '\t'; break;
-                case 'r': s += '\r'; break;
+                case 'n':
+                    s += '\n';
+                    break;
+                case 't':
+                    s += '\t';
+                    break;
+                case 'r':
+                    s += '\r';
+                    break;
                 case 'u': {
                     if (i_ + 4 > t_.size()) return std::nullopt;
                     unsigned code = 0;
                     std::from_chars(t_.data() + i_, t_.data() + i_ + 4, code, 16);
                     i_ += 4;
-                    if (code < 0x80) s += static_cast<char>(code);
+                    if (code < 0x80)
+                        s += static_cast<char>(code);
                     else if (code < 0x800) {
                         s += static_cast<char>(0xC0 | (code >> 6));
                         s += static_cast<char>(0x80 | (code & 0x3F));
@@ -181,7 +206,8 @@ private:
                     }
                     break;
                 }
-                default: s += e;
+                default:
+                    s += e;
                 }
             } else {
                 s += c;
@@ -252,6 +278,8 @@ private:
 };
 } // namespace
 
-std::optional<Json> Json::parse(std::string_view text) { return Parser(text).document(); }
+std::optional<Json> Json::parse(std::string_view text) {
+    return Parser(text).document();
+}
 
 } // namespace engine

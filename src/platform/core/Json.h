@@ -51,7 +51,8 @@ public:
 
 private:
     void write(std::string& out, int indent, int depth) const;
-    std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>> v_;
+    std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>>
+        v_;
 };
 
 // The shortest text that reads back as the same number; whole numbers without a fraction.

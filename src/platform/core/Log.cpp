@@ -1,9 +1,9 @@
 #include "platform/core/Log.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 #include <cstdio>
-
-#include "platform/core/Engine.h"
 
 namespace engine {
 
@@ -20,7 +20,8 @@ void Log::write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
     // Long runs keep the recent lines only.
     if (lines_.size() > 100000) lines_.erase(lines_.begin(), lines_.begin() + 50000);
-    for (const auto& [id, sink] : sinks_) sink(level, text);
+    for (const auto& [id, sink] : sinks_)
+        sink(level, text);
 }
 
 bool Log::contains(std::string_view text) const {
@@ -41,8 +42,14 @@ void writeCurrent(LogLevel level, std::string_view text) {
 }
 } // namespace
 
-void Debug::log(std::string_view text) { writeCurrent(LogLevel::Info, text); }
-void Debug::logWarning(std::string_view text) { writeCurrent(LogLevel::Warning, text); }
-void Debug::logError(std::string_view text) { writeCurrent(LogLevel::Error, text); }
+void Debug::log(std::string_view text) {
+    writeCurrent(LogLevel::Info, text);
+}
+void Debug::logWarning(std::string_view text) {
+    writeCurrent(LogLevel::Warning, text);
+}
+void Debug::logError(std::string_view text) {
+    writeCurrent(LogLevel::Error, text);
+}
 
 } // namespace engine

@@ -1,12 +1,11 @@
 #include "platform/core/Node.h"
 
-#include <algorithm>
-
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Euler.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -14,7 +13,9 @@ namespace {
 RectHook rectHook = nullptr;
 } // namespace
 
-void Node::setRectHook(RectHook hook) { rectHook = hook; }
+void Node::setRectHook(RectHook hook) {
+    rectHook = hook;
+}
 
 Node::Node(Engine& engine, Scene* scene, std::string name) : engine_(&engine), scene_(scene) {
     name_ = std::move(name);
@@ -54,7 +55,8 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
                 if (!activeInHierarchy_) return;
             }
         }
-        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy(true);
+        for (std::size_t i = 0; i < children_.size(); ++i)
+            children_[i]->refreshActiveInHierarchy(true);
     } else {
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
@@ -65,7 +67,8 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
             c->stopAllRoutines();
         }
         activeInHierarchy_ = false;
-        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy(false);
+        for (std::size_t i = 0; i < children_.size(); ++i)
+            children_[i]->refreshActiveInHierarchy(false);
     }
 }
 
@@ -73,19 +76,24 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
 
 Node* Node::root() {
     Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return n;
 }
 
-Node* Node::child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+Node* Node::child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
 
-Node& Node::addChild(std::string name) { return engine_->createNode(std::move(name), this); }
+Node& Node::addChild(std::string name) {
+    return engine_->createNode(std::move(name), this);
+}
 
 void Node::setParent(Node* newParent, bool worldPositionStays) {
     if (newParent && (newParent == this || newParent->isChildOf(*this))) return; // no cycles
     // A root of the kept nodes stays there; any other root goes to the active scene.
-    Scene* targetScene = newParent ? newParent->scene_
-                         : (scene_ == &engine_->keptScene() ? scene_ : &engine_->activeScene());
+    Scene* targetScene =
+        newParent ? newParent->scene_ : (scene_ == &engine_->keptScene() ? scene_ : &engine_->activeScene());
     if (newParent == parent_ && targetScene == scene_) return;
 
     Node* const formerParent = parent_;
@@ -126,7 +134,8 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
 
 void Node::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->setSceneRecursive(scene);
+    for (auto& c : children_)
+        c->setSceneRecursive(scene);
 }
 
 int Node::siblingIndex() const {
@@ -150,8 +159,12 @@ void Node::setSiblingIndex(int index) {
     rectChanged();
 }
 
-void Node::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void Node::setAsFirstSibling() { setSiblingIndex(0); }
+void Node::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
+void Node::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 bool Node::isChildOf(const Node& ancestor) const {
     for (const Node* n = this; n; n = n->parent_)
@@ -181,7 +194,8 @@ Node* Node::find(std::string_view path) const {
 
 std::string Node::path() const {
     std::string p = name_;
-    for (const Node* n = parent_; n; n = n->parent_) p = n->name_ + "/" + p;
+    for (const Node* n = parent_; n; n = n->parent_)
+        p = n->name_ + "/" + p;
     return p;
 }
 
@@ -196,7 +210,8 @@ void Node::markTransformDirty() {
         return;
     }
     worldDirty_ = true;
-    for (auto& c : children_) c->markTransformDirty();
+    for (auto& c : children_)
+        c->markTransformDirty();
 }
 
 void Node::setLocalPosition(const glm::vec3& p) {
@@ -215,8 +230,12 @@ void Node::setLocalScale(const glm::vec3& s) {
     markTransformDirty();
 }
 
-glm::vec3 Node::localEulerAngles() const { return math::toEuler(localRotation_); }
-void Node::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(math::fromEuler(degrees)); }
+glm::vec3 Node::localEulerAngles() const {
+    return math::toEuler(localRotation_);
+}
+void Node::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(math::fromEuler(degrees));
+}
 
 const glm::mat4& Node::localToWorld() const {
     if (worldDirty_) {
@@ -228,7 +247,9 @@ const glm::mat4& Node::localToWorld() const {
     return localToWorld_;
 }
 
-glm::mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Node::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 glm::vec3 Node::position() const {
     // A root's world position is its local one; no matrix needed (programs move roots a lot).
@@ -238,13 +259,15 @@ glm::vec3 Node::position() const {
 
 glm::quat Node::rotation() const {
     glm::quat q = localRotation_;
-    for (const Node* n = parent_; n; n = n->parent_) q = n->localRotation_ * q;
+    for (const Node* n = parent_; n; n = n->parent_)
+        q = n->localRotation_ * q;
     return q;
 }
 
 glm::vec3 Node::lossyScale() const {
     glm::vec3 s = localScale_;
-    for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
+    for (const Node* n = parent_; n; n = n->parent_)
+        s *= n->localScale_;
     return s;
 }
 
@@ -256,24 +279,42 @@ void Node::setRotation(const glm::quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Node::eulerAngles() const { return math::toEuler(rotation()); }
-void Node::setEulerAngles(const glm::vec3& degrees) { setRotation(math::fromEuler(degrees)); }
+glm::vec3 Node::eulerAngles() const {
+    return math::toEuler(rotation());
+}
+void Node::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(math::fromEuler(degrees));
+}
 
 void Node::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     setPosition(p);
     setRotation(q);
 }
 
-glm::vec3 Node::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
+glm::vec3 Node::transformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));
+}
 glm::vec3 Node::inverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocal() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Node::transformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Node::inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
-glm::vec3 Node::transformVector(const glm::vec3& v) const { return glm::vec3(localToWorld() * glm::vec4(v, 0.0f)); }
-glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Node::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Node::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Node::transformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
+glm::vec3 Node::inverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+glm::vec3 Node::transformVector(const glm::vec3& v) const {
+    return glm::vec3(localToWorld() * glm::vec4(v, 0.0f));
+}
+glm::vec3 Node::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Node::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Node::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Node::translate(const glm::vec3& delta, bool inWorldSpace) {
     setPosition(position() + (inWorldSpace ? delta : transformDirection(delta)));

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Object.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -121,24 +120,17 @@ public:
     static void setRectHook(RectHook hook);
 
     // --- components -----------------------------------------------------------------------
-    template <class T, class... Args>
-    T* addComponent(Args&&... args);
+    template <class T, class... Args> T* addComponent(Args&&... args);
     Component* addComponentByName(std::string_view className);
 
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    std::vector<T*> getComponents() const;
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
     // On this node or its descendants, depth first.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     // On this node or its ancestors, nearest first.
-    template <class T>
-    T* getComponentInParent(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> getComponentsInParent(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInParent(bool includeInactive = false) const;
 
     Component* getComponentByName(std::string_view className) const;
     // Adds a component made elsewhere (by the registry, for copies); `callbacks` says which

@@ -3,13 +3,11 @@
 
 namespace engine {
 
-template <class T>
-T* Component::getComponent() const {
+template <class T> T* Component::getComponent() const {
     return node_->getComponent<T>();
 }
 
-template <class T, class... Args>
-T* Node::addComponent(Args&&... args) {
+template <class T, class... Args> T* Node::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
@@ -17,8 +15,7 @@ T* Node::addComponent(Args&&... args) {
     return raw;
 }
 
-template <class T>
-T* Node::getComponent() const {
+template <class T> T* Node::getComponent() const {
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -26,8 +23,7 @@ T* Node::getComponent() const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Node::getComponents() const {
+template <class T> std::vector<T*> Node::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
@@ -53,22 +49,19 @@ void Node::collectInChildren(std::vector<T*>& out, bool includeInactive, bool fi
     }
 }
 
-template <class T>
-T* Node::getComponentInChildren(bool includeInactive) const {
+template <class T> T* Node::getComponentInChildren(bool includeInactive) const {
     std::vector<T*> out;
     collectInChildren(out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
 }
 
-template <class T>
-std::vector<T*> Node::getComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> Node::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     collectInChildren(out, includeInactive, false);
     return out;
 }
 
-template <class T>
-T* Node::getComponentInParent(bool includeInactive) const {
+template <class T> T* Node::getComponentInParent(bool includeInactive) const {
     for (const Node* n = this; n; n = n->parent_) {
         if (!includeInactive && !n->activeInHierarchy_) continue;
         if (T* t = n->getComponent<T>()) return t;
@@ -76,12 +69,12 @@ T* Node::getComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Node::getComponentsInParent(bool includeInactive) const {
+template <class T> std::vector<T*> Node::getComponentsInParent(bool includeInactive) const {
     std::vector<T*> out;
     for (const Node* n = this; n; n = n->parent_) {
         if (!includeInactive && !n->activeInHierarchy_) continue;
-        for (T* t : n->getComponents<T>()) out.push_back(t);
+        for (T* t : n->getComponents<T>())
+            out.push_back(t);
     }
     return out;
 }

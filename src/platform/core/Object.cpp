@@ -8,9 +8,13 @@ namespace {
 std::atomic<std::uint64_t> nextId{1};
 }
 
-Object::Object() : id_(nextId++), liveness_(std::make_shared<Liveness>()) { liveness_->object = this; }
+Object::Object() : id_(nextId++), liveness_(std::make_shared<Liveness>()) {
+    liveness_->object = this;
+}
 
-Object::~Object() { liveness_->object = nullptr; }
+Object::~Object() {
+    liveness_->object = nullptr;
+}
 
 void Object::markDestroyed() {
     destroyed_ = true;

@@ -1,8 +1,8 @@
 #include "platform/core/Paths.h"
 
-#include <cstdlib>
-
 #include "platform/core/Engine.h"
+
+#include <cstdlib>
 
 namespace engine {
 
@@ -20,7 +20,11 @@ Paths Paths::fromEnvironment() {
     return p;
 }
 
-std::string Application::dataPath() { return Engine::current()->paths().dataPath().string(); }
-std::string Application::persistentDataPath() { return Engine::current()->paths().persistentDataPath().string(); }
+std::string Application::dataPath() {
+    return Engine::current()->paths().dataPath().string();
+}
+std::string Application::persistentDataPath() {
+    return Engine::current()->paths().persistentDataPath().string();
+}
 
 } // namespace engine

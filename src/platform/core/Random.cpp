@@ -4,7 +4,9 @@
 
 namespace engine {
 
-float RandomSource::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_); }
+float RandomSource::value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_);
+}
 
 float RandomSource::range(float min, float max) {
     if (max < min) std::swap(min, max);
@@ -17,9 +19,17 @@ int RandomSource::range(int min, int max) {
     return std::uniform_int_distribution<int>(min, max - 1)(gen_);
 }
 
-float Random::value() { return Engine::current()->random().value(); }
-float Random::range(float min, float max) { return Engine::current()->random().range(min, max); }
-int Random::range(int min, int max) { return Engine::current()->random().range(min, max); }
-void Random::initState(std::uint64_t seed) { Engine::current()->random().seed(seed); }
+float Random::value() {
+    return Engine::current()->random().value();
+}
+float Random::range(float min, float max) {
+    return Engine::current()->random().range(min, max);
+}
+int Random::range(int min, int max) {
+    return Engine::current()->random().range(min, max);
+}
+void Random::initState(std::uint64_t seed) {
+    Engine::current()->random().seed(seed);
+}
 
 } // namespace engine

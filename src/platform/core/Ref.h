@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Object.h"
+
 #include <memory>
 #include <type_traits>
-
-#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -34,8 +34,7 @@ protected:
 
 // A weak reference to a node or component. It reads as null once its target is destroyed, so
 // "missing or destroyed" is simply `if (!ref)`.
-template <class T>
-class Ref : public RefBase {
+template <class T> class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

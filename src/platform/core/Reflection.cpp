@@ -6,7 +6,9 @@
 
 namespace engine {
 
-bool parseBoolArg(std::string_view t) { return t == "1" || t == "true" || t == "True" || t == "TRUE"; }
+bool parseBoolArg(std::string_view t) {
+    return t == "1" || t == "true" || t == "True" || t == "TRUE";
+}
 
 long long parseIntArg(std::string_view t) {
     long long v = 0;

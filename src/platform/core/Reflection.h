@@ -1,16 +1,15 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "platform/core/Ref.h"
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -70,16 +69,10 @@ public:
     virtual bool wantsMethods() const { return false; }
     virtual void visitMethod(std::string_view, const MethodInfo&) {}
 
-    template <class T>
-    void field(std::string_view name, T& value);
-    template <class T>
-    void ref(std::string_view name, Ref<T>& value) {
-        field(name, value);
-    }
-    template <class C, class R>
-    void method(std::string_view name, R (C::*fn)());
-    template <class C, class R, class A>
-    void method(std::string_view name, R (C::*fn)(A));
+    template <class T> void field(std::string_view name, T& value);
+    template <class T> void ref(std::string_view name, Ref<T>& value) { field(name, value); }
+    template <class C, class R> void method(std::string_view name, R (C::*fn)());
+    template <class C, class R, class A> void method(std::string_view name, R (C::*fn)(A));
 
     // The component whose fields are visited, for operations bound to it.
     class Component* self = nullptr;
@@ -87,26 +80,18 @@ public:
 
 namespace detail {
 
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
 template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
+concept HasReflect = requires(T& t, Reflector& r) {
+    t.reflect(r);
 };
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-concept HasReflect = requires(T& t, Reflector& r) { t.reflect(r); };
 
-template <class T>
-const RefType& refTypeOf();
+template <class T> const RefType& refTypeOf();
 
-template <class T>
-class VectorAccess final : public ListAccess {
+template <class T> class VectorAccess final : public ListAccess {
 public:
     explicit VectorAccess(std::vector<T>& v) : v_(v) {}
     std::size_t size() const override { return v_.size(); }
@@ -125,8 +110,7 @@ private:
     std::vector<T>& v_;
 };
 
-template <class T>
-class StructOf final : public StructAccess {
+template <class T> class StructOf final : public StructAccess {
 public:
     explicit StructOf(T& t) : t_(t) {}
     void fields(Reflector& r) override { t_.reflect(r); }
@@ -137,8 +121,7 @@ private:
 
 } // namespace detail
 
-template <class T>
-void Reflector::field(std::string_view name, T& value) {
+template <class T> void Reflector::field(std::string_view name, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         visitBool(name, value);
     } else if constexpr (std::is_enum_v<T>) {
@@ -177,8 +160,7 @@ void Reflector::field(std::string_view name, T& value) {
 }
 
 namespace detail {
-template <class A>
-MethodInfo::Arg argKindOf() {
+template <class A> MethodInfo::Arg argKindOf() {
     using D = std::decay_t<A>;
     if constexpr (std::is_same_v<D, bool>)
         return MethodInfo::Arg::Bool;
@@ -189,8 +171,7 @@ MethodInfo::Arg argKindOf() {
     else
         return MethodInfo::Arg::Text;
 }
-template <class A>
-std::decay_t<A> parseArg(std::string_view text) {
+template <class A> std::decay_t<A> parseArg(std::string_view text) {
     using D = std::decay_t<A>;
     if constexpr (std::is_same_v<D, bool>)
         return parseBoolArg(text);
@@ -203,16 +184,14 @@ std::decay_t<A> parseArg(std::string_view text) {
 }
 } // namespace detail
 
-template <class C, class R>
-void Reflector::method(std::string_view name, R (C::*fn)()) {
+template <class C, class R> void Reflector::method(std::string_view name, R (C::*fn)()) {
     if (!wantsMethods()) return;
     C* target = dynamic_cast<C*>(self);
     if (!target) return;
     visitMethod(name, MethodInfo{MethodInfo::Arg::None, [target, fn](std::string_view) { (target->*fn)(); }});
 }
 
-template <class C, class R, class A>
-void Reflector::method(std::string_view name, R (C::*fn)(A)) {
+template <class C, class R, class A> void Reflector::method(std::string_view name, R (C::*fn)(A)) {
     if (!wantsMethods()) return;
     C* target = dynamic_cast<C*>(self);
     if (!target) return;

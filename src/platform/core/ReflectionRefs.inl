@@ -5,8 +5,7 @@
 
 namespace engine::detail {
 
-template <class T>
-const RefType& refTypeOf() {
+template <class T> const RefType& refTypeOf() {
     static const RefType type{
         std::is_same_v<T, Node> ? "Node" : "Component",
         [](Object* o) { return o == nullptr || dynamic_cast<T*>(o) != nullptr; },

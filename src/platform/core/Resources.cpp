@@ -62,6 +62,8 @@ std::shared_ptr<void> ResourceStore::load(std::string_view path, std::type_index
     return made;
 }
 
-Node* Resources::loadTemplate(std::string_view path) { return Engine::current()->resources().loadTemplate(path); }
+Node* Resources::loadTemplate(std::string_view path) {
+    return Engine::current()->resources().loadTemplate(path);
+}
 
 } // namespace engine

@@ -24,8 +24,7 @@ public:
     static ResourceRegistry& global();
 
     void addTemplate(std::string path, TemplateBuilder builder);
-    template <class T>
-    void add(std::string path, std::function<std::shared_ptr<T>()> factory) {
+    template <class T> void add(std::string path, std::function<std::shared_ptr<T>()> factory) {
         add(std::move(path), typeid(T), [f = std::move(factory)]() -> std::shared_ptr<void> { return f(); });
     }
     void add(std::string path, std::type_index type, Factory factory);
@@ -48,8 +47,7 @@ public:
     ResourceRegistry& registry() { return registry_; }
     // The template's root node, built on first use; null when nothing is registered there.
     Node* loadTemplate(std::string_view path);
-    template <class T>
-    std::shared_ptr<T> load(std::string_view path) {
+    template <class T> std::shared_ptr<T> load(std::string_view path) {
         return std::static_pointer_cast<T>(load(path, typeid(T)));
     }
     std::shared_ptr<void> load(std::string_view path, std::type_index type);
@@ -65,8 +63,7 @@ private:
 class Resources {
 public:
     static Node* loadTemplate(std::string_view path);
-    template <class T>
-    static std::shared_ptr<T> load(std::string_view path);
+    template <class T> static std::shared_ptr<T> load(std::string_view path);
 };
 
 } // namespace engine

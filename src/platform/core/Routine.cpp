@@ -1,10 +1,10 @@
 #include "platform/core/Routine.h"
 
-#include <exception>
-#include <string>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+
+#include <exception>
+#include <string>
 
 namespace engine {
 

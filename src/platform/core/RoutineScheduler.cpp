@@ -1,12 +1,14 @@
 #include "platform/core/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
+
+#include <algorithm>
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { stopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopEverything();
+}
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     if (!routine.valid() || routine.done()) return {};
@@ -48,7 +50,8 @@ void RoutineScheduler::stopAll(const Component& owner) {
 }
 
 void RoutineScheduler::stopEverything() {
-    for (auto& e : entries_) e->stopRequested = true;
+    for (auto& e : entries_)
+        e->stopRequested = true;
     sweep();
 }
 
@@ -56,7 +59,8 @@ void RoutineScheduler::stopEverything() {
 // another, or itself) nothing is freed: the outermost call sweeps once it is back.
 void RoutineScheduler::sweep() {
     if (depth_ > 0) return;
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->stopRequested || e->chain.done; });
+    std::erase_if(entries_,
+                  [](const std::unique_ptr<Entry>& e) { return e->stopRequested || e->chain.done; });
 }
 
 void RoutineScheduler::resumeAfterUpdate(const TimeState& t) {
@@ -68,11 +72,20 @@ void RoutineScheduler::resumeAfterUpdate(const TimeState& t) {
         if (c.yieldFrame >= t.frameCount) continue;
         bool ready = false;
         switch (c.wait) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = t.time + 1e-9 >= c.wakeTime; break;
-        case WaitKind::SecondsRealtime: ready = t.unscaledTime + 1e-9 >= c.wakeTime; break;
-        case WaitKind::Until: ready = !c.until || c.until(); break;
-        default: break;
+        case WaitKind::NextFrame:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+            ready = t.time + 1e-9 >= c.wakeTime;
+            break;
+        case WaitKind::SecondsRealtime:
+            ready = t.unscaledTime + 1e-9 >= c.wakeTime;
+            break;
+        case WaitKind::Until:
+            ready = !c.until || c.until();
+            break;
+        default:
+            break;
         }
         if (ready) run(*entries_[i]);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Routine.h"
+
 #include <memory>
 #include <vector>
-
-#include "platform/core/Routine.h"
 
 namespace engine {
 

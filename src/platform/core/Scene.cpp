@@ -1,8 +1,8 @@
 #include "platform/core/Scene.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -48,7 +48,8 @@ const SceneRegistry::Entry* SceneRegistry::find(int buildIndex) const {
 
 std::vector<const SceneRegistry::Entry*> SceneRegistry::entries() const {
     std::vector<const Entry*> out;
-    for (const auto& [n, e] : byName_) out.push_back(&e);
+    for (const auto& [n, e] : byName_)
+        out.push_back(&e);
     std::stable_sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) {
         return a->buildIndex != b->buildIndex ? a->buildIndex < b->buildIndex : a->name < b->name;
     });

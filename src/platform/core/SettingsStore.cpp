@@ -1,11 +1,10 @@
 #include "platform/core/SettingsStore.h"
 
-#include <sqlite3.h>
-
-#include <system_error>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+
+#include <sqlite3.h>
+#include <system_error>
 
 namespace engine {
 
@@ -33,8 +32,7 @@ public:
     void deleteAll() override { values_.clear(); }
 
 private:
-    template <class T>
-    T get(std::string_view key, T fallback) const {
+    template <class T> T get(std::string_view key, T fallback) const {
         auto it = values_.find(key);
         if (it == values_.end()) return fallback;
         if (const T* v = std::get_if<T>(&it->second)) return *v;
@@ -59,8 +57,12 @@ public:
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             switch (sqlite3_column_int(st, 1)) {
-            case kInt: cache_.setInt(key, sqlite3_column_int(st, 2)); break;
-            case kFloat: cache_.setFloat(key, static_cast<float>(sqlite3_column_double(st, 2))); break;
+            case kInt:
+                cache_.setInt(key, sqlite3_column_int(st, 2));
+                break;
+            case kFloat:
+                cache_.setFloat(key, static_cast<float>(sqlite3_column_double(st, 2)));
+                break;
             default: {
                 const unsigned char* t = sqlite3_column_text(st, 2);
                 cache_.setString(key, t ? reinterpret_cast<const char*>(t) : "");
@@ -73,7 +75,9 @@ public:
 
     bool hasKey(std::string_view key) const override { return cache_.hasKey(key); }
     int getInt(std::string_view key, int fallback) const override { return cache_.getInt(key, fallback); }
-    float getFloat(std::string_view key, float fallback) const override { return cache_.getFloat(key, fallback); }
+    float getFloat(std::string_view key, float fallback) const override {
+        return cache_.getFloat(key, fallback);
+    }
     std::string getString(std::string_view key, std::string_view fallback) const override {
         return cache_.getString(key, fallback);
     }
@@ -109,11 +113,10 @@ public:
     }
 
 private:
-    template <class Bind>
-    void write(std::string_view key, int kind, Bind bind) {
+    template <class Bind> void write(std::string_view key, int kind, Bind bind) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)", -1,
-                               &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)",
+                               -1, &st, nullptr) != SQLITE_OK) {
             log_.write(LogLevel::Error, std::string("settings: ") + sqlite3_errmsg(db_));
             return;
         }
@@ -143,7 +146,8 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 
 std::unique_ptr<SqliteStore> tryOpen(const std::filesystem::path& file, Log& log) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -164,7 +168,9 @@ std::unique_ptr<SqliteStore> tryOpen(const std::filesystem::path& file, Log& log
 
 } // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::memory() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<SettingsStore> SettingsStore::memory() {
+    return std::make_unique<MemoryStore>();
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, Log& log) {
     std::error_code ec;
@@ -175,7 +181,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     if (std::filesystem::exists(file, ec)) {
         std::filesystem::path aside = asideName(file);
         std::filesystem::rename(file, aside, ec);
-        message += ec ? " and could not be moved aside" : "; it was moved aside to " + aside.filename().string();
+        message +=
+            ec ? " and could not be moved aside" : "; it was moved aside to " + aside.filename().string();
     }
     message += "; settings are kept in memory for this session";
     log.write(LogLevel::Error, message);
@@ -183,19 +190,37 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
 }
 
 namespace {
-SettingsStore& store() { return Engine::current()->settings(); }
+SettingsStore& store() {
+    return Engine::current()->settings();
+}
 } // namespace
 
-bool Settings::hasKey(std::string_view key) { return store().hasKey(key); }
-int Settings::getInt(std::string_view key, int fallback) { return store().getInt(key, fallback); }
-float Settings::getFloat(std::string_view key, float fallback) { return store().getFloat(key, fallback); }
+bool Settings::hasKey(std::string_view key) {
+    return store().hasKey(key);
+}
+int Settings::getInt(std::string_view key, int fallback) {
+    return store().getInt(key, fallback);
+}
+float Settings::getFloat(std::string_view key, float fallback) {
+    return store().getFloat(key, fallback);
+}
 std::string Settings::getString(std::string_view key, std::string_view fallback) {
     return store().getString(key, fallback);
 }
-void Settings::setInt(std::string_view key, int value) { store().setInt(key, value); }
-void Settings::setFloat(std::string_view key, float value) { store().setFloat(key, value); }
-void Settings::setString(std::string_view key, std::string_view value) { store().setString(key, value); }
-void Settings::deleteKey(std::string_view key) { store().deleteKey(key); }
-void Settings::deleteAll() { store().deleteAll(); }
+void Settings::setInt(std::string_view key, int value) {
+    store().setInt(key, value);
+}
+void Settings::setFloat(std::string_view key, float value) {
+    store().setFloat(key, value);
+}
+void Settings::setString(std::string_view key, std::string_view value) {
+    store().setString(key, value);
+}
+void Settings::deleteKey(std::string_view key) {
+    store().deleteKey(key);
+}
+void Settings::deleteAll() {
+    store().deleteAll();
+}
 
 } // namespace engine

@@ -1,10 +1,10 @@
 #include "platform/input/InputSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -30,7 +30,8 @@ void InputSystem::defineAxis(std::string name, std::vector<KeyCode> positive, st
     defineKeyAxis(std::move(name), std::move(positive), std::move(negative));
 }
 
-void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative) {
+void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive,
+                                std::vector<KeyCode> negative) {
     Axis& a = axes_[std::move(name)];
     a.positive = std::move(positive);
     a.negative = std::move(negative);
@@ -38,16 +39,24 @@ void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive,
 
 // --- injection -------------------------------------------------------------------------------
 
-void InputSystem::injectKey(KeyCode code, bool down, InputSource source) { keyEvents_.push_back({code, down, source}); }
+void InputSystem::injectKey(KeyCode code, bool down, InputSource source) {
+    keyEvents_.push_back({code, down, source});
+}
 
 void InputSystem::injectPointerButton(int button, bool down) {
     if (button < 0 || button > 6) return;
     injectKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down, InputSource::Pointer);
 }
 
-void InputSystem::injectPointerPosition(const glm::vec2& pixels) { pendingPointer_ = pixels; }
-void InputSystem::injectScroll(const glm::vec2& delta) { pendingScroll_ += delta; }
-void InputSystem::injectText(std::string_view text) { pendingText_ += text; }
+void InputSystem::injectPointerPosition(const glm::vec2& pixels) {
+    pendingPointer_ = pixels;
+}
+void InputSystem::injectScroll(const glm::vec2& delta) {
+    pendingScroll_ += delta;
+}
+void InputSystem::injectText(std::string_view text) {
+    pendingText_ += text;
+}
 
 void InputSystem::injectTouch(int id, TouchPhase phase, const glm::vec2& pixels) {
     touchEvents_.push_back({id, phase, pixels});
@@ -127,7 +136,8 @@ void InputSystem::onInputAdvance() {
     }
     std::vector<KeyEvent> events;
     events.swap(keyEvents_);
-    for (const KeyEvent& e : events) applyKeyEvent(e);
+    for (const KeyEvent& e : events)
+        applyKeyEvent(e);
 
     lastPointer_ = pointer_;
     pointer_ = pendingPointer_;
@@ -174,13 +184,15 @@ void InputSystem::advanceTouches(float dt) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
     }
-    for (auto& [id, since] : touchLastChange_) since += dt;
+    for (auto& [id, since] : touchLastChange_)
+        since += dt;
 
     std::vector<TouchEvent> events;
     events.swap(touchEvents_);
     std::vector<TouchEvent> later;
     for (const TouchEvent& e : events) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.fingerId == e.id; });
         if (e.phase == TouchPhase::Began) {
             if (it != touches_.end()) touches_.erase(it);
             Touch t;
@@ -193,7 +205,8 @@ void InputSystem::advanceTouches(float dt) {
         }
         if (it == touches_.end()) continue;
         Touch& t = *it;
-        if (t.phase == TouchPhase::Began && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)) {
+        if (t.phase == TouchPhase::Began &&
+            (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)) {
             // A touch that began in this frame reports its end in the next one.
             later.push_back(e);
             continue;
@@ -214,9 +227,15 @@ void InputSystem::advanceTouches(float dt) {
 
 // --- queries ---------------------------------------------------------------------------------
 
-bool InputSystem::getKey(KeyCode code) const { return keys_[index(code)].held; }
-bool InputSystem::getKeyDown(KeyCode code) const { return keys_[index(code)].down; }
-bool InputSystem::getKeyUp(KeyCode code) const { return keys_[index(code)].up; }
+bool InputSystem::getKey(KeyCode code) const {
+    return keys_[index(code)].held;
+}
+bool InputSystem::getKeyDown(KeyCode code) const {
+    return keys_[index(code)].down;
+}
+bool InputSystem::getKeyUp(KeyCode code) const {
+    return keys_[index(code)].up;
+}
 
 bool InputSystem::getKeyOnDevice(KeyCode code) const {
     constexpr unsigned devices = (1u << static_cast<unsigned>(InputSource::Keyboard)) |
@@ -280,26 +299,58 @@ float InputSystem::getAxisRaw(std::string_view name) const {
 
 // --- facades ---------------------------------------------------------------------------------
 
-InputSystem& Input::system() { return Engine::current()->module<InputSystem>(); }
-bool Input::getKey(KeyCode code) { return system().getKey(code); }
-bool Input::getKeyDown(KeyCode code) { return system().getKeyDown(code); }
-bool Input::getKeyUp(KeyCode code) { return system().getKeyUp(code); }
-bool Input::anyKey() { return system().anyKey(); }
-bool Input::anyKeyDown() { return system().anyKeyDown(); }
-bool Input::getMouseButton(int b) { return system().getMouseButton(b); }
-bool Input::getMouseButtonDown(int b) { return system().getMouseButtonDown(b); }
-bool Input::getMouseButtonUp(int b) { return system().getMouseButtonUp(b); }
-glm::vec3 Input::mousePosition() { return glm::vec3(system().mousePosition(), 0.0f); }
-glm::vec2 Input::mouseScrollDelta() { return system().mouseScrollDelta(); }
-int Input::touchCount() { return system().touchCount(); }
+InputSystem& Input::system() {
+    return Engine::current()->module<InputSystem>();
+}
+bool Input::getKey(KeyCode code) {
+    return system().getKey(code);
+}
+bool Input::getKeyDown(KeyCode code) {
+    return system().getKeyDown(code);
+}
+bool Input::getKeyUp(KeyCode code) {
+    return system().getKeyUp(code);
+}
+bool Input::anyKey() {
+    return system().anyKey();
+}
+bool Input::anyKeyDown() {
+    return system().anyKeyDown();
+}
+bool Input::getMouseButton(int b) {
+    return system().getMouseButton(b);
+}
+bool Input::getMouseButtonDown(int b) {
+    return system().getMouseButtonDown(b);
+}
+bool Input::getMouseButtonUp(int b) {
+    return system().getMouseButtonUp(b);
+}
+glm::vec3 Input::mousePosition() {
+    return glm::vec3(system().mousePosition(), 0.0f);
+}
+glm::vec2 Input::mouseScrollDelta() {
+    return system().mouseScrollDelta();
+}
+int Input::touchCount() {
+    return system().touchCount();
+}
 Touch Input::getTouch(int i) {
     const auto& t = system().touches();
     return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : Touch{};
 }
-const std::vector<Touch>& Input::touches() { return system().touches(); }
-float Input::getAxis(std::string_view name) { return system().getAxis(name); }
-float Input::getAxisRaw(std::string_view name) { return system().getAxisRaw(name); }
-const std::string& Input::inputString() { return system().inputString(); }
+const std::vector<Touch>& Input::touches() {
+    return system().touches();
+}
+float Input::getAxis(std::string_view name) {
+    return system().getAxis(name);
+}
+float Input::getAxisRaw(std::string_view name) {
+    return system().getAxisRaw(name);
+}
+const std::string& Input::inputString() {
+    return system().inputString();
+}
 
 void ScreenState::setOrientation(ScreenOrientation o) {
     orientation = o;
@@ -308,10 +359,20 @@ void ScreenState::setOrientation(ScreenOrientation o) {
     if ((portrait && width > height) || (landscape && height > width)) std::swap(width, height);
 }
 
-int Screen::width() { return Input::system().screen().width; }
-int Screen::height() { return Input::system().screen().height; }
-float Screen::dpi() { return Input::system().screen().dpi; }
-ScreenOrientation Screen::orientation() { return Input::system().screen().orientation; }
-void Screen::setOrientation(ScreenOrientation o) { Input::system().screen().setOrientation(o); }
+int Screen::width() {
+    return Input::system().screen().width;
+}
+int Screen::height() {
+    return Input::system().screen().height;
+}
+float Screen::dpi() {
+    return Input::system().screen().dpi;
+}
+ScreenOrientation Screen::orientation() {
+    return Input::system().screen().orientation;
+}
+void Screen::setOrientation(ScreenOrientation o) {
+    Input::system().screen().setOrientation(o);
+}
 
 } // namespace engine

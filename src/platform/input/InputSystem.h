@@ -1,19 +1,18 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include "platform/core/EngineModule.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/Screen.h"
+#include "platform/input/Touch.h"
 
 #include <array>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/EngineModule.h"
-#include "platform/input/KeyCode.h"
-#include "platform/input/Screen.h"
-#include "platform/input/Touch.h"
 
 namespace engine {
 

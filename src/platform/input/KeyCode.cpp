@@ -42,7 +42,8 @@ struct Table {
         add(KeyCode::RightBracket, "RightBracket");
         add(KeyCode::BackQuote, "BackQuote");
         for (int i = 0; i < 26; ++i)
-            add(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), std::string(1, static_cast<char>('A' + i)));
+            add(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i),
+                std::string(1, static_cast<char>('A' + i)));
         add(KeyCode::Delete, "Delete");
         addRange(KeyCode::Keypad0, 10, "Keypad");
         add(KeyCode::KeypadPeriod, "KeypadPeriod");
@@ -71,7 +72,8 @@ struct Table {
         add(KeyCode::LeftCommand, "LeftCommand");
         addRange(KeyCode::Mouse0, 7, "Mouse");
         addRange(KeyCode::JoystickButton0, 20, "JoystickButton");
-        for (const auto& [code, name] : names) all.push_back(static_cast<KeyCode>(code));
+        for (const auto& [code, name] : names)
+            all.push_back(static_cast<KeyCode>(code));
     }
 };
 
@@ -95,6 +97,8 @@ std::optional<KeyCode> keyCodeFromName(std::string_view name) {
     return it->second;
 }
 
-const std::vector<KeyCode>& allKeyCodes() { return table().all; }
+const std::vector<KeyCode>& allKeyCodes() {
+    return table().all;
+}
 
 } // namespace engine

@@ -1,13 +1,12 @@
 #include "platform/math/Camera.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -71,7 +70,8 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {
-    const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
+    const glm::mat4 camToWorld =
+        glm::translate(glm::mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
     return glm::inverse(camToWorld);
 }
 

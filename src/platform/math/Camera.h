@@ -1,11 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/math/Ray.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

@@ -11,7 +11,9 @@ glm::quat fromEuler(float x, float y, float z) {
     return qy * qx * qz;
 }
 
-glm::quat fromEuler(const glm::vec3& d) { return fromEuler(d.x, d.y, d.z); }
+glm::quat fromEuler(const glm::vec3& d) {
+    return fromEuler(d.x, d.y, d.z);
+}
 
 float normalizeAngle(float degrees) {
     float a = std::fmod(degrees, 360.0f);
@@ -37,7 +39,8 @@ glm::vec3 toEuler(const glm::quat& qIn) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return {normalizeAngle(glm::degrees(x)), normalizeAngle(glm::degrees(y)), normalizeAngle(glm::degrees(z))};
+    return {normalizeAngle(glm::degrees(x)), normalizeAngle(glm::degrees(y)),
+            normalizeAngle(glm::degrees(z))};
 }
 
 glm::quat lookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {

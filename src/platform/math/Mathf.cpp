@@ -5,10 +5,18 @@
 
 namespace engine::math {
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float s) { return a + (b - a) * clamp01(s); }
-glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float s) { return a + (b - a) * clamp01(s); }
-float lerpUnclamped(float a, float b, float s) { return a + (b - a) * s; }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float lerp(float a, float b, float s) {
+    return a + (b - a) * clamp01(s);
+}
+glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float s) {
+    return a + (b - a) * clamp01(s);
+}
+float lerpUnclamped(float a, float b, float s) {
+    return a + (b - a) * s;
+}
 
 float inverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -57,8 +65,7 @@ float smoothDamp(float c, float t, float& v, float T, float M, float dt) {
 }
 
 namespace {
-template <class V>
-V smoothDampVector(const V& c, const V& t, V& v, float T, float M, float dt) {
+template <class V> V smoothDampVector(const V& c, const V& t, V& v, float T, float M, float dt) {
     T = std::max(0.0001f, T);
     const float omega = 2.0f / T;
     const float x = omega * dt;

@@ -12,8 +12,12 @@ bool Bounds::intersects(const Bounds& o) const {
     return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
 }
 
-void Bounds::encapsulate(const glm::vec3& p) { *this = fromMinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::encapsulate(const glm::vec3& p) {
+    *this = fromMinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
-void Bounds::encapsulate(const Bounds& o) { *this = fromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max())); }
+void Bounds::encapsulate(const Bounds& o) {
+    *this = fromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max()));
+}
 
 } // namespace engine

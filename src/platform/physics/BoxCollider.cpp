@@ -1,8 +1,8 @@
 #include "platform/physics/BoxCollider.h"
 
-#include <cmath>
-
 #include "platform/core/Reflection.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -15,7 +15,8 @@ void BoxCollider::fillShape(WorldShape& s, const glm::vec3& absScale) const {
     s.kind = ColliderShape::Box;
     s.halfExtents = size * absScale * 0.5f;
     s.valid = true;
-    for (int i = 0; i < 3; ++i) s.valid = s.valid && std::isfinite(s.halfExtents[i]) && s.halfExtents[i] > 0.0f;
+    for (int i = 0; i < 3; ++i)
+        s.valid = s.valid && std::isfinite(s.halfExtents[i]) && s.halfExtents[i] > 0.0f;
 }
 
 } // namespace engine

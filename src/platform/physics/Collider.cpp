@@ -1,12 +1,12 @@
 #include "platform/physics/Collider.h"
 
-#include <cmath>
-#include <string>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -15,13 +15,17 @@ void Collider::reflect(Reflector& r) {
     r.field("center", center);
 }
 
-void Collider::OnEnable() { engine().module<PhysicsWorld>().addCollider(*this); }
+void Collider::OnEnable() {
+    engine().module<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = engine().findModule<PhysicsWorld>()) w->removeCollider(*this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (entry_) return entry_->body ? entry_->body->rb : nullptr;
@@ -36,14 +40,17 @@ WorldShape Collider::worldShape() const {
     fillShape(s, glm::abs(n.lossyScale()));
     s.valid = s.valid && detail::finite(s.center) && detail::finite(s.rotation);
     if (!s.valid && !reportedBadSize_) {
-        engine().log().write(LogLevel::Error, std::string(className()) + " on '" + n.name() +
-                                                  "' has no usable size (zero, negative or not finite); it is "
-                                                  "left out of physics until it has one");
+        engine().log().write(LogLevel::Error,
+                             std::string(className()) + " on '" + n.name() +
+                                 "' has no usable size (zero, negative or not finite); it is "
+                                 "left out of physics until it has one");
     }
     reportedBadSize_ = !s.valid;
     return s;
 }
 
-Bounds Collider::bounds() const { return detail::shapeBounds(worldShape()); }
+Bounds Collider::bounds() const {
+    return detail::shapeBounds(worldShape());
+}
 
 } // namespace engine

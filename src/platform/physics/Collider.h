@@ -1,11 +1,11 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "platform/core/Component.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Collision.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -32,8 +32,8 @@ struct WorldShape {
     bool valid = false;
 
     bool sameShape(const WorldShape& o) const {
-        return kind == o.kind && halfExtents == o.halfExtents && radius == o.radius && halfSegment == o.halfSegment &&
-               axis == o.axis && valid == o.valid;
+        return kind == o.kind && halfExtents == o.halfExtents && radius == o.radius &&
+               halfSegment == o.halfSegment && axis == o.axis && valid == o.valid;
     }
 };
 

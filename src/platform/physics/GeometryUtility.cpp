@@ -1,9 +1,9 @@
 #include "platform/physics/GeometryUtility.h"
 
-#include <cmath>
-
 #include "platform/core/Node.h"
 #include "platform/math/Camera.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -15,8 +15,8 @@ Plane::Plane(const glm::vec3& n, const glm::vec3& point) {
 
 namespace {
 
-FrustumPlanes planesFrom(const glm::vec3& p, const glm::quat& q, float halfWidth, float halfHeight, bool perspective,
-                         float nearClip, float farClip) {
+FrustumPlanes planesFrom(const glm::vec3& p, const glm::quat& q, float halfWidth, float halfHeight,
+                         bool perspective, float nearClip, float farClip) {
     const glm::vec3 f = q * glm::vec3(0, 0, 1), r = q * glm::vec3(1, 0, 0), u = q * glm::vec3(0, 1, 0);
     FrustumPlanes planes;
     if (perspective) {
@@ -40,7 +40,8 @@ FrustumPlanes planesFrom(const glm::vec3& p, const glm::quat& q, float halfWidth
 } // namespace
 
 FrustumPlanes GeometryUtility::calculateFrustumPlanes(const glm::vec3& position, const glm::quat& rotation,
-                                                      float fieldOfView, float aspect, float nearClip, float farClip) {
+                                                      float fieldOfView, float aspect, float nearClip,
+                                                      float farClip) {
     const float tv = std::tan(glm::radians(fieldOfView) * 0.5f);
     return planesFrom(position, glm::normalize(rotation), tv * aspect, tv, true, nearClip, farClip);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "platform/physics/Bounds.h"
 
 #include <array>
-
-#include "platform/physics/Bounds.h"
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -31,8 +30,9 @@ public:
     static FrustumPlanes calculateFrustumPlanes(const Camera& camera);
     // A perspective frustum looking along the rotation's forward (+z); `fieldOfView` is vertical,
     // in degrees.
-    static FrustumPlanes calculateFrustumPlanes(const glm::vec3& position, const glm::quat& rotation, float fieldOfView,
-                                                float aspect, float nearClip, float farClip);
+    static FrustumPlanes calculateFrustumPlanes(const glm::vec3& position, const glm::quat& rotation,
+                                                float fieldOfView, float aspect, float nearClip,
+                                                float farClip);
     // True when the box lies inside the planes or cuts any of them.
     static bool testPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds);
 };

@@ -1,10 +1,10 @@
 #include "platform/physics/ParticleSystem.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -38,13 +38,16 @@ void ParticleSystem::play() {
     emissionDebt_ = 0.0f;
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::emit(int count) {
     if (!isActiveAndEnabled()) return;
     const int room = std::max(0, maxParticles - particleCount());
     count = std::min(count, room);
-    for (int i = 0; i < count; ++i) spawn();
+    for (int i = 0; i < count; ++i)
+        spawn();
 }
 
 void ParticleSystem::spawn() {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
-#include <vector>
-
 #include "platform/core/Component.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

@@ -19,9 +19,12 @@ PhysicsWorld* world() {
 }
 } // namespace
 
-Node* RaycastHit::transform() const { return rigidbody ? &rigidbody->node() : node; }
+Node* RaycastHit::transform() const {
+    return rigidbody ? &rigidbody->node() : node;
+}
 
-bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers) {
+bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
     PhysicsWorld* w = world();
     return w && w->raycast(ray, hit, maxDistance, layerMask, triggers);
 }
@@ -36,7 +39,8 @@ bool Physics::raycast(const Ray& ray, float maxDistance, int layerMask, QueryTri
     return raycast(ray, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggers triggers) {
     PhysicsWorld* w = world();
     return w ? w->raycastAll(ray, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }

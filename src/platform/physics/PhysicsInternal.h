@@ -2,20 +2,18 @@
 // The world's bookkeeping behind colliders and bodies; Bullet types stay in the sources of this
 // folder.
 
-#include <btBulletDynamicsCommon.h>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 namespace engine::detail {
 
@@ -70,12 +68,22 @@ struct BodyEntry {
     bool reportedNonFinite = false;
 };
 
-inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::vec3 toGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline glm::quat toGlm(const btQuaternion& q) { return {float(q.w()), float(q.x()), float(q.y()), float(q.z())}; }
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {float(q.w()), float(q.x()), float(q.y()), float(q.z())};
+}
 
-inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 inline bool finite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }

@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsRaycaster.h"
 
-#include <algorithm>
-
 #include "platform/core/Reflection.h"
 #include "platform/math/Camera.h"
 #include "platform/physics/Physics.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -13,7 +13,9 @@ void PhysicsRaycaster::reflect(Reflector& r) {
     r.field("maxDistance", maxDistance);
 }
 
-Camera* PhysicsRaycaster::eventCamera() const { return getComponent<Camera>(); }
+Camera* PhysicsRaycaster::eventCamera() const {
+    return getComponent<Camera>();
+}
 
 void PhysicsRaycaster::raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
     Camera* camera = eventCamera();

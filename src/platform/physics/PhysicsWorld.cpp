@@ -1,13 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Engine.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsInternal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
-
-#include "platform/core/Engine.h"
-#include "platform/physics/ParticleSystem.h"
-#include "platform/physics/PhysicsInternal.h"
 
 namespace engine {
 
@@ -51,7 +51,9 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-btTransform toTransform(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
+btTransform toTransform(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
     switch (s.kind) {
@@ -61,7 +63,8 @@ std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
         box->setMargin(std::min(0.04f, smallest * 0.25f));
         return box;
     }
-    case ColliderShape::Sphere: return std::make_unique<btSphereShape>(s.radius);
+    case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(s.radius);
     case ColliderShape::Capsule:
         if (s.halfSegment <= 0.0f) return std::make_unique<btSphereShape>(s.radius);
         if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, s.halfSegment * 2.0f);
@@ -76,8 +79,7 @@ detail::ColliderParams paramsOf(const Collider& c) {
 }
 
 // Runs a physics callback; what it throws is logged and goes no further.
-template <class Fn>
-void guarded(Engine& engine, Component& c, const char* what, Fn fn) {
+template <class Fn> void guarded(Engine& engine, Component& c, const char* what, Fn fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -99,7 +101,15 @@ glm::vec3 clampVector(const glm::vec3& v, int constraints, int xBit) {
 // --- the world's state -------------------------------------------------------------------
 
 struct PhysicsWorld::Impl {
-    enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit, Particle };
+    enum class Kind {
+        CollisionEnter,
+        CollisionStay,
+        CollisionExit,
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit,
+        Particle
+    };
 
     struct Contact {
         glm::vec3 pointOnA, pointOnB, normalOnB;
@@ -121,7 +131,8 @@ struct PhysicsWorld::Impl {
         Ref<Node> emitter;
     };
 
-    explicit Impl(Engine& e) : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    explicit Impl(Engine& e)
+        : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, 0, 0)); // gravity is applied with the other forces, per body
         world.setForceUpdateAllAabbs(false);
         // Overlaps are undone by moving bodies apart, never by giving them speed: a body that
@@ -139,7 +150,8 @@ struct PhysicsWorld::Impl {
             world.removeRigidBody(b->body.get());
             b->rb->entry_ = nullptr;
         }
-        for (ParticleSystem* ps : particleSystems) ps->registered_ = false;
+        for (ParticleSystem* ps : particleSystems)
+            ps->registered_ = false;
     }
 
     Engine& engine;
@@ -153,21 +165,23 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<ParticleSystem*> particleSystems;
-    std::vector<Pair> pairs;           // touching after the last step, sorted
-    std::vector<Event> pendingExits;   // pairs ended by a collider leaving the world
+    std::vector<Pair> pairs;         // touching after the last step, sorted
+    std::vector<Event> pendingExits; // pairs ended by a collider leaving the world
     std::vector<Event> events;
 
     // --- membership --------------------------------------------------------------------
     BodyEntry* findOwner(const Collider& c) const {
         for (const Node* n = &c.node(); n; n = n->parent())
             for (std::size_t i = 0; i < n->componentCount(); ++i)
-                if (auto* rb = dynamic_cast<Rigidbody*>(n->componentAt(i)); rb && rb->entry_) return rb->entry_;
+                if (auto* rb = dynamic_cast<Rigidbody*>(n->componentAt(i)); rb && rb->entry_)
+                    return rb->entry_;
         return nullptr;
     }
 
     void rebuildCompound(BodyEntry& b) {
         btCompoundShape& cs = *b.compound;
-        while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+        while (cs.getNumChildShapes() > 0)
+            cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
         for (ColliderEntry* c : b.solids)
             cs.addChildShape(toTransform(c->localPosition, c->localRotation), c->btShape.get());
         updateMass(b);
@@ -202,8 +216,9 @@ struct PhysicsWorld::Impl {
         o.setUserPointer(&c);
         o.setUserIndex(kTagCollider);
         if (c.trigger) {
-            o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                (owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+            o.setCollisionFlags(
+                btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                (owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
             o.forceActivationState(DISABLE_DEACTIVATION);
             world.addCollisionObject(&o, kGroupTrigger, kGroupAll);
             if (owner) owner->triggers.push_back(&c);
@@ -242,7 +257,8 @@ struct PhysicsWorld::Impl {
         const WorldShape shape = c.collider->worldShape();
         c.nodeVersion = n.rectVersion();
         c.params = params;
-        const bool rebuild = force || owner != c.body || c.trigger != c.collider->isTrigger || !shape.sameShape(c.shape);
+        const bool rebuild =
+            force || owner != c.body || c.trigger != c.collider->isTrigger || !shape.sameShape(c.shape);
         c.shape = shape;
         if (rebuild) {
             detach(c);
@@ -260,7 +276,8 @@ struct PhysicsWorld::Impl {
             if (oldPosition != c.localPosition || oldRotation != c.localRotation) {
                 auto it = std::find(c.body->solids.begin(), c.body->solids.end(), &c);
                 const int index = static_cast<int>(it - c.body->solids.begin());
-                c.body->compound->updateChildTransform(index, toTransform(c.localPosition, c.localRotation), true);
+                c.body->compound->updateChildTransform(index, toTransform(c.localPosition, c.localRotation),
+                                                       true);
                 world.updateSingleAabb(c.body->body.get());
             }
         }
@@ -281,7 +298,8 @@ struct PhysicsWorld::Impl {
             btVector3 inertia(0, 0, 0);
             if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
             const bool usable = std::isfinite(float(inertia.x())) && std::isfinite(float(inertia.y())) &&
-                                std::isfinite(float(inertia.z())) && inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0;
+                                std::isfinite(float(inertia.z())) && inertia.x() > 0 && inertia.y() > 0 &&
+                                inertia.z() > 0;
             // Without colliders a body turns like a unit cube.
             if (!usable) inertia = btVector3(m / 6.0f, m / 6.0f, m / 6.0f);
             body.setMassProps(m, inertia);
@@ -372,11 +390,13 @@ struct PhysicsWorld::Impl {
                 const ColliderEntry& next = *colliders[i + kAhead];
                 __builtin_prefetch(next.collider);
                 // A node's change counter sits at its end; this is only a hint if that changes.
-                __builtin_prefetch(reinterpret_cast<const char*>(next.node) + sizeof(Node) - sizeof(std::uint64_t));
+                __builtin_prefetch(reinterpret_cast<const char*>(next.node) + sizeof(Node) -
+                                   sizeof(std::uint64_t));
             }
             refresh(*colliders[i], false);
         }
-        for (auto& b : bodies) placeColliders(*b);
+        for (auto& b : bodies)
+            placeColliders(*b);
     }
 
     // --- one step ----------------------------------------------------------------------
@@ -403,8 +423,8 @@ struct PhysicsWorld::Impl {
 
             glm::vec3 w = rb.angularVelocity_;
             const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
-            w += toGlm(invInertia * toBt(rb.torque_ * dt + rb.angularImpulse_)) + rb.angularAcceleration_ * dt +
-                 rb.angularVelocityChange_;
+            w += toGlm(invInertia * toBt(rb.torque_ * dt + rb.angularImpulse_)) +
+                 rb.angularAcceleration_ * dt + rb.angularVelocityChange_;
             w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
 
             v = clampVector(v, rb.constraints, RigidbodyConstraints::FreezePositionX);
@@ -418,14 +438,16 @@ struct PhysicsWorld::Impl {
             b.preVelocity = v;
         }
         rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = glm::vec3(0.0f);
-        rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.angularVelocityChange_ = glm::vec3(0.0f);
+        rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.angularVelocityChange_ =
+            glm::vec3(0.0f);
     }
 
     void reportNonFinite(BodyEntry& b) {
         if (b.reportedNonFinite) return;
         b.reportedNonFinite = true;
-        engine.log().write(LogLevel::Error, "Rigidbody on '" + b.rb->node().name() +
-                                                "': its motion became non-finite; it was stopped where it was");
+        engine.log().write(LogLevel::Error,
+                           "Rigidbody on '" + b.rb->node().name() +
+                               "': its motion became non-finite; it was stopped where it was");
     }
 
     void writeBack(BodyEntry& b) {
@@ -441,7 +463,8 @@ struct PhysicsWorld::Impl {
             // Frozen axes stay exactly where they were, whatever rounding the solver did.
             for (int i = 0; i < 3; ++i)
                 if (k & (RigidbodyConstraints::FreezePositionX << i)) p[i] = b.prePosition[i];
-            if ((k & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation) q = b.preRotation;
+            if ((k & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation)
+                q = b.preRotation;
             v = clampVector(v, k, RigidbodyConstraints::FreezePositionX);
             w = clampVector(w, k, RigidbodyConstraints::FreezeRotationX);
             if (!detail::finite(p) || !detail::finite(q) || !detail::finite(v) || !detail::finite(w)) {
@@ -475,13 +498,16 @@ struct PhysicsWorld::Impl {
     ColliderEntry* colliderOf(const btCollisionObject* o, int childIndex) const {
         if (o->getUserIndex() == kTagBody) {
             const BodyEntry* b = static_cast<const BodyEntry*>(o->getUserPointer());
-            if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size())) return b->solids[childIndex];
+            if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()))
+                return b->solids[childIndex];
             return b->solids.size() == 1 ? b->solids[0] : nullptr;
         }
         return static_cast<ColliderEntry*>(o->getUserPointer());
     }
 
-    static glm::vec3 velocityOf(const ColliderEntry& c) { return c.body ? c.body->preVelocity : glm::vec3(0.0f); }
+    static glm::vec3 velocityOf(const ColliderEntry& c) {
+        return c.body ? c.body->preVelocity : glm::vec3(0.0f);
+    }
 
     void collectContacts() {
         std::vector<Pair> now;
@@ -549,7 +575,8 @@ struct PhysicsWorld::Impl {
         auto keep = std::stable_partition(pairs.begin(), pairs.end(),
                                           [id](const Pair& p) { return p.idA != id && p.idB != id; });
         for (auto it = keep; it != pairs.end(); ++it)
-            pendingExits.push_back({it->trigger ? Kind::TriggerExit : Kind::CollisionExit, std::move(*it), {}});
+            pendingExits.push_back(
+                {it->trigger ? Kind::TriggerExit : Kind::CollisionExit, std::move(*it), {}});
         pairs.erase(keep, pairs.end());
     }
 
@@ -567,7 +594,8 @@ struct PhysicsWorld::Impl {
                 const float length = glm::length(travel);
                 if (ps->collision && length > 0.0f) {
                     RaycastHit hit;
-                    if (nearest(p.position, travel / length, length, ps->collidesWith, QueryTriggers::Ignore, hit)) {
+                    if (nearest(p.position, travel / length, length, ps->collidesWith, QueryTriggers::Ignore,
+                                hit)) {
                         Event e{Kind::Particle, {}, &ps->node()};
                         e.pair.a = hit.collider;
                         e.pair.bodyA = hit.rigidbody;
@@ -592,8 +620,7 @@ struct PhysicsWorld::Impl {
     }
 
     // --- callbacks ---------------------------------------------------------------------
-    template <class Fn>
-    void deliver(Collider& self, Rigidbody* selfBody, Fn call) {
+    template <class Fn> void deliver(Collider& self, Rigidbody* selfBody, Fn call) {
         Ref<Node> receivers[2] = {&self.node(), nullptr};
         if (selfBody && &selfBody->node() != &self.node()) receivers[1] = &selfBody->node();
         for (Ref<Node>& r : receivers) {
@@ -618,14 +645,20 @@ struct PhysicsWorld::Impl {
         col.node = otherBody ? &otherBody->node() : &other->node();
         col.relativeVelocity = sideA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
         for (const Contact& c : p.contacts)
-            col.contacts.push_back({sideA ? c.pointOnB : c.pointOnA, sideA ? c.normalOnB : -c.normalOnB, self, other,
-                                    c.distance});
+            col.contacts.push_back({sideA ? c.pointOnB : c.pointOnA, sideA ? c.normalOnB : -c.normalOnB, self,
+                                    other, c.distance});
         deliver(*self, selfBody, [&](Component& c) {
             if (!otherRef) return;
             switch (kind) {
-            case Kind::CollisionEnter: guarded(engine, c, "OnCollisionEnter", [&] { c.OnCollisionEnter(col); }); break;
-            case Kind::CollisionStay: guarded(engine, c, "OnCollisionStay", [&] { c.OnCollisionStay(col); }); break;
-            default: guarded(engine, c, "OnCollisionExit", [&] { c.OnCollisionExit(col); }); break;
+            case Kind::CollisionEnter:
+                guarded(engine, c, "OnCollisionEnter", [&] { c.OnCollisionEnter(col); });
+                break;
+            case Kind::CollisionStay:
+                guarded(engine, c, "OnCollisionStay", [&] { c.OnCollisionStay(col); });
+                break;
+            default:
+                guarded(engine, c, "OnCollisionExit", [&] { c.OnCollisionExit(col); });
+                break;
             }
         });
     }
@@ -637,9 +670,15 @@ struct PhysicsWorld::Impl {
         deliver(*self, sideA ? p.bodyA.get() : p.bodyB.get(), [&](Component& c) {
             if (!other) return;
             switch (kind) {
-            case Kind::TriggerEnter: guarded(engine, c, "OnTriggerEnter", [&] { c.OnTriggerEnter(*other); }); break;
-            case Kind::TriggerStay: guarded(engine, c, "OnTriggerStay", [&] { c.OnTriggerStay(*other); }); break;
-            default: guarded(engine, c, "OnTriggerExit", [&] { c.OnTriggerExit(*other); }); break;
+            case Kind::TriggerEnter:
+                guarded(engine, c, "OnTriggerEnter", [&] { c.OnTriggerEnter(*other); });
+                break;
+            case Kind::TriggerStay:
+                guarded(engine, c, "OnTriggerStay", [&] { c.OnTriggerStay(*other); });
+                break;
+            default:
+                guarded(engine, c, "OnTriggerExit", [&] { c.OnTriggerExit(*other); });
+                break;
             }
         });
     }
@@ -681,7 +720,8 @@ struct PhysicsWorld::Impl {
         bool all;
         std::vector<RaycastHit> hits;
 
-        RayCollector(const glm::vec3& o, const glm::vec3& d, float maxD, int mask, bool withTriggers, bool everything)
+        RayCollector(const glm::vec3& o, const glm::vec3& d, float maxD, int mask, bool withTriggers,
+                     bool everything)
             : origin(o), direction(d), maxDistance(maxD), layerMask(mask), triggers(withTriggers),
               all(everything) {
             for (int k = 0; k < 3; ++k) {
@@ -696,7 +736,8 @@ struct PhysicsWorld::Impl {
             const int layer = c.collider->node().layer();
             if (layer >= 0 && layer < 32 && !(layerMask & (1 << layer))) return;
             // A surface right at the maximum counts, whatever the rounding of the ray's arithmetic.
-            const float limit = (all || hits.empty() ? maxDistance : hits.front().distance) * 1.000001f + 1e-6f;
+            const float limit =
+                (all || hits.empty() ? maxDistance : hits.front().distance) * 1.000001f + 1e-6f;
             float distance;
             glm::vec3 normal;
             if (!detail::rayShape(c.shape, origin, direction, limit, distance, normal)) return;
@@ -733,7 +774,8 @@ struct PhysicsWorld::Impl {
                 return true;
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex() == kTagBody) {
-                for (const ColliderEntry* c : static_cast<const BodyEntry*>(o->getUserPointer())->solids) test(*c);
+                for (const ColliderEntry* c : static_cast<const BodyEntry*>(o->getUserPointer())->solids)
+                    test(*c);
             } else {
                 test(*static_cast<const ColliderEntry*>(o->getUserPointer()));
             }
@@ -741,8 +783,8 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    std::vector<RaycastHit> cast(const glm::vec3& origin, const glm::vec3& dirIn, float maxDistance, int layerMask,
-                                 QueryTriggers triggers, bool all) {
+    std::vector<RaycastHit> cast(const glm::vec3& origin, const glm::vec3& dirIn, float maxDistance,
+                                 int layerMask, QueryTriggers triggers, bool all) {
         if (!detail::finite(origin) || !detail::finite(dirIn) || glm::dot(dirIn, dirIn) < 1e-20f ||
             std::isnan(maxDistance) || maxDistance < 0.0f)
             return {};
@@ -765,9 +807,11 @@ struct PhysicsWorld::Impl {
                 to = std::min(length, to * 4.0f);
             }
         }
-        std::stable_sort(collector.hits.begin(), collector.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-            return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
-        });
+        std::stable_sort(collector.hits.begin(), collector.hits.end(),
+                         [](const RaycastHit& a, const RaycastHit& b) {
+                             return a.distance != b.distance ? a.distance < b.distance
+                                                             : a.collider->id() < b.collider->id();
+                         });
         return std::move(collector.hits);
     }
 
@@ -786,7 +830,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine), impl_(std::ma
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::onFixedStep() { step(static_cast<float>(engine_.time().fixedDeltaTime)); }
+void PhysicsWorld::onFixedStep() {
+    step(static_cast<float>(engine_.time().fixedDeltaTime));
+}
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     if (!detail::finite(g)) {
@@ -796,13 +842,16 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
     gravity_ = g;
 }
 
-void PhysicsWorld::syncTransforms() { impl_->sync(); }
+void PhysicsWorld::syncTransforms() {
+    impl_->sync();
+}
 
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     Impl& w = *impl_;
     w.sync();
-    for (auto& b : w.bodies) w.applyForces(*b, gravity_, dt);
+    for (auto& b : w.bodies)
+        w.applyForces(*b, gravity_, dt);
     w.world.stepSimulation(dt, 0, dt);
     for (auto& b : w.bodies) {
         w.writeBack(*b);
@@ -813,7 +862,8 @@ void PhysicsWorld::step(float dt) {
     w.dispatch();
 }
 
-bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggers triggers) {
     return impl_->nearest(ray.origin, ray.direction, maxDistance, layerMask, triggers, hit);
 }
 
@@ -838,7 +888,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     Impl& w = *impl_;
     w.detach(*c.entry_);
     w.forgetPairsOf(c);
-    auto it = std::find_if(w.colliders.begin(), w.colliders.end(), [&](const auto& e) { return e.get() == c.entry_; });
+    auto it = std::find_if(w.colliders.begin(), w.colliders.end(),
+                           [&](const auto& e) { return e.get() == c.entry_; });
     c.entry_ = nullptr;
     if (it != w.colliders.end()) w.colliders.erase(it);
 }
@@ -874,13 +925,15 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     BodyEntry* b = rb.entry_;
     std::vector<ColliderEntry*> carried = b->solids;
     carried.insert(carried.end(), b->triggers.begin(), b->triggers.end());
-    for (ColliderEntry* c : carried) w.detach(*c);
+    for (ColliderEntry* c : carried)
+        w.detach(*c);
     w.world.removeRigidBody(b->body.get());
     rb.entry_ = nullptr;
     auto it = std::find_if(w.bodies.begin(), w.bodies.end(), [&](const auto& e) { return e.get() == b; });
     if (it != w.bodies.end()) w.bodies.erase(it);
     // What the body carried stays in the world: static, or on a body further up.
-    for (ColliderEntry* c : carried) w.refresh(*c, true);
+    for (ColliderEntry* c : carried)
+        w.refresh(*c, true);
 }
 
 void PhysicsWorld::addParticleSystem(ParticleSystem& ps) {
@@ -896,7 +949,11 @@ void PhysicsWorld::removeParticleSystem(ParticleSystem& ps) {
     list.erase(std::remove(list.begin(), list.end(), &ps), list.end());
 }
 
-std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
 
 } // namespace engine

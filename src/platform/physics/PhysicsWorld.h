@@ -1,12 +1,11 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
-#include <memory>
-#include <vector>
-
 #include "platform/core/EngineModule.h"
 #include "platform/physics/Physics.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -33,7 +32,8 @@ public:
     void setGravity(const glm::vec3& g);
 
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers);
-    std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggers triggers);
+    std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                       QueryTriggers triggers);
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);

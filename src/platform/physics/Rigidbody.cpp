@@ -1,12 +1,12 @@
 #include "platform/physics/Rigidbody.h"
 
-#include <cmath>
-#include <string>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -26,18 +26,22 @@ void Rigidbody::reflect(Reflector& r) {
     r.field("angularVelocity", angularVelocity_);
 }
 
-void Rigidbody::OnEnable() { engine().module<PhysicsWorld>().addBody(*this); }
+void Rigidbody::OnEnable() {
+    engine().module<PhysicsWorld>().addBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = engine().findModule<PhysicsWorld>()) w->removeBody(*this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 bool Rigidbody::finiteOrReport(const glm::vec3& v, const char* what) const {
     if (detail::finite(v)) return true;
-    engine().log().write(LogLevel::Error,
-                         std::string("Rigidbody.") + what + " on '" + node().name() + "': the value is not finite; ignored");
+    engine().log().write(LogLevel::Error, std::string("Rigidbody.") + what + " on '" + node().name() +
+                                              "': the value is not finite; ignored");
     return false;
 }
 
@@ -45,8 +49,9 @@ float Rigidbody::effectiveMass() const {
     if (std::isfinite(mass) && mass >= kMinimumMass) return mass;
     if (reportedMass_ != mass && !(std::isnan(mass) && std::isnan(reportedMass_))) {
         reportedMass_ = mass;
-        engine().log().write(LogLevel::Error, "Rigidbody on '" + node().name() + "': mass " + std::to_string(mass) +
-                                                  " is not a positive number; using " + std::to_string(kMinimumMass));
+        engine().log().write(LogLevel::Error, "Rigidbody on '" + node().name() + "': mass " +
+                                                  std::to_string(mass) + " is not a positive number; using " +
+                                                  std::to_string(kMinimumMass));
     }
     return kMinimumMass;
 }
@@ -59,8 +64,12 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     if (finiteOrReport(w, "setAngularVelocity")) angularVelocity_ = w;
 }
 
-glm::vec3 Rigidbody::position() const { return node().position(); }
-glm::quat Rigidbody::rotation() const { return node().rotation(); }
+glm::vec3 Rigidbody::position() const {
+    return node().position();
+}
+glm::quat Rigidbody::rotation() const {
+    return node().rotation();
+}
 
 void Rigidbody::setPosition(const glm::vec3& p) {
     if (finiteOrReport(p, "setPosition")) node().setPosition(p);
@@ -68,8 +77,8 @@ void Rigidbody::setPosition(const glm::vec3& p) {
 
 void Rigidbody::setRotation(const glm::quat& q) {
     if (!detail::finite(q) || glm::dot(q, q) < 1e-12f) {
-        engine().log().write(LogLevel::Error,
-                             "Rigidbody.setRotation on '" + node().name() + "': not a usable rotation; ignored");
+        engine().log().write(LogLevel::Error, "Rigidbody.setRotation on '" + node().name() +
+                                                  "': not a usable rotation; ignored");
         return;
     }
     node().setRotation(glm::normalize(q));
@@ -78,10 +87,18 @@ void Rigidbody::setRotation(const glm::quat& q) {
 void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
     if (!finiteOrReport(f, "addForce")) return;
     switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: acceleration_ += f; break;
-    case ForceMode::Impulse: impulse_ += f; break;
-    case ForceMode::VelocityChange: velocityChange_ += f; break;
+    case ForceMode::Force:
+        force_ += f;
+        break;
+    case ForceMode::Acceleration:
+        acceleration_ += f;
+        break;
+    case ForceMode::Impulse:
+        impulse_ += f;
+        break;
+    case ForceMode::VelocityChange:
+        velocityChange_ += f;
+        break;
     }
 }
 
@@ -93,10 +110,18 @@ void Rigidbody::addRelativeForce(const glm::vec3& f, ForceMode mode) {
 void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
     if (!finiteOrReport(t, "addTorque")) return;
     switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Acceleration: angularAcceleration_ += t; break;
-    case ForceMode::Impulse: angularImpulse_ += t; break;
-    case ForceMode::VelocityChange: angularVelocityChange_ += t; break;
+    case ForceMode::Force:
+        torque_ += t;
+        break;
+    case ForceMode::Acceleration:
+        angularAcceleration_ += t;
+        break;
+    case ForceMode::Impulse:
+        angularImpulse_ += t;
+        break;
+    case ForceMode::VelocityChange:
+        angularVelocityChange_ += t;
+        break;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Component.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include "platform/core/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include <algorithm>
-#include <cmath>
-
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsInternal.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine::detail {
 
@@ -10,7 +10,8 @@ namespace {
 
 constexpr float kParallel = 1e-12f;
 
-bool rayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxDistance, float& t, glm::vec3& n) {
+bool rayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxDistance, float& t,
+            glm::vec3& n) {
     if (std::abs(o.x) <= h.x && std::abs(o.y) <= h.y && std::abs(o.z) <= h.z) return false;
     float tNear = -math::kInfinity, tFar = math::kInfinity;
     int axis = -1;
@@ -35,8 +36,8 @@ bool rayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float ma
     return true;
 }
 
-bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float maxDistance, float& t,
-               glm::vec3& n) {
+bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float maxDistance,
+               float& t, glm::vec3& n) {
     const glm::vec3 oc = o - c;
     const float cc = glm::dot(oc, oc) - r * r;
     if (cc <= 0.0f) return false;
@@ -51,8 +52,8 @@ bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
     return true;
 }
 
-bool rayCapsule(const glm::vec3& o, const glm::vec3& d, int axis, float halfSegment, float r, float maxDistance,
-                float& t, glm::vec3& n) {
+bool rayCapsule(const glm::vec3& o, const glm::vec3& d, int axis, float halfSegment, float r,
+                float maxDistance, float& t, glm::vec3& n) {
     glm::vec3 a(0.0f);
     a[axis] = 1.0f;
     const float along = std::clamp(glm::dot(o, a), -halfSegment, halfSegment);
@@ -103,9 +104,15 @@ bool rayShape(const WorldShape& s, const glm::vec3& origin, const glm::vec3& dir
     glm::vec3 n;
     bool hit = false;
     switch (s.kind) {
-    case ColliderShape::Box: hit = rayBox(o, d, s.halfExtents, maxDistance, distance, n); break;
-    case ColliderShape::Sphere: hit = raySphere(o, d, glm::vec3(0.0f), s.radius, maxDistance, distance, n); break;
-    case ColliderShape::Capsule: hit = rayCapsule(o, d, s.axis, s.halfSegment, s.radius, maxDistance, distance, n); break;
+    case ColliderShape::Box:
+        hit = rayBox(o, d, s.halfExtents, maxDistance, distance, n);
+        break;
+    case ColliderShape::Sphere:
+        hit = raySphere(o, d, glm::vec3(0.0f), s.radius, maxDistance, distance, n);
+        break;
+    case ColliderShape::Capsule:
+        hit = rayCapsule(o, d, s.axis, s.halfSegment, s.radius, maxDistance, distance, n);
+        break;
     }
     if (hit) normal = glm::normalize(s.rotation * n);
     return hit;
@@ -120,7 +127,8 @@ Bounds shapeBounds(const WorldShape& s) {
                             glm::abs(m[2]) * s.halfExtents.z;
         return Bounds(s.center, e * 2.0f);
     }
-    case ColliderShape::Sphere: return Bounds(s.center, glm::vec3(s.radius * 2.0f));
+    case ColliderShape::Sphere:
+        return Bounds(s.center, glm::vec3(s.radius * 2.0f));
     case ColliderShape::Capsule: {
         glm::vec3 a(0.0f);
         a[s.axis] = s.halfSegment;

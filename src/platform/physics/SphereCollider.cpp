@@ -1,9 +1,9 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/core/Reflection.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/core/Reflection.h"
 
 namespace engine {
 

@@ -9,8 +9,9 @@ namespace engine::testing {
 namespace {
 std::filesystem::path freshDir() {
     static std::atomic<int> counter{0};
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("avicle-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("avicle-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -33,7 +34,8 @@ Harness::~Harness() {
 }
 
 void Harness::frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
+    for (int i = 0; i < n; ++i)
+        frame();
 }
 
 void Harness::seconds(double s) {

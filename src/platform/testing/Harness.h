@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/core/Engine.h"
-#include "platform/input/InputSystem.h"
 
 namespace engine::testing {
 

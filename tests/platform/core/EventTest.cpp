@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/core/Event.h"
+
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 

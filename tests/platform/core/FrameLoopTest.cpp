@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -70,7 +69,7 @@ TEST_F(FrameLoop, CallbacksComeInTheOrderOfOneFrame) {
     h.frame();
     h.frame();
     const std::vector<std::string> expected = {
-        "A.Awake",  "A.OnEnable",      "A.Start",  "A.FixedUpdate", "A.Update",
+        "A.Awake",      "A.OnEnable",    "A.Start",  "A.FixedUpdate", "A.Update",
         "A.LateUpdate", "A.FixedUpdate", "A.Update", "A.LateUpdate",
     };
     EXPECT_EQ(journal, expected);
@@ -167,7 +166,8 @@ TEST_F(FrameLoop, DestroyImmediateRunsCallbacksAtOnce) {
     journal.clear();
     h.engine().destroyImmediate(&n);
     EXPECT_FALSE(childRef);
-    EXPECT_EQ(journal, (std::vector<std::string>{"N.OnDisable", "Child.OnDisable", "N.OnDestroy", "Child.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"N.OnDisable", "Child.OnDisable", "N.OnDestroy", "Child.OnDestroy"}));
 }
 
 TEST_F(FrameLoop, ExecutionOrderRunsManagersFirst) {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -95,8 +95,8 @@ TEST_F(Instantiate, RemapsReferencesIntoTheCopyAndKeepsTheOthers) {
     EXPECT_EQ(ca->numbers, (std::vector<int>{4, 5}));
     EXPECT_FLOAT_EQ(ca->tuning.gain, 2.5f);
     EXPECT_EQ(ca->tuning.label, "fast");
-    EXPECT_EQ(ca->inside.get(), copyProp);  // into the copy
-    EXPECT_EQ(ca->outside.get(), &world);   // kept
+    EXPECT_EQ(ca->inside.get(), copyProp); // into the copy
+    EXPECT_EQ(ca->outside.get(), &world);  // kept
     EXPECT_EQ(ca->peer.get(), cb);
     EXPECT_EQ(cb->peer.get(), ca);
     ASSERT_EQ(ca->list.size(), 2u);

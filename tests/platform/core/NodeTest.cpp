@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/math/Euler.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/testing/Harness.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "platform/testing/Harness.h"
 
 using namespace engine;
 using engine::testing::Harness;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/Reflection.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -17,8 +17,10 @@ public:
 
 SceneRegistry testScenes() {
     SceneRegistry r;
-    r.add("Main", [](Scene& s) { s.createNode("Menu").addComponent<Marker>(); }, 0);
-    r.add("NetworkRace", [](Scene& s) { s.createNode("Track"); }, 1);
+    r.add(
+        "Main", [](Scene& s) { s.createNode("Menu").addComponent<Marker>(); }, 0);
+    r.add(
+        "NetworkRace", [](Scene& s) { s.createNode("Track"); }, 1);
     r.add("Lobby", [](Scene& s) {
         Node& canvas = s.createNode("Canvas");
         canvas.addChild("Rooms").addChild("List");

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "platform/core/SettingsStore.h"
 #include "platform/testing/Harness.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -70,7 +69,7 @@ TEST_F(SettingsFile, ACorruptFileIsMovedAsideAndTheSessionRunsInMemory) {
     aside += ".corrupt-1";
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_EQ(std::filesystem::file_size(aside), 4096u); // the bad file is kept as it was
-    EXPECT_FALSE(std::filesystem::exists(file));          // and nothing was written over it
+    EXPECT_FALSE(std::filesystem::exists(file));         // and nothing was written over it
 }
 
 struct KindCase {
@@ -86,7 +85,8 @@ class SettingsKinds : public ::testing::TestWithParam<bool> {};
 TEST_P(SettingsKinds, IntFloatAndTextStayApart) {
     Harness h;
     std::unique_ptr<SettingsStore> s =
-        GetParam() ? SettingsStore::open(h.userDir() / "kinds.sqlite", h.engine().log()) : SettingsStore::memory();
+        GetParam() ? SettingsStore::open(h.userDir() / "kinds.sqlite", h.engine().log())
+                   : SettingsStore::memory();
     const KindCase cases[] = {
         {"int", [](SettingsStore& st) { st.setInt("k", 5); }, 5, -1.0f, "none"},
         {"float", [](SettingsStore& st) { st.setFloat("k", 2.5f); }, -1, 2.5f, "none"},

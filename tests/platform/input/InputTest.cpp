@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/input/InputSystem.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -12,12 +12,18 @@ TEST(KeyCodes, NamesAndCodes) {
         const char* name;
         int value;
     } cases[] = {
-        {KeyCode::A, "A", 97},           {KeyCode::Z, "Z", 122},
-        {KeyCode::Alpha7, "Alpha7", 55}, {KeyCode::Return, "Return", 13},
-        {KeyCode::Space, "Space", 32},   {KeyCode::Escape, "Escape", 27},
-        {KeyCode::UpArrow, "UpArrow", 273}, {KeyCode::LeftShift, "LeftShift", 304},
-        {KeyCode::F12, "F12", 293},      {KeyCode::JoystickButton0, "JoystickButton0", 330},
-        {KeyCode::JoystickButton19, "JoystickButton19", 349}, {KeyCode::Mouse2, "Mouse2", 325},
+        {KeyCode::A, "A", 97},
+        {KeyCode::Z, "Z", 122},
+        {KeyCode::Alpha7, "Alpha7", 55},
+        {KeyCode::Return, "Return", 13},
+        {KeyCode::Space, "Space", 32},
+        {KeyCode::Escape, "Escape", 27},
+        {KeyCode::UpArrow, "UpArrow", 273},
+        {KeyCode::LeftShift, "LeftShift", 304},
+        {KeyCode::F12, "F12", 293},
+        {KeyCode::JoystickButton0, "JoystickButton0", 330},
+        {KeyCode::JoystickButton19, "JoystickButton19", 349},
+        {KeyCode::Mouse2, "Mouse2", 325},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.code), c.value) << c.name;

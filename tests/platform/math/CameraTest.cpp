@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/math/Camera.h"
 
 #include "platform/input/InputSystem.h"
-#include "platform/math/Camera.h"
 #include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using engine::testing::Harness;

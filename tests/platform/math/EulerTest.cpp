@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/math/Euler.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine::math;
 
@@ -34,12 +34,8 @@ TEST(Euler, ReadBackInZeroTo360) {
     struct Case {
         glm::vec3 in, out;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{-20, 0, 0}, {340, 0, 0}},
-        {{10, 370, -5}, {10, 10, 355}},
-        {{20, 45, 20}, {20, 45, 20}},
-        {{0, 720.5f, 0}, {0, 0.5f, 0}},
+        {{0, 0, 0}, {0, 0, 0}},         {{0, -90, 0}, {0, 270, 0}},   {{-20, 0, 0}, {340, 0, 0}},
+        {{10, 370, -5}, {10, 10, 355}}, {{20, 45, 20}, {20, 45, 20}}, {{0, 720.5f, 0}, {0, 0.5f, 0}},
     };
     for (const Case& c : cases) {
         const glm::vec3 back = toEuler(fromEuler(c.in));
@@ -70,5 +66,6 @@ TEST(LookRotation, PointsForwardAlongTheDirection) {
 TEST(FromToRotation, TurnsOneDirectionOntoAnother) {
     const std::pair<glm::vec3, glm::vec3> pairs[] = {
         {{0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, -1, 0}}, {{1, 2, 3}, {-3, 0, 1}}};
-    for (const auto& [from, to] : pairs) expectNear(fromToRotation(from, to) * glm::normalize(from), glm::normalize(to));
+    for (const auto& [from, to] : pairs)
+        expectNear(fromToRotation(from, to) * glm::normalize(from), glm::normalize(to));
 }

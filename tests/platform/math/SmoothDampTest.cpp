@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/math/Mathf.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine::math;
 
@@ -11,12 +11,14 @@ TEST(SmoothDamp, ScalarCases) {
         float current, target, velocity, smoothTime, maxSpeed, dt;
         double result, velocityAfter;
     } cases[] = {
-        {"braking from rest towards 10", 0, 10, 0, 0.95f, kInfinity, 0.02f, 0.008327260626929345, 0.8499030506643759},
+        {"braking from rest towards 10", 0, 10, 0, 0.95f, kInfinity, 0.02f, 0.008327260626929345,
+         0.8499030506643759},
         {"falling towards 0", 10, 0, 0, 0.3f, kInfinity, 0.02f, 9.920429081251557, -7.780728691177694},
         {"already there", 5, 5, 0, 0.25f, kInfinity, 0.02f, 5.0, 0.0},
         {"carried by its rate", 0, 1, 50, 0.1f, kInfinity, 0.02f, 0.7318747318747318, 25.471900471900476},
         {"speed-limited", 0, 10, 0, 1.0f, 2.0f, 0.1f, 0.03452681233006882, 0.6551577292233105},
-        {"zero smooth time uses 0.0001", 0, 10, 0, 0.0f, kInfinity, 0.02f, 9.999734739254972, 5.291984938217069},
+        {"zero smooth time uses 0.0001", 0, 10, 0, 0.0f, kInfinity, 0.02f, 9.999734739254972,
+         5.291984938217069},
         {"long step", -3, -1, 0, 0.25f, kInfinity, 0.5f, -1.3607503607503608, 2.308802308802309},
         {"overshoot from below snaps to the target", 9.99f, 10, 5, 0.95f, kInfinity, 0.02f, 10.0, 0.0},
         {"overshoot from above snaps to the target", 0.01f, 0, -5, 0.95f, kInfinity, 0.02f, 0.0, 0.0},
@@ -37,12 +39,33 @@ TEST(SmoothDamp, VectorCases) {
         float smoothTime, maxSpeed, dt;
         glm::dvec3 result, velocityAfter;
     } cases[] = {
-        {"braking to rest", {10, 0, -4}, {0, 0, 0}, {0, 0, 0}, 0.95f, kInfinity, 0.02f,
-         {9.99167273937307, 0, -3.996669095749228}, {-0.8499030506643759, 0, 0.3399612202657503}},
-        {"length of the change clamped", {0, 0, 0}, {3, 4, 0}, {0, 0, 0}, 1.0f, 1.0f, 0.1f,
-         {0.010358043699020603, 0.013810724932027507, 0}, {0.19654731876699313, 0.26206309168932423, 0}},
-        {"overshoot snaps to the target", {0.001f, 0, 0}, {0, 0, 0}, {-5, 0, 0}, 0.95f, kInfinity, 0.02f,
-         {0, 0, 0}, {0, 0, 0}},
+        {"braking to rest",
+         {10, 0, -4},
+         {0, 0, 0},
+         {0, 0, 0},
+         0.95f,
+         kInfinity,
+         0.02f,
+         {9.99167273937307, 0, -3.996669095749228},
+         {-0.8499030506643759, 0, 0.3399612202657503}},
+        {"length of the change clamped",
+         {0, 0, 0},
+         {3, 4, 0},
+         {0, 0, 0},
+         1.0f,
+         1.0f,
+         0.1f,
+         {0.010358043699020603, 0.013810724932027507, 0},
+         {0.19654731876699313, 0.26206309168932423, 0}},
+        {"overshoot snaps to the target",
+         {0.001f, 0, 0},
+         {0, 0, 0},
+         {-5, 0, 0},
+         0.95f,
+         kInfinity,
+         0.02f,
+         {0, 0, 0},
+         {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,7 +95,8 @@ TEST(Lerp, ClampsItsParameter) {
     struct Case {
         float a, b, s, expected;
     } cases[] = {{0, 10, 0.5f, 5}, {0, 10, -1, 0}, {0, 10, 2, 10}, {4, -4, 0.25f, 2}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(lerp(c.a, c.b, c.s), c.expected);
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(lerp(c.a, c.b, c.s), c.expected);
 }
 
 TEST(MoveTowards, NeverPassesTheTarget) {

@@ -17,7 +17,8 @@ TEST_F(Triggers, ABodySlidingThroughGivesEnterStaysExitInThatOrder) {
 
     const std::vector<std::string> gateSaw = {"TriggerEnter Drone", "TriggerStay Drone", "TriggerExit Drone"};
     EXPECT_EQ(gateLog->folded(), gateSaw);
-    const std::vector<std::string> droneSaw = {"TriggerEnter Detector", "TriggerStay Detector", "TriggerExit Detector"};
+    const std::vector<std::string> droneSaw = {"TriggerEnter Detector", "TriggerStay Detector",
+                                               "TriggerExit Detector"};
     EXPECT_EQ(droneLog->folded(), droneSaw);
     // In for about (0.5 + 1) m at 5 m/s: 0.3 s, 15 steps.
     EXPECT_NEAR(gateLog->count("TriggerStay Drone"), 15, 2);
@@ -65,8 +66,8 @@ TEST_F(Triggers, DeactivatingTheTriggerEndsTheContactAndRemovesIt) {
     h.frames(3);
     gate.setActive(false);
     h.frames(3);
-    EXPECT_EQ(log->folded(),
-              (std::vector<std::string>{"TriggerEnter Detector", "TriggerStay Detector", "TriggerExit Detector"}));
+    EXPECT_EQ(log->folded(), (std::vector<std::string>{"TriggerEnter Detector", "TriggerStay Detector",
+                                                       "TriggerExit Detector"}));
     gate.setActive(true);
     h.frames(2);
     EXPECT_EQ(log->folded().back(), "TriggerStay Detector") << "active again, it reports again";
@@ -103,7 +104,8 @@ TEST_F(Collisions, AnImpactGivesEnterWithTheNormalOutOfTheHitSurface) {
         EXPECT_NEAR(glm::dot(hit.getContact(0).normal, c.normal), 1.0f, 1e-3f) << c.name;
         EXPECT_EQ(hit.node, &wall);
         EXPECT_EQ(hit.rigidbody, nullptr);
-        EXPECT_NEAR(glm::dot(hit.relativeVelocity, -c.velocity), glm::dot(c.velocity, c.velocity), 1e-3f) << c.name;
+        EXPECT_NEAR(glm::dot(hit.relativeVelocity, -c.velocity), glm::dot(c.velocity, c.velocity), 1e-3f)
+            << c.name;
         // The wall hears of it too, with the normal out of the drone.
         ASSERT_FALSE(wallLog->enters.empty()) << c.name;
         EXPECT_EQ(wallLog->enters.front().node, &drone);
@@ -169,12 +171,19 @@ TEST_F(Collisions, ZeroSizeCollidersAreLeftOutWithALogLine) {
         const char* what;
         void (*make)(Node&);
     } cases[] = {
-        {"box of zero size", [](Node& n) { n.addComponent<BoxCollider>()->size = {1, 0, 1}; }},
-        {"negative box", [](Node& n) { n.addComponent<BoxCollider>()->size = {1, -1, 1}; }},
+        {"box of zero size",
+         [](Node& n) {
+             n.addComponent<BoxCollider>()->size = {1, 0, 1};
+         }},
+        {"negative box",
+         [](Node& n) {
+             n.addComponent<BoxCollider>()->size = {1, -1, 1};
+         }},
         {"sphere of zero radius", [](Node& n) { n.addComponent<SphereCollider>()->radius = 0; }},
         {"capsule of no radius", [](Node& n) { n.addComponent<CapsuleCollider>()->radius = 0; }},
         {"capsule along no axis", [](Node& n) { n.addComponent<CapsuleCollider>()->direction = 7; }},
-        {"scaled to nothing", [](Node& n) {
+        {"scaled to nothing",
+         [](Node& n) {
              n.setLocalScale(glm::vec3(0.0f));
              n.addComponent<BoxCollider>();
          }},

@@ -10,8 +10,8 @@ namespace {
 class Frustum : public PhysicsTest {
 protected:
     // At the origin looking along +z: 60° high, as wide as it is high.
-    FrustumPlanes planes = GeometryUtility::calculateFrustumPlanes(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), 60.0f,
-                                                                   1.0f, 0.3f, 100.0f);
+    FrustumPlanes planes = GeometryUtility::calculateFrustumPlanes(glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
+                                                                   60.0f, 1.0f, 0.3f, 100.0f);
 };
 
 TEST_F(Frustum, BoxesInsideTheViewPassAndOthersDoNot) {
@@ -33,7 +33,8 @@ TEST_F(Frustum, BoxesInsideTheViewPassAndOthersDoNot) {
         {"astride the near plane", Bounds({0, 0, 0}, glm::vec3(1.0f)), true},
         {"big enough to hold the camera's view", Bounds({0, 0, 50}, glm::vec3(500.0f)), true},
     };
-    for (const Case& c : cases) EXPECT_EQ(GeometryUtility::testPlanesAABB(planes, c.bounds), c.visible) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(GeometryUtility::testPlanesAABB(planes, c.bounds), c.visible) << c.what;
 }
 
 TEST_F(Frustum, ACameraComponentGivesItsOwnView) {
@@ -46,12 +47,16 @@ TEST_F(Frustum, ACameraComponentGivesItsOwnView) {
     struct Case {
         glm::vec3 at;
         bool visible;
-    } cases[] = {{{10, 2, 0}, true}, {{-10, 2, 0}, false}, {{0, 2, 10}, false}, {{1000, 2, 0}, true},
+    } cases[] = {{{10, 2, 0}, true},
+                 {{-10, 2, 0}, false},
+                 {{0, 2, 10}, false},
+                 {{1000, 2, 0}, true},
                  {{1002, 2, 0}, false}};
     for (const Case& c : cases) {
         drone.setPosition(c.at);
         const Bounds b = drone.getComponent<BoxCollider>()->bounds();
-        EXPECT_EQ(GeometryUtility::testPlanesAABB(GeometryUtility::calculateFrustumPlanes(*cam), b), c.visible)
+        EXPECT_EQ(GeometryUtility::testPlanesAABB(GeometryUtility::calculateFrustumPlanes(*cam), b),
+                  c.visible)
             << c.at.x << " " << c.at.z;
     }
 }

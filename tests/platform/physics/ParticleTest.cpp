@@ -43,7 +43,8 @@ TEST_F(Particles, WithoutCollisionTheyPassThroughAndDieOfAge) {
     EXPECT_TRUE(houseLog->lines.empty());
     // 2 s of life at 50 per second.
     EXPECT_NEAR(ps.particleCount(), 100, 1);
-    for (const auto& p : ps.particles()) EXPECT_LE(p.position.z, 20.0f * 2.0f + 1e-3f);
+    for (const auto& p : ps.particles())
+        EXPECT_LE(p.position.z, 20.0f * 2.0f + 1e-3f);
 }
 
 TEST_F(Particles, TheEmissionRateCanChangeWhileRunning) {

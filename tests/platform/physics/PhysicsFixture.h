@@ -1,11 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ParticleSystem.h"
@@ -14,6 +8,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/testing/Harness.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace physics_test {
 
@@ -30,8 +29,12 @@ public:
         lines.push_back("CollisionEnter " + c.collider->node().name());
         enters.push_back(c);
     }
-    void OnCollisionStay(const Collision& c) override { lines.push_back("CollisionStay " + c.collider->node().name()); }
-    void OnCollisionExit(const Collision& c) override { lines.push_back("CollisionExit " + c.collider->node().name()); }
+    void OnCollisionStay(const Collision& c) override {
+        lines.push_back("CollisionStay " + c.collider->node().name());
+    }
+    void OnCollisionExit(const Collision& c) override {
+        lines.push_back("CollisionExit " + c.collider->node().name());
+    }
     void OnTriggerEnter(Collider& c) override { lines.push_back("TriggerEnter " + c.node().name()); }
     void OnTriggerStay(Collider& c) override { lines.push_back("TriggerStay " + c.node().name()); }
     void OnTriggerExit(Collider& c) override { lines.push_back("TriggerExit " + c.node().name()); }
@@ -39,7 +42,8 @@ public:
 
     int count(const std::string& line) const {
         int n = 0;
-        for (const auto& l : lines) n += l == line;
+        for (const auto& l : lines)
+            n += l == line;
         return n;
     }
     // The lines with consecutive repeats folded: "TriggerStay X" ×40 reads once.
@@ -51,14 +55,17 @@ public:
     }
 };
 
-inline bool allFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool allFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A fresh engine whose every frame is exactly one physics step of 0.02 s.
 class PhysicsTest : public ::testing::Test {
 protected:
     engine::testing::Harness h{engine::testing::HarnessOptions{0.02}};
 
-    Node& box(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f), bool trigger = false) {
+    Node& box(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f),
+              bool trigger = false) {
         Node& n = h.root(name);
         n.setPosition(position);
         auto* c = n.addComponent<BoxCollider>();

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/physics/PhysicsRaycaster.h"
 
 #include "platform/input/InputSystem.h"
 #include "platform/math/Camera.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsRaycaster.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventHandlers.h"
@@ -11,6 +10,8 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

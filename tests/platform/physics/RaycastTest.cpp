@@ -51,11 +51,12 @@ TEST_F(Raycast, HonoursTheMaximumDistance) {
 
 TEST_F(Raycast, AllHitsComeNearestFirst) {
     std::vector<std::string> names;
-    for (const RaycastHit& hit : Physics::raycastAll(forward, 12.0f)) names.push_back(hit.node->name());
+    for (const RaycastHit& hit : Physics::raycastAll(forward, 12.0f))
+        names.push_back(hit.node->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Near", "Middle"}));
     names.clear();
-    for (const RaycastHit& hit : Physics::raycastAll(forward, math::kInfinity, Physics::kAllLayers,
-                                                     QueryTriggers::Collide))
+    for (const RaycastHit& hit :
+         Physics::raycastAll(forward, math::kInfinity, Physics::kAllLayers, QueryTriggers::Collide))
         names.push_back(hit.node->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Zone", "Near", "Middle", "Far"}));
 }
@@ -100,26 +101,78 @@ TEST_F(RaycastShapes, EachShapeIsHitOnItsScaledAndTurnedSurface) {
         float distance;
         glm::vec3 normal;
     } cases[] = {
-        {"box", [](Node& n) { n.addComponent<BoxCollider>()->size = {2, 2, 2}; }, {1, 1, 1}, {0, 0, 0},
-         {{-10, 0, 0}, {1, 0, 0}}, 9.0f, {-1, 0, 0}},
-        {"scaled box", [](Node& n) { n.addComponent<BoxCollider>()->size = {2, 2, 2}; }, {3, 1, 1}, {0, 0, 0},
-         {{-10, 0, 0}, {1, 0, 0}}, 7.0f, {-1, 0, 0}},
-        {"turned box", [](Node& n) { n.addComponent<BoxCollider>()->size = {4, 2, 2}; }, {1, 1, 1}, {0, 90, 0},
-         {{0, 0, -10}, {0, 0, 1}}, 8.0f, {0, 0, -1}},
-        {"box off centre", [](Node& n) {
+        {"box",
+         [](Node& n) {
+             n.addComponent<BoxCollider>()->size = {2, 2, 2};
+         },
+         {1, 1, 1},
+         {0, 0, 0},
+         {{-10, 0, 0}, {1, 0, 0}},
+         9.0f,
+         {-1, 0, 0}},
+        {"scaled box",
+         [](Node& n) {
+             n.addComponent<BoxCollider>()->size = {2, 2, 2};
+         },
+         {3, 1, 1},
+         {0, 0, 0},
+         {{-10, 0, 0}, {1, 0, 0}},
+         7.0f,
+         {-1, 0, 0}},
+        {"turned box",
+         [](Node& n) {
+             n.addComponent<BoxCollider>()->size = {4, 2, 2};
+         },
+         {1, 1, 1},
+         {0, 90, 0},
+         {{0, 0, -10}, {0, 0, 1}},
+         8.0f,
+         {0, 0, -1}},
+        {"box off centre",
+         [](Node& n) {
              auto* b = n.addComponent<BoxCollider>();
              b->center = {0, 0, 3};
-         }, {1, 1, 1}, {0, 0, 0}, {{0, 0, -10}, {0, 0, 1}}, 12.5f, {0, 0, -1}},
-        {"sphere", [](Node& n) { n.addComponent<SphereCollider>()->radius = 1.5f; }, {1, 1, 1}, {0, 0, 0},
-         {{0, 10, 0}, {0, -1, 0}}, 8.5f, {0, 1, 0}},
-        {"scaled sphere", [](Node& n) { n.addComponent<SphereCollider>()->radius = 1.0f; }, {1, 2, 1}, {0, 0, 0},
-         {{10, 0, 0}, {-1, 0, 0}}, 8.0f, {1, 0, 0}},
-        {"capsule end", [](Node& n) { n.addComponent<CapsuleCollider>(); }, {1, 1, 1}, {0, 0, 0},
-         {{0, 10, 0}, {0, -1, 0}}, 9.0f, {0, 1, 0}},
-        {"capsule side", [](Node& n) { n.addComponent<CapsuleCollider>(); }, {1, 1, 1}, {0, 0, 0},
-         {{10, 0.4f, 0}, {-1, 0, 0}}, 9.5f, {1, 0, 0}},
-        {"capsule along x", [](Node& n) { n.addComponent<CapsuleCollider>()->direction = 0; }, {1, 1, 1}, {0, 0, 0},
-         {{10, 0, 0}, {-1, 0, 0}}, 9.0f, {1, 0, 0}},
+         },
+         {1, 1, 1},
+         {0, 0, 0},
+         {{0, 0, -10}, {0, 0, 1}},
+         12.5f,
+         {0, 0, -1}},
+        {"sphere",
+         [](Node& n) { n.addComponent<SphereCollider>()->radius = 1.5f; },
+         {1, 1, 1},
+         {0, 0, 0},
+         {{0, 10, 0}, {0, -1, 0}},
+         8.5f,
+         {0, 1, 0}},
+        {"scaled sphere",
+         [](Node& n) { n.addComponent<SphereCollider>()->radius = 1.0f; },
+         {1, 2, 1},
+         {0, 0, 0},
+         {{10, 0, 0}, {-1, 0, 0}},
+         8.0f,
+         {1, 0, 0}},
+        {"capsule end",
+         [](Node& n) { n.addComponent<CapsuleCollider>(); },
+         {1, 1, 1},
+         {0, 0, 0},
+         {{0, 10, 0}, {0, -1, 0}},
+         9.0f,
+         {0, 1, 0}},
+        {"capsule side",
+         [](Node& n) { n.addComponent<CapsuleCollider>(); },
+         {1, 1, 1},
+         {0, 0, 0},
+         {{10, 0.4f, 0}, {-1, 0, 0}},
+         9.5f,
+         {1, 0, 0}},
+        {"capsule along x",
+         [](Node& n) { n.addComponent<CapsuleCollider>()->direction = 0; },
+         {1, 1, 1},
+         {0, 0, 0},
+         {{10, 0, 0}, {-1, 0, 0}},
+         9.0f,
+         {1, 0, 0}},
     };
     for (const Case& c : cases) {
         engine::testing::Harness local{engine::testing::HarnessOptions{0.02}};

@@ -10,7 +10,8 @@ class Copies : public PhysicsTest {};
 TEST_F(Copies, RegisteringTwiceIsHarmlessAndScenesAddCollidersByName) {
     registerPhysicsComponents();
     registerPhysicsComponents();
-    for (const char* name : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "ParticleSystem"})
+    for (const char* name :
+         {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "ParticleSystem"})
         EXPECT_NE(ComponentRegistry::global().find(name), nullptr) << name;
     Node& n = h.root("Wall");
     n.setPosition({0, 0, 5});
@@ -48,8 +49,8 @@ TEST_F(Copies, ACloneCarriesTheFieldsAndJoinsTheWorld) {
     ASSERT_TRUE(Physics::raycast(Ray{{0, 0, -5}, {0, 0, 1}}, hit, 100.0f, Physics::kAllLayers,
                                  QueryTriggers::Collide));
     EXPECT_EQ(hit.node, &bullet) << "the original is nearer";
-    const auto all = Physics::raycastAll(Ray{{0, 0, -5}, {0, 0, 1}}, 100.0f, Physics::kAllLayers,
-                                         QueryTriggers::Collide);
+    const auto all =
+        Physics::raycastAll(Ray{{0, 0, -5}, {0, 0, 1}}, 100.0f, Physics::kAllLayers, QueryTriggers::Collide);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].node, &clone);
 }
@@ -69,10 +70,11 @@ TEST_F(MovingTriggers, ATriggerCarriedByABodyReportsWhatItPasses) {
     trigger->isTrigger = true;
     rb->setVelocity({0, 0, 5});
     h.frames(60); // the zone passes the propeller
-    EXPECT_EQ(droneLog->folded(),
-              (std::vector<std::string>{"TriggerEnter Propeller", "TriggerStay Propeller", "TriggerExit Propeller"}));
-    EXPECT_EQ(propellerLog->folded(),
-              (std::vector<std::string>{"TriggerEnter DropZone", "TriggerStay DropZone", "TriggerExit DropZone"}));
+    EXPECT_EQ(droneLog->folded(), (std::vector<std::string>{"TriggerEnter Propeller", "TriggerStay Propeller",
+                                                            "TriggerExit Propeller"}));
+    EXPECT_EQ(
+        propellerLog->folded(),
+        (std::vector<std::string>{"TriggerEnter DropZone", "TriggerStay DropZone", "TriggerExit DropZone"}));
     EXPECT_NEAR(drone.position().z, 6.0f, 1e-3f) << "a trigger does not stop its body";
 }
 

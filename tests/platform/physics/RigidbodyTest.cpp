@@ -1,7 +1,7 @@
-#include <cmath>
-
 #include "PhysicsFixture.h"
 #include "platform/math/Euler.h"
+
+#include <cmath>
 
 using namespace physics_test;
 
@@ -227,14 +227,46 @@ TEST_F(BadInput, NonFiniteValuesAreRefusedAndNothingGoesNonFinite) {
         void (*apply)(Rigidbody&, float);
         float value;
     } cases[] = {
-        {"force", [](Rigidbody& rb, float v) { rb.addForce({v, 0, 0}); }, nan},
-        {"impulse", [](Rigidbody& rb, float v) { rb.addForce({0, v, 0}, ForceMode::Impulse); }, inf},
-        {"relative force", [](Rigidbody& rb, float v) { rb.addRelativeForce({0, 0, v}); }, -inf},
-        {"torque", [](Rigidbody& rb, float v) { rb.addTorque({v, 0, 0}); }, nan},
-        {"velocity", [](Rigidbody& rb, float v) { rb.setVelocity({v, 0, 0}); }, nan},
-        {"angular velocity", [](Rigidbody& rb, float v) { rb.setAngularVelocity({0, v, 0}); }, inf},
-        {"position", [](Rigidbody& rb, float v) { rb.setPosition({v, 0, 0}); }, nan},
-        {"huge force", [](Rigidbody& rb, float v) { rb.addForce({v, v, v}, ForceMode::VelocityChange); }, 3e38f},
+        {"force",
+         [](Rigidbody& rb, float v) {
+             rb.addForce({v, 0, 0});
+         },
+         nan},
+        {"impulse",
+         [](Rigidbody& rb, float v) {
+             rb.addForce({0, v, 0}, ForceMode::Impulse);
+         },
+         inf},
+        {"relative force",
+         [](Rigidbody& rb, float v) {
+             rb.addRelativeForce({0, 0, v});
+         },
+         -inf},
+        {"torque",
+         [](Rigidbody& rb, float v) {
+             rb.addTorque({v, 0, 0});
+         },
+         nan},
+        {"velocity",
+         [](Rigidbody& rb, float v) {
+             rb.setVelocity({v, 0, 0});
+         },
+         nan},
+        {"angular velocity",
+         [](Rigidbody& rb, float v) {
+             rb.setAngularVelocity({0, v, 0});
+         },
+         inf},
+        {"position",
+         [](Rigidbody& rb, float v) {
+             rb.setPosition({v, 0, 0});
+         },
+         nan},
+        {"huge force",
+         [](Rigidbody& rb, float v) {
+             rb.addForce({v, v, v}, ForceMode::VelocityChange);
+         },
+         3e38f},
     };
     for (const Case& c : cases) {
         engine::testing::Harness local{engine::testing::HarnessOptions{0.02}};

@@ -19,10 +19,10 @@ void ZR_Ins_AddVariable::Function() {
         // A variable that does not exist yet reads as the number 0.
         const ZR_InputValues _varValues = vars->GetVariableValues(_vs0);
         const ZR_InputValues _v1 = inputValues(1);
-        const std::string value =
-            !_varValues.isText && !_v1.isText
-                ? ZR_Number::Format(static_cast<double>(_varValues.floatValue) + static_cast<double>(_v1.floatValue))
-                : _varValues.stringValue + _v1.stringValue;
+        const std::string value = !_varValues.isText && !_v1.isText
+                                      ? ZR_Number::Format(static_cast<double>(_varValues.floatValue) +
+                                                          static_cast<double>(_v1.floatValue))
+                                      : _varValues.stringValue + _v1.stringValue;
         vars->AddOrUpdateVariable(_vs0, value);
     }
     ExecuteNextInstruction();

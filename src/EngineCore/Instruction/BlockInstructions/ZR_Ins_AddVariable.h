@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EngineCore/ZR_InstructionBase.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_VariableInstruction.h"
+#include "EngineCore/ZR_InstructionBase.h"
 
 namespace avicle {
 

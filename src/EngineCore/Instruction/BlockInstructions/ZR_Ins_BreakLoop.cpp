@@ -8,11 +8,11 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_BreakLoop::reflect(Reflector&) {
-}
+void ZR_Ins_BreakLoop::reflect(Reflector&) {}
 
 namespace {
-void findParents(ZR_Ins_BreakLoop& self, Ref<I_ZR_Instruction>& loop, std::vector<Ref<I_ZR_Instruction>>& conditions) {
+void findParents(ZR_Ins_BreakLoop& self, Ref<I_ZR_Instruction>& loop,
+                 std::vector<Ref<I_ZR_Instruction>>& conditions) {
     loop = ZR_BlockUtils::GetParentInstructionOfType(&self, BlockTypeEnum::loop);
     conditions.clear();
     for (I_ZR_Instruction* c : ZR_BlockUtils::GetParentInstructionOfTypeAll(&self, BlockTypeEnum::condition))
@@ -20,8 +20,12 @@ void findParents(ZR_Ins_BreakLoop& self, Ref<I_ZR_Instruction>& loop, std::vecto
 }
 } // namespace
 
-void ZR_Ins_BreakLoop::OnStackActive() { findParents(*this, _parentLoopInstruction, _parentConditionInstructions); }
-void ZR_Ins_BreakLoop::OnButtonStop() { findParents(*this, _parentLoopInstruction, _parentConditionInstructions); }
+void ZR_Ins_BreakLoop::OnStackActive() {
+    findParents(*this, _parentLoopInstruction, _parentConditionInstructions);
+}
+void ZR_Ins_BreakLoop::OnButtonStop() {
+    findParents(*this, _parentLoopInstruction, _parentConditionInstructions);
+}
 
 void ZR_Ins_BreakLoop::Function() {
     I_ZR_Instruction* loop = _parentLoopInstruction.get();

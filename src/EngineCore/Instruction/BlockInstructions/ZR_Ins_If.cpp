@@ -23,7 +23,11 @@ void ZR_Ins_If::Function() {
     }
 }
 
-void ZR_Ins_If::OnStackActive() { _isFirstPlay = true; }
-void ZR_Ins_If::OnButtonStop() { _isFirstPlay = true; }
+void ZR_Ins_If::OnStackActive() {
+    _isFirstPlay = true;
+}
+void ZR_Ins_If::OnButtonStop() {
+    _isFirstPlay = true;
+}
 
 } // namespace avicle

@@ -28,7 +28,11 @@ void ZR_Ins_IfElse::Function() {
     }
 }
 
-void ZR_Ins_IfElse::OnStackActive() { _isFirstPlay = true; }
-void ZR_Ins_IfElse::OnButtonStop() { _isFirstPlay = true; }
+void ZR_Ins_IfElse::OnStackActive() {
+    _isFirstPlay = true;
+}
+void ZR_Ins_IfElse::OnButtonStop() {
+    _isFirstPlay = true;
+}
 
 } // namespace avicle

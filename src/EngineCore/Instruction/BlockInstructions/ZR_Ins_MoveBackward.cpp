@@ -7,8 +7,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_MoveBackward::reflect(Reflector&) {
-}
+void ZR_Ins_MoveBackward::reflect(Reflector&) {}
 
 void ZR_Ins_MoveBackward::Function() {
     if (Node* t = targetNode()) {

@@ -7,8 +7,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_MoveDown::reflect(Reflector&) {
-}
+void ZR_Ins_MoveDown::reflect(Reflector&) {}
 
 void ZR_Ins_MoveDown::Function() {
     if (Node* t = targetNode()) {

@@ -8,7 +8,6 @@ namespace avicle {
 class ZR_Ins_MoveDown : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Ins_MoveDown)
 public:
-
     void reflect(engine::Reflector& r) override;
     void Function() override;
 };

@@ -7,8 +7,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_MoveForward::reflect(Reflector&) {
-}
+void ZR_Ins_MoveForward::reflect(Reflector&) {}
 
 void ZR_Ins_MoveForward::Function() {
     if (Node* t = targetNode()) {

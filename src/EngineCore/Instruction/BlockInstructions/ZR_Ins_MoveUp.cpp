@@ -7,8 +7,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_MoveUp::reflect(Reflector&) {
-}
+void ZR_Ins_MoveUp::reflect(Reflector&) {}
 
 void ZR_Ins_MoveUp::Function() {
     if (Node* t = targetNode()) {

@@ -28,7 +28,8 @@ void ZR_Ins_PlaySound::OnStart() {
     d->clearOptions();
     std::vector<std::string> names;
     if (ZR_AudioManager* audio = ZR_AudioManager::instance())
-        for (const auto& clip : audio->audiosArray) names.push_back(clip ? clip->name() : std::string());
+        for (const auto& clip : audio->audiosArray)
+            names.push_back(clip ? clip->name() : std::string());
     d->addOptions(names);
     // Option 1 and back to 0, so that the caption shows the first sound.
     d->setValue(1);

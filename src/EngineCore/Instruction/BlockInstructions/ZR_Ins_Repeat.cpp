@@ -23,7 +23,11 @@ void ZR_Ins_Repeat::Function() {
     }
 }
 
-void ZR_Ins_Repeat::OnStackActive() { _counter = 0; }
-void ZR_Ins_Repeat::OnButtonStop() { _counter = 0; }
+void ZR_Ins_Repeat::OnStackActive() {
+    _counter = 0;
+}
+void ZR_Ins_Repeat::OnButtonStop() {
+    _counter = 0;
+}
 
 } // namespace avicle

@@ -7,9 +7,10 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_RepeatForever::reflect(Reflector&) {
-}
+void ZR_Ins_RepeatForever::reflect(Reflector&) {}
 
-void ZR_Ins_RepeatForever::Function() { ExecuteSection(0); }
+void ZR_Ins_RepeatForever::Function() {
+    ExecuteSection(0);
+}
 
 } // namespace avicle

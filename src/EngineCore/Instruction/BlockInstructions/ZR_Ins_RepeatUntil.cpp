@@ -8,8 +8,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_RepeatUntil::reflect(Reflector&) {
-}
+void ZR_Ins_RepeatUntil::reflect(Reflector&) {}
 
 void ZR_Ins_RepeatUntil::Function() {
     if (!ZR_Number::IsTrue(inputText(0)))

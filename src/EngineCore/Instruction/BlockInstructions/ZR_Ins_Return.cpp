@@ -8,8 +8,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_Return::reflect(Reflector&) {
-}
+void ZR_Ins_Return::reflect(Reflector&) {}
 
 void ZR_Ins_Return::Function() {
     if (I_ZR_BlocksStack* stack = BlocksStack()) stack->SetPointer(9999);

@@ -15,7 +15,7 @@ void ZR_Ins_RotateAxis::reflect(Reflector& r) {
 void ZR_Ins_RotateAxis::Function() {
     if (Node* t = targetNode()) {
         _axisString = inputText(0);
-        const glm::vec3 axis = _axisString == "X axis" ? glm::vec3(1, 0, 0)
+        const glm::vec3 axis = _axisString == "X axis"   ? glm::vec3(1, 0, 0)
                                : _axisString == "Z axis" ? glm::vec3(0, 0, 1)
                                                          : glm::vec3(0, 1, 0);
         t->setLocalRotation(t->localRotation() * math::angleAxis(inputNumber(1), axis));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EngineCore/ZR_InstructionBase.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_VariableInstruction.h"
+#include "EngineCore/ZR_InstructionBase.h"
 
 namespace avicle {
 
@@ -9,7 +9,6 @@ namespace avicle {
 class ZR_Ins_SetVariable : public ZR_VariableInstruction {
     ENGINE_COMPONENT(ZR_Ins_SetVariable)
 public:
-
     void reflect(engine::Reflector& r) override;
     void Function() override;
 };

@@ -51,6 +51,8 @@ void ZR_Ins_SlideForward::OnStackActive() {
     _counter = 0;
 }
 
-void ZR_Ins_SlideForward::OnButtonStop() { OnStackActive(); }
+void ZR_Ins_SlideForward::OnButtonStop() {
+    OnStackActive();
+}
 
 } // namespace avicle

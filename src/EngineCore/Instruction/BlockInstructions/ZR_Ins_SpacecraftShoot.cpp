@@ -8,8 +8,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_SpacecraftShoot::reflect(Reflector&) {
-}
+void ZR_Ins_SpacecraftShoot::reflect(Reflector&) {}
 
 void ZR_Ins_SpacecraftShoot::Function() {
     if (auto* craft = dynamic_cast<ZR_TargetObjectSpacecraft3D*>(TargetObject())) craft->Shoot();

@@ -7,8 +7,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_TranslateToPosition::reflect(Reflector&) {
-}
+void ZR_Ins_TranslateToPosition::reflect(Reflector&) {}
 
 void ZR_Ins_TranslateToPosition::Function() {
     if (Node* t = targetNode()) t->setPosition({inputNumber(0), inputNumber(1), inputNumber(2)});

@@ -37,6 +37,8 @@ void ZR_Ins_WhenJoystickKeyPressed::Update() {
         if (I_ZR_BlocksStack* stack = BlocksStack()) stack->SetIsActive(true);
 }
 
-void ZR_Ins_WhenJoystickKeyPressed::Function() { ExecuteSection(0); }
+void ZR_Ins_WhenJoystickKeyPressed::Function() {
+    ExecuteSection(0);
+}
 
 } // namespace avicle

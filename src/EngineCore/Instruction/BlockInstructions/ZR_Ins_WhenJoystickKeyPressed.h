@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EngineCore/ZR_InstructionBase.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_VirtualJoystick.h"
+#include "EngineCore/ZR_InstructionBase.h"
 #include "platform/ui/Dropdown.h"
 
 namespace avicle {

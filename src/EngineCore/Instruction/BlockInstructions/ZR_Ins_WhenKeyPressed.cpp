@@ -32,13 +32,17 @@ void ZR_Ins_WhenKeyPressed::OnStart() {
     ParseKey();
 }
 
-void ZR_Ins_WhenKeyPressed::ParseKey() { _key = parseKeyDropdown(_dropdown.get()); }
+void ZR_Ins_WhenKeyPressed::ParseKey() {
+    _key = parseKeyDropdown(_dropdown.get());
+}
 
 void ZR_Ins_WhenKeyPressed::Update() {
     if (Input::getKey(_key))
         if (I_ZR_BlocksStack* stack = BlocksStack()) stack->SetIsActive(true);
 }
 
-void ZR_Ins_WhenKeyPressed::Function() { ExecuteSection(0); }
+void ZR_Ins_WhenKeyPressed::Function() {
+    ExecuteSection(0);
+}
 
 } // namespace avicle

@@ -8,13 +8,14 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Ins_WhenPlayClicked::reflect(Reflector&) {
-}
+void ZR_Ins_WhenPlayClicked::reflect(Reflector&) {}
 
 void ZR_Ins_WhenPlayClicked::OnButtonPlay() {
     if (I_ZR_BlocksStack* stack = BlocksStack()) stack->SetIsActive(true);
 }
 
-void ZR_Ins_WhenPlayClicked::Function() { ExecuteSection(0); }
+void ZR_Ins_WhenPlayClicked::Function() {
+    ExecuteSection(0);
+}
 
 } // namespace avicle

@@ -8,7 +8,6 @@ namespace avicle {
 class ZR_Ins_WhenPlayClicked : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Ins_WhenPlayClicked)
 public:
-
     void reflect(engine::Reflector& r) override;
     void OnButtonPlay() override;
     void Function() override;

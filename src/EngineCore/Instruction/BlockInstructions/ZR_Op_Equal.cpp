@@ -8,8 +8,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Op_Equal::reflect(Reflector&) {
-}
+void ZR_Op_Equal::reflect(Reflector&) {}
 
 std::string ZR_Op_Equal::Operation() {
     const ZR_InputValues _v0 = inputValues(0), _v1 = inputValues(1);

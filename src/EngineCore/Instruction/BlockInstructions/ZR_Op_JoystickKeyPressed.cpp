@@ -32,6 +32,8 @@ bool ZR_Op_JoystickKeyPressed::held() {
     return _dropdown && _virtualJoystick && _virtualJoystick->isPressed(_dropdown->value);
 }
 
-std::string ZR_Op_JoystickKeyPressed::Operation() { return held() ? "1" : "0"; }
+std::string ZR_Op_JoystickKeyPressed::Operation() {
+    return held() ? "1" : "0";
+}
 
 } // namespace avicle

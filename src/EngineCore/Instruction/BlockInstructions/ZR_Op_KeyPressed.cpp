@@ -32,8 +32,12 @@ void ZR_Op_KeyPressed::OnStart() {
     ParseKey();
 }
 
-void ZR_Op_KeyPressed::ParseKey() { _key = parseKeyDropdown(_dropdown.get()); }
+void ZR_Op_KeyPressed::ParseKey() {
+    _key = parseKeyDropdown(_dropdown.get());
+}
 
-std::string ZR_Op_KeyPressed::Operation() { return Input::getKey(_key) ? "1" : "0"; }
+std::string ZR_Op_KeyPressed::Operation() {
+    return Input::getKey(_key) ? "1" : "0";
+}
 
 } // namespace avicle

@@ -8,7 +8,6 @@ namespace avicle {
 class ZR_Op_Multiply : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Op_Multiply)
 public:
-
     void reflect(engine::Reflector& r) override;
     std::string Operation() override;
 };

@@ -8,8 +8,7 @@ namespace avicle {
 
 using namespace engine;
 
-void ZR_Op_Sum::reflect(Reflector&) {
-}
+void ZR_Op_Sum::reflect(Reflector&) {}
 
 std::string ZR_Op_Sum::Operation() {
     const ZR_InputValues _v0 = inputValues(0), _v1 = inputValues(1);

@@ -8,7 +8,6 @@ namespace avicle {
 class ZR_Op_Sum : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Op_Sum)
 public:
-
     void reflect(engine::Reflector& r) override;
     std::string Operation() override;
 };

@@ -12,7 +12,9 @@ void ZR_Op_Variable::reflect(Reflector& r) {
     r.ref("_variablesManager", _variablesManager);
 }
 
-void ZR_Op_Variable::OnStart() { _variablesManager = ZR_VariablesManager::Instance(); }
+void ZR_Op_Variable::OnStart() {
+    _variablesManager = ZR_VariablesManager::Instance();
+}
 
 std::string ZR_Op_Variable::Operation() {
     if (!_variablesManager) _variablesManager = ZR_VariablesManager::Instance();

@@ -25,7 +25,8 @@ void ZR_VariableInstruction::OnStart() {
     const auto* inputs = Section0Inputs();
     if (inputs && !inputs->empty() && (*inputs)[0] && (*inputs)[0]->Transform())
         _dropdown = (*inputs)[0]->Transform()->getComponent<Dropdown>();
-    if (_dropdown) _dropdown->onValueChanged.add(this, [this](int) { _lastValue = _dropdown->selectedText(); });
+    if (_dropdown)
+        _dropdown->onValueChanged.add(this, [this](int) { _lastValue = _dropdown->selectedText(); });
     ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableAddedOrRemoved, this,
                                                     &ZR_VariableInstruction::RefillDropdown);
     RefillDropdown();

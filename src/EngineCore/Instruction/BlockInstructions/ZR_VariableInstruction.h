@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "EngineCore/ZR_InstructionBase.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "platform/ui/Dropdown.h"
+
+#include <string>
 
 namespace avicle {
 

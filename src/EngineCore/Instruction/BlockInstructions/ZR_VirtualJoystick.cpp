@@ -16,12 +16,14 @@ ZR_VirtualJoystick* ZR_VirtualJoystick::instance() {
 }
 
 void ZR_VirtualJoystick::reflect(Reflector& r) {
-    for (std::size_t i = 0; i < keys.size(); ++i) r.ref("key" + std::to_string(i), keys[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        r.ref("key" + std::to_string(i), keys[i]);
 }
 
 void ZR_VirtualJoystick::Awake() {
     instance_ = this;
-    for (auto& k : keys) k = nullptr;
+    for (auto& k : keys)
+        k = nullptr;
     Node* first = node().child(0);
     if (!first) return;
     std::size_t next = 0;

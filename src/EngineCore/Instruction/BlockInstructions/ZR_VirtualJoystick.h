@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
-
 #include "EngineCore/Instruction/BlockInstructions/ZR_VirtualJoystickButton.h"
 #include "platform/core/Component.h"
+
+#include <array>
 
 namespace avicle {
 
