@@ -11,6 +11,7 @@
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/Dropdown.h"
 
 namespace avicle {
 
@@ -112,6 +113,14 @@ ZR_InputValues ZR_InstructionBase::inputValues(int i) {
     const auto* inputs = Section0Inputs();
     if (!inputs || i < 0 || i >= static_cast<int>(inputs->size()) || !(*inputs)[i]) return {"", 0.0f, true};
     return (*inputs)[i]->InputValues();
+}
+
+Dropdown* ZR_InstructionBase::inputDropdown(int i) {
+    const auto* inputs = Section0Inputs();
+    if (!inputs || i < 0 || i >= static_cast<int>(inputs->size()) || !(*inputs)[i] ||
+        !(*inputs)[i]->Transform())
+        return nullptr;
+    return (*inputs)[i]->Transform()->getComponent<Dropdown>();
 }
 
 Node* ZR_InstructionBase::targetNode() {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Dropdown;
+}
+
 namespace avicle {
 
 class I_ZR_BlockLayout;
@@ -65,6 +69,8 @@ protected:
     std::string inputText(int i);
     float inputNumber(int i);
     ZR_InputValues inputValues(int i);
+    // The drop-down widget of input `i` of the first section, or none.
+    engine::Dropdown* inputDropdown(int i = 0);
     engine::Node* targetNode();
 
     engine::Ref<I_ZR_BlockLayout> _blockLayout;

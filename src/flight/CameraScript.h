@@ -67,13 +67,14 @@ public:
     void PressedRight();
     void ReturnToPick();
 
+    // Shows or hides every node of a list (missing ones are skipped).
+    static void showAll(const std::vector<engine::Ref<engine::Node>>& nodes, bool shown);
     // The drone the camera looks at: the picked one, else the one being browsed.
     engine::Node* followedDrone() const;
 
 private:
     engine::Routine SearchForDrone();
     engine::Camera* camera() const;
-    static void showAll(const std::vector<engine::Ref<engine::Node>>& nodes, bool shown);
 };
 
 } // namespace avicle

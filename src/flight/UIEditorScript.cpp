@@ -17,10 +17,6 @@ void UIEditorScript::reflect(Reflector& r) {
 void UIEditorScript::Update() {
     if (!cs) cs = getComponent<CameraScript>();
     if (!cs) return;
-    const auto show = [](const std::vector<Ref<Node>>& nodes, bool shown) {
-        for (const Ref<Node>& n : nodes)
-            if (n) n->setActive(shown);
-    };
     // Drones hidden by the chooser still count: they are in the scene, waiting to be chosen again.
     int drones = 0;
     engine().forEachNode([&](Node& n) {
@@ -28,13 +24,13 @@ void UIEditorScript::Update() {
         return true;
     });
     if (drones < 2) {
-        show(cs->canvasSelectButtons, false);
-        show(cs->canvasExitButtons, false);
+        CameraScript::showAll(cs->canvasSelectButtons, false);
+        CameraScript::showAll(cs->canvasExitButtons, false);
         goOnce = false;
     } else if (!goOnce) {
         // The chooser then hides whichever does not apply.
-        show(cs->canvasSelectButtons, true);
-        show(cs->canvasExitButtons, true);
+        CameraScript::showAll(cs->canvasSelectButtons, true);
+        CameraScript::showAll(cs->canvasExitButtons, true);
         goOnce = true;
     }
     if (cs->canvasTimeTrack) cs->canvasTimeTrack->setActive(engine().findByName("TrackManager") != nullptr);

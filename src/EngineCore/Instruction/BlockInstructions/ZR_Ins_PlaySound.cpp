@@ -15,12 +15,6 @@ void ZR_Ins_PlaySound::reflect(Reflector& r) {
     r.field("_value", _value);
 }
 
-Dropdown* ZR_Ins_PlaySound::inputDropdown() {
-    const auto* inputs = Section0Inputs();
-    if (!inputs || inputs->empty() || !(*inputs)[0] || !(*inputs)[0]->Transform()) return nullptr;
-    return (*inputs)[0]->Transform()->getComponent<Dropdown>();
-}
-
 void ZR_Ins_PlaySound::OnStart() {
     _dropdown = inputDropdown();
     Dropdown* d = _dropdown.get();

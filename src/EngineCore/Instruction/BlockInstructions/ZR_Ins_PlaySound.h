@@ -15,7 +15,6 @@ public:
     void reflect(engine::Reflector& r) override;
     void OnStart() override;
     void Function() override;
-    engine::Dropdown* inputDropdown();
 };
 
 } // namespace avicle

@@ -15,12 +15,6 @@ void ZR_Ins_WhenJoystickKeyPressed::reflect(Reflector& r) {
     r.ref("_virtualJoystick", _virtualJoystick);
 }
 
-Dropdown* ZR_Ins_WhenJoystickKeyPressed::inputDropdown() {
-    const auto* inputs = Section0Inputs();
-    if (!inputs || inputs->empty() || !(*inputs)[0] || !(*inputs)[0]->Transform()) return nullptr;
-    return (*inputs)[0]->Transform()->getComponent<Dropdown>();
-}
-
 void ZR_Ins_WhenJoystickKeyPressed::OnStart() {
     _dropdown = inputDropdown();
     _virtualJoystick = ZR_VirtualJoystick::instance();

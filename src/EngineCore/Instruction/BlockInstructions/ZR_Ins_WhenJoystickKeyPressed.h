@@ -17,7 +17,6 @@ public:
     void OnStart() override;
     void Update() override;
     void Function() override;
-    engine::Dropdown* inputDropdown();
     bool held();
 };
 

@@ -17,12 +17,6 @@ void ZR_Ins_WhenKeyPressed::reflect(Reflector& r) {
     r.field("_key", _key);
 }
 
-Dropdown* ZR_Ins_WhenKeyPressed::inputDropdown() {
-    const auto* inputs = Section0Inputs();
-    if (!inputs || inputs->empty() || !(*inputs)[0] || !(*inputs)[0]->Transform()) return nullptr;
-    return (*inputs)[0]->Transform()->getComponent<Dropdown>();
-}
-
 void ZR_Ins_WhenKeyPressed::OnStart() {
     _dropdown = inputDropdown();
     if (Dropdown* d = _dropdown.get()) {

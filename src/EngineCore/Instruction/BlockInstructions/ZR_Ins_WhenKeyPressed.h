@@ -19,7 +19,6 @@ public:
     void Function() override;
     // The selected name as a key; the A key when it is not one.
     void ParseKey();
-    engine::Dropdown* inputDropdown();
 };
 
 } // namespace avicle

@@ -15,12 +15,6 @@ void ZR_Op_JoystickKeyPressed::reflect(Reflector& r) {
     r.ref("_virtualJoystick", _virtualJoystick);
 }
 
-Dropdown* ZR_Op_JoystickKeyPressed::inputDropdown() {
-    const auto* inputs = Section0Inputs();
-    if (!inputs || inputs->empty() || !(*inputs)[0] || !(*inputs)[0]->Transform()) return nullptr;
-    return (*inputs)[0]->Transform()->getComponent<Dropdown>();
-}
-
 void ZR_Op_JoystickKeyPressed::OnStart() {
     _dropdown = inputDropdown();
     _virtualJoystick = ZR_VirtualJoystick::instance();

@@ -16,7 +16,6 @@ public:
     void reflect(engine::Reflector& r) override;
     void OnStart() override;
     std::string Operation() override;
-    engine::Dropdown* inputDropdown();
     bool held();
 };
 

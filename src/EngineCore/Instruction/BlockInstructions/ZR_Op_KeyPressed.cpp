@@ -17,12 +17,6 @@ void ZR_Op_KeyPressed::reflect(Reflector& r) {
     r.field("_key", _key);
 }
 
-Dropdown* ZR_Op_KeyPressed::inputDropdown() {
-    const auto* inputs = Section0Inputs();
-    if (!inputs || inputs->empty() || !(*inputs)[0] || !(*inputs)[0]->Transform()) return nullptr;
-    return (*inputs)[0]->Transform()->getComponent<Dropdown>();
-}
-
 void ZR_Op_KeyPressed::OnStart() {
     _dropdown = inputDropdown();
     if (Dropdown* d = _dropdown.get()) {

@@ -18,7 +18,6 @@ public:
     std::string Operation() override;
     // The selected name as a key; the A key when it is not one.
     void ParseKey();
-    engine::Dropdown* inputDropdown();
 };
 
 } // namespace avicle

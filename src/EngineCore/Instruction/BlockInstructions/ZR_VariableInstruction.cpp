@@ -1,6 +1,5 @@
 #include "EngineCore/Instruction/BlockInstructions/ZR_VariableInstruction.h"
 
-#include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_VariableDropdown.h"
 #include "platform/core/Reflection.h"
@@ -22,9 +21,7 @@ ZR_VariablesManager* ZR_VariableInstruction::variables() {
 
 void ZR_VariableInstruction::OnStart() {
     _variablesManager = ZR_VariablesManager::Instance();
-    const auto* inputs = Section0Inputs();
-    if (inputs && !inputs->empty() && (*inputs)[0] && (*inputs)[0]->Transform())
-        _dropdown = (*inputs)[0]->Transform()->getComponent<Dropdown>();
+    _dropdown = inputDropdown();
     if (_dropdown)
         _dropdown->onValueChanged.add(this, [this](int) { _lastValue = _dropdown->selectedText(); });
     ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnAnyVariableAddedOrRemoved, this,
