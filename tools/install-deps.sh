@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libglm-dev libbullet-dev libpugixml-dev libcli11-dev
+  libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri
+  xvfb xauth libmsgpack-cxx-dev libboost-dev redis-server clang libclang-rt-14-dev
   locales
 )
 
