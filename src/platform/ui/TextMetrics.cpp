@@ -1,35 +1,22 @@
 #include "platform/ui/TextMetrics.h"
 
+#include "platform/ui/Font.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <vector>
+#include <cstdlib>
 
 namespace engine {
 
 namespace {
 
-// Advances of ' ' (32) to '~' (126), in thousandths of an em.
-constexpr int kAsciiAdvance[95] = {
-    280, 300, 380, 620, 560, 840, 680, 220, 340, 340, 440, 600, 280, 360, 280, 360, // space to /
-    560, 560, 560, 560, 560, 560, 560, 560, 560, 560,                               // 0 to 9
-    300, 300, 600, 600, 600, 480, 900,                                              // : to @
-    660, 640, 660, 700, 580, 560, 720, 720, 300, 360, 640, 540, 820,                // A to M
-    720, 760, 600, 760, 640, 600, 580, 700, 640, 920, 640, 600, 600,                // N to Z
-    340, 360, 340, 600, 500, 500,                                                   // [ to `
-    540, 580, 500, 580, 550, 320, 580, 580, 260, 260, 520, 260, 880,                // a to m
-    580, 560, 580, 580, 380, 480, 360, 580, 520, 760, 520, 520, 480,                // n to z
-    400, 300, 400, 600,                                                             // { to ~
-};
-
-bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
 bool usable(float v) {
     return std::isfinite(v) && v > 0.0f;
+}
+
+const Font& font() {
+    return Font::standard();
 }
 
 // The character at `i` (advancing `i`); a broken sequence is one unknown character per byte.
@@ -67,78 +54,173 @@ std::size_t tagEnd(std::string_view s, std::size_t i) {
     return tagLike ? close : std::string_view::npos;
 }
 
-std::vector<std::u32string> splitLines(const std::u32string& text) {
-    std::vector<std::u32string> lines(1);
-    for (char32_t c : text) {
-        if (c == U'\n')
-            lines.emplace_back();
-        else if (c != U'\r')
-            lines.back().push_back(c);
-    }
-    return lines;
+// The characters of a text with its tags taken out; with `styles`, the look of each.
+struct Decoded {
+    std::u32string chars;
+    std::vector<int> styleOf;
+    std::vector<TextLayout::Style> styles{TextLayout::Style{}};
+};
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
-float lineAdvance(const std::u32string& line) {
+// Applies one tag ("b", "/color", "color=#ff0000") to the stack of looks.
+void applyTag(std::string_view tag, std::vector<TextLayout::Style>& stack) {
+    const bool closing = !tag.empty() && tag[0] == '/';
+    const std::string body = lower(closing ? tag.substr(1) : tag);
+    const std::size_t eq = body.find('=');
+    const std::string name = body.substr(0, eq);
+    if (name != "b" && name != "i" && name != "color") return; // sizes and the rest draw plain
+    if (closing) {
+        if (stack.size() > 1) stack.pop_back();
+        return;
+    }
+    TextLayout::Style next = stack.back();
+    if (name == "b") next.bold = true;
+    if (name == "i") next.italic = true;
+    if (name == "color" && eq != std::string::npos) {
+        std::string value = std::string(tag.substr(eq + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+        glm::vec4 c;
+        if (TextLayout::parseColor(value, c)) {
+            next.hasColor = true;
+            next.color = c;
+        }
+    }
+    stack.push_back(next);
+}
+
+Decoded decodeText(std::string_view s, bool richText, bool withStyles) {
+    Decoded d;
+    d.chars.reserve(s.size());
+    std::vector<TextLayout::Style> stack{TextLayout::Style{}};
+    int current = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        if (richText && s[i] == '<') {
+            if (const std::size_t close = tagEnd(s, i); close != std::string_view::npos) {
+                if (withStyles) {
+                    applyTag(s.substr(i + 1, close - i - 1), stack);
+                    const TextLayout::Style& st = stack.back();
+                    auto same = [&](const TextLayout::Style& o) {
+                        return o.bold == st.bold && o.italic == st.italic && o.hasColor == st.hasColor &&
+                               o.color == st.color;
+                    };
+                    const auto it = std::find_if(d.styles.begin(), d.styles.end(), same);
+                    current = static_cast<int>(it - d.styles.begin());
+                    if (it == d.styles.end()) d.styles.push_back(st);
+                }
+                i = close + 1;
+                continue;
+            }
+        }
+        d.chars.push_back(nextChar(s, i));
+        if (withStyles) d.styleOf.push_back(current);
+    }
+    return d;
+}
+
+// The width of chars[begin, end) in ems.
+float runWidth(const std::u32string& chars, std::size_t begin, std::size_t end) {
+    const Font& f = font();
     float w = 0.0f;
-    for (char32_t c : line)
-        w += TextMetrics::advance(c);
+    for (std::size_t i = begin; i < end; ++i)
+        w += (i > begin ? f.kerning(chars[i - 1], chars[i]) : 0.0f) + f.advance(chars[i]);
     return w;
 }
 
-// Greedy wrapping of one line at `limit` ems; the number of lines it takes.
-int wrappedLines(const std::u32string& line, float limit) {
+// Greedy wrapping of the hard line chars[begin, end) at `limit` ems (no limit when not
+// usable): `emit(first, last, width)` once per line, width in ems.
+template <class Emit>
+void wrapLine(const std::u32string& chars, std::size_t begin, std::size_t end, float limit, Emit emit) {
+    const Font& f = font();
+    if (!usable(limit)) {
+        emit(begin, end, runWidth(chars, begin, end));
+        return;
+    }
     constexpr float kSlack = 1e-4f;
-    int lines = 1;
-    float x = 0.0f, spaces = 0.0f;
+    std::size_t lineStart = begin, lastWordEnd = begin;
+    float x = 0.0f, widthAtWordEnd = 0.0f;
     bool hasWord = false;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == U' ') {
-            spaces += TextMetrics::advance(U' ');
+    auto step = [&](std::size_t k) {
+        return (k > lineStart ? f.kerning(chars[k - 1], chars[k]) : 0.0f) + f.advance(chars[k]);
+    };
+    std::size_t i = begin;
+    while (i < end) {
+        if (chars[i] == U' ') {
+            x += step(i);
             ++i;
             continue;
         }
-        std::size_t end = i;
-        float word = 0.0f;
-        while (end < line.size() && line[end] != U' ')
-            word += TextMetrics::advance(line[end++]);
-        if (hasWord && x + spaces + word > limit + kSlack) {
-            ++lines;
+        std::size_t wordEnd = i;
+        while (wordEnd < end && chars[wordEnd] != U' ')
+            ++wordEnd;
+        const float word = runWidth(chars, i, wordEnd);
+        float joined = x + (i > lineStart ? f.kerning(chars[i - 1], chars[i]) : 0.0f) + word;
+        if (hasWord && joined > limit + kSlack) {
+            emit(lineStart, lastWordEnd, widthAtWordEnd);
+            lineStart = i;
             x = 0.0f;
-            spaces = 0.0f;
+            joined = word;
         }
-        x += spaces;
-        spaces = 0.0f;
-        if (x + word > limit + kSlack) {
-            for (std::size_t k = i; k < end; ++k) {
-                const float a = TextMetrics::advance(line[k]);
-                if (x > 0.0f && x + a > limit + kSlack) {
-                    ++lines;
+        if (joined > limit + kSlack) {
+            // Too long for a line of its own: it breaks between characters.
+            for (std::size_t k = i; k < wordEnd; ++k) {
+                const float a = step(k);
+                if (k > lineStart && x + a > limit + kSlack) {
+                    emit(lineStart, k, x);
+                    lineStart = k;
                     x = 0.0f;
+                    x += f.advance(chars[k]);
+                } else {
+                    x += a;
                 }
-                x += a;
             }
         } else {
-            x += word;
+            x = joined;
         }
         hasWord = true;
-        i = end;
+        lastWordEnd = wordEnd;
+        widthAtWordEnd = x;
+        i = wordEnd;
     }
-    return lines;
+    emit(lineStart, end, x);
+}
+
+// Every line of the text as it is shown: hard lines, each wrapped.
+template <class Emit>
+void forEachLine(const std::u32string& chars, float limit, Emit emit) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= chars.size(); ++i) {
+        if (i == chars.size() || chars[i] == U'\n') {
+            std::size_t end = i;
+            if (end > start && chars[end - 1] == U'\r') --end;
+            wrapLine(chars, start, end, limit, emit);
+            start = i + 1;
+        }
+    }
 }
 
 } // namespace
 
 float TextMetrics::advance(char32_t c) {
-    if (c >= 32 && c <= 126) return static_cast<float>(kAsciiAdvance[c - 32]) / 1000.0f;
-    if (c == U'\t') return 4.0f * advance(U' ');
-    if (c < 32 || (c >= 0x7F && c < 0xA0)) return 0.0f;
-    return isWide(c) ? 1.0f : 0.6f;
+    return font().advance(c);
+}
+
+float TextMetrics::kerning(char32_t left, char32_t right) {
+    return font().kerning(left, right);
+}
+
+float TextMetrics::ascent() {
+    return font().ascent();
 }
 
 float TextMetrics::lineHeight(float fontSize, float lineSpacing) {
     if (!usable(fontSize) || !std::isfinite(lineSpacing)) return 0.0f;
-    return 1.2f * fontSize * std::max(lineSpacing, 0.0f);
+    return font().lineHeight() * fontSize * std::max(lineSpacing, 0.0f);
 }
 
 std::u32string TextMetrics::decode(std::string_view s) {
@@ -164,9 +246,12 @@ std::string TextMetrics::stripTags(std::string_view s) {
     return out;
 }
 
+// Streamed: layouts ask for unwrapped widths of many texts on every rebuild.
 float TextMetrics::width(std::string_view s, float fontSize, bool richText) {
     if (!usable(fontSize) || s.empty()) return 0.0f;
+    const Font& f = font();
     float widest = 0.0f, line = 0.0f;
+    char32_t prev = 0;
     for (std::size_t i = 0; i < s.size();) {
         if (richText && s[i] == '<') {
             if (const std::size_t close = tagEnd(s, i); close != std::string_view::npos) {
@@ -178,8 +263,10 @@ float TextMetrics::width(std::string_view s, float fontSize, bool richText) {
         if (c == U'\n') {
             widest = std::max(widest, line);
             line = 0.0f;
-        } else {
-            line += advance(c);
+            prev = 0;
+        } else if (c != U'\r') {
+            line += (prev ? f.kerning(prev, c) : 0.0f) + f.advance(c);
+            prev = c;
         }
     }
     return std::max(widest, line) * fontSize;
@@ -195,17 +282,88 @@ TextMetrics::Size TextMetrics::measure(std::string_view utf8, float fontSize, fl
         size.height = static_cast<float>(size.lines) * lineHeight(fontSize, lineSpacing);
         return size;
     }
-    const std::string stripped = richText ? stripTags(utf8) : std::string(utf8);
-    const std::u32string text = decode(stripped);
-    const bool wrap = usable(wrapWidth);
+    const Decoded d = decodeText(utf8, richText, false);
     float widest = 0.0f;
-    for (const std::u32string& line : splitLines(text)) {
-        widest = std::max(widest, lineAdvance(line));
-        size.lines += wrap ? wrappedLines(line, wrapWidth / fontSize) : 1;
-    }
-    size.width = wrap ? std::min(widest * fontSize, wrapWidth) : widest * fontSize;
+    forEachLine(d.chars, wrapWidth / fontSize, [&](std::size_t, std::size_t, float w) {
+        widest = std::max(widest, w);
+        ++size.lines;
+    });
+    size.width = widest * fontSize;
     size.height = static_cast<float>(size.lines) * lineHeight(fontSize, lineSpacing);
     return size;
+}
+
+TextLayout::Size TextLayout::size() const {
+    Size s;
+    s.lines = static_cast<int>(lines.size());
+    for (const Line& l : lines)
+        s.width = std::max(s.width, l.width);
+    s.height = static_cast<float>(s.lines) * lineHeight;
+    return s;
+}
+
+TextLayout TextLayout::of(std::string_view utf8, float fontSize, float lineSpacing, float wrapWidth,
+                          bool richText) {
+    TextLayout out;
+    if (!usable(fontSize) || utf8.empty()) return out;
+    out.fontSize = fontSize;
+    out.lineHeight = TextMetrics::lineHeight(fontSize, lineSpacing);
+    out.ascent = font().ascent() * fontSize;
+    Decoded d = decodeText(utf8, richText, true);
+    out.styles = std::move(d.styles);
+    const Font& f = font();
+    const float limit = usable(wrapWidth) ? wrapWidth / fontSize : 0.0f;
+    forEachLine(d.chars, limit, [&](std::size_t first, std::size_t last, float w) {
+        Line line;
+        line.width = w * fontSize;
+        float x = 0.0f;
+        for (std::size_t k = first; k < last; ++k) {
+            if (k > first) x += f.kerning(d.chars[k - 1], d.chars[k]);
+            line.glyphs.push_back({d.chars[k], x * fontSize, d.styleOf[k]});
+            x += f.advance(d.chars[k]);
+        }
+        out.lines.push_back(std::move(line));
+    });
+    return out;
+}
+
+bool TextLayout::parseColor(std::string_view text, glm::vec4& color) {
+    struct Named {
+        const char* name;
+        glm::vec4 value;
+    };
+    static const Named named[] = {
+        {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},         {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},     {"lime", {0, 1, 0, 1}},          {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+    };
+    const std::string name = lower(text);
+    for (const Named& n : named) {
+        if (name == n.name) {
+            color = n.value;
+            return true;
+        }
+    }
+    if (name.empty() || name[0] != '#') return false;
+    const std::string hex = name.substr(1);
+    if (!std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    auto channel = [&](std::size_t at, std::size_t digits) {
+        const std::string part = hex.substr(at, digits);
+        const float v = static_cast<float>(std::strtoul(part.c_str(), nullptr, 16));
+        return digits == 1 ? v / 15.0f : v / 255.0f;
+    };
+    if (hex.size() == 3 || hex.size() == 4) {
+        color = {channel(0, 1), channel(1, 1), channel(2, 1), hex.size() == 4 ? channel(3, 1) : 1.0f};
+        return true;
+    }
+    if (hex.size() == 6 || hex.size() == 8) {
+        color = {channel(0, 2), channel(2, 2), channel(4, 2), hex.size() == 8 ? channel(6, 2) : 1.0f};
+        return true;
+    }
+    return false;
 }
 
 } // namespace engine
