@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/math/Euler.h"
 #include "platform/math/Mathf.h"
 

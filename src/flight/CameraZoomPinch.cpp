@@ -2,7 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 

@@ -3,7 +3,7 @@
 #include "flight/CameraController.h"
 #include "flight/DroneMovement.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "scenes/BuildIndices.h"
 #include "scenes/TouchRig.h"

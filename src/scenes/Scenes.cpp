@@ -3,7 +3,7 @@
 #include "EngineCore/BlockComponents.h"
 #include "flight/FlightComponents.h"
 #include "platform/audio/AudioComponents.h"
-#include "platform/input/touch/TouchButton.h"
+#include "platform/touch/TouchButton.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/ARSession.h"

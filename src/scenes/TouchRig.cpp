@@ -4,7 +4,7 @@
 #include "flight/DroneMovementScript.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/touch/TouchRig.h"
+#include "platform/touch/TouchRig.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/UiBuilders.h"

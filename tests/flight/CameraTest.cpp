@@ -1,4 +1,4 @@
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 #include "FlightFixture.h"
 #include "flight/CameraController.h"

@@ -74,6 +74,11 @@ public:
     // The node (a root) survives later scene loads.
     void keepOnLoad(Node& node);
 
+    // Told about the rectangle events of this engine's nodes: the user interface layer sets
+    // itself here when it first gives a node a rectangle; without it rectangles are plain data.
+    void setRectListener(RectListener* listener) { rectListener_ = listener; }
+    RectListener* rectListener() const { return rectListener_; }
+
     // A new node: a root of the active scene, or a child of `parent`.
     Node& createNode(std::string name, Node* parent = nullptr);
 
@@ -166,6 +171,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
     Engine* previous_ = nullptr;
+    RectListener* rectListener_ = nullptr;
 };
 
 // --- free functions the game calls, on the current engine ---------------------------------

@@ -9,14 +9,6 @@
 
 namespace engine {
 
-namespace {
-RectHook rectHook = nullptr;
-} // namespace
-
-void Node::setRectHook(RectHook hook) {
-    rectHook = hook;
-}
-
 Node::Node(Engine& engine, Scene* scene, std::string name) : engine_(&engine), scene_(scene) {
     name_ = std::move(name);
 }
@@ -30,7 +22,7 @@ void Node::setActive(bool active) {
     activeSelf_ = active;
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->isLive());
     refreshActiveInHierarchy(parentActive);
-    if (rectHook && rect_) rectHook(*this, RectEvent::ActiveChanged, nullptr);
+    if (rect_) tellRect(RectEvent::ActiveChanged);
 }
 
 void Node::refreshActiveInHierarchy(bool parentActive) {
@@ -129,7 +121,7 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
 
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->isLive());
     refreshActiveInHierarchy(parentActive);
-    if (rectHook) rectHook(*this, RectEvent::Reparented, formerParent);
+    tellRect(RectEvent::Reparented, formerParent);
 }
 
 void Node::setSceneRecursive(Scene* scene) {
@@ -217,7 +209,7 @@ void Node::markTransformDirty() {
 void Node::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     markTransformDirty();
-    if (rectHook && rect_) rectHook(*this, RectEvent::LocalPositionSet, nullptr);
+    if (rect_) tellRect(RectEvent::LocalPositionSet);
 }
 
 void Node::setLocalRotation(const glm::quat& q) {
@@ -347,7 +339,11 @@ RectData& Node::makeRect() {
 void Node::rectChanged() {
     ++rectVersion_;
     markTransformDirty();
-    if (rectHook) rectHook(*this, RectEvent::Changed, nullptr);
+    tellRect(RectEvent::Changed);
+}
+
+void Node::tellRect(RectEvent event, Node* formerParent) {
+    if (RectListener* listener = engine_->rectListener()) listener->onRectEvent(*this, event, formerParent);
 }
 
 // --- components ----------------------------------------------------------------------------

@@ -31,7 +31,11 @@ struct RectData {
 // local position at the pivot's place in the parent's rectangle and rebuilds the layouts the
 // node takes part in. `formerParent` is set for Reparented only.
 enum class RectEvent { Changed, LocalPositionSet, Reparented, ActiveChanged };
-using RectHook = void (*)(Node& node, RectEvent event, Node* formerParent);
+class RectListener {
+public:
+    virtual ~RectListener() = default;
+    virtual void onRectEvent(Node& node, RectEvent event, Node* formerParent) = 0;
+};
 
 // A scene node: name, tag, layer, an own active flag, a parent and ordered children, a local
 // transform, the rectangle data of interface nodes, and its components. Nodes are owned by
@@ -116,8 +120,6 @@ public:
     // Bumped whenever the rectangle data or the transform of this node changes.
     std::uint64_t rectVersion() const { return rectVersion_; }
     void rectChanged();
-    // Installed once by the user interface layer; without it rectangles are plain data.
-    static void setRectHook(RectHook hook);
 
     // --- components -----------------------------------------------------------------------
     template <class T, class... Args> T* addComponent(Args&&... args);
@@ -167,6 +169,8 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
+
+    void tellRect(RectEvent event, Node* formerParent = nullptr);
 
     std::unique_ptr<RectData> rect_;
     std::uint64_t rectVersion_ = 0;

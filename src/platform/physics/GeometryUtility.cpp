@@ -1,7 +1,7 @@
 #include "platform/physics/GeometryUtility.h"
 
 #include "platform/core/Node.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <cmath>
 

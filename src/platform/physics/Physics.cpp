@@ -5,7 +5,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ParticleSystem.h"
-#include "platform/physics/PhysicsRaycaster.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -66,7 +65,6 @@ void registerPhysicsComponents() {
     r.add<SphereCollider>();
     r.add<CapsuleCollider>();
     r.add<ParticleSystem>();
-    r.add<PhysicsRaycaster>();
 }
 
 } // namespace engine

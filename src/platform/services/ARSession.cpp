@@ -3,7 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>

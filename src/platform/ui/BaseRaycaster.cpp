@@ -1,7 +1,7 @@
 #include "platform/ui/BaseRaycaster.h"
 
 #include "platform/core/Engine.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Screen.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/ComponentCast.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

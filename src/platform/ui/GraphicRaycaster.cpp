@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ComponentCast.h"

@@ -131,7 +131,7 @@ void markLayoutIfController(Node& node) {
 }
 
 void forceRebuildLayoutImmediate(Node& root) {
-    ui::installRectHook();
+    ui::attachRectLayout(root.engine());
     ui::rebuildLayoutRoot(root);
 }
 

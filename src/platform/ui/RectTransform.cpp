@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/Engine.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UiSystem.h"
 
@@ -73,7 +73,12 @@ void structureChanged(Node& node) {
     if (UiSystem* ui = node.engine().findModule<UiSystem>()) ui->structureChanged();
 }
 
-void onRectEvent(Node& node, RectEvent event, Node* formerParent) {
+// Keeps every rect node placed: the same listener serves every engine, it holds no state.
+struct RectLayout final : RectListener {
+    void onRectEvent(Node& node, RectEvent event, Node* formerParent) override;
+};
+
+void RectLayout::onRectEvent(Node& node, RectEvent event, Node* formerParent) {
     switch (event) {
     case RectEvent::LocalPositionSet:
         if (!placing && node.rect()) takeAnchoredPosition(node);
@@ -104,7 +109,7 @@ void onRectEvent(Node& node, RectEvent event, Node* formerParent) {
 
 // Applies an edit to the rectangle data and announces it once, if anything changed.
 template <class Fn> void editRect(Node& node, Fn fn) {
-    ui::installRectHook();
+    ui::attachRectLayout(node.engine());
     RectData& r = rectData(node);
     const RectData before = r;
     fn(r);
@@ -131,16 +136,10 @@ glm::vec2 parentSize(const Node& node) {
 } // namespace
 
 namespace ui {
-void installRectHook() {
-    static const bool installed = (Node::setRectHook(&onRectEvent), true);
-    (void)installed;
+void attachRectLayout(Engine& engine) {
+    static RectLayout layout;
+    if (engine.rectListener() != &layout) engine.setRectListener(&layout);
 }
-
-namespace {
-// The library's objects are linked in with the first widget a program uses; from then on every
-// rect node is placed.
-const bool hookAtStart = (installRectHook(), true);
-} // namespace
 } // namespace ui
 
 // --- reading --------------------------------------------------------------------------------
@@ -150,7 +149,7 @@ bool hasRect(const Node& node) {
 }
 
 RectData& rectData(Node& node) {
-    ui::installRectHook();
+    ui::attachRectLayout(node.engine());
     return node.makeRect();
 }
 
@@ -269,7 +268,7 @@ void setInsetAndSizeFromParentEdge(Node& node, RectEdge edge, float inset, float
 }
 
 void forceUpdateRect(Node& node) {
-    ui::installRectHook();
+    ui::attachRectLayout(node.engine());
     if (!node.rect()) return;
     place(node);
     placeChildren(node);

@@ -84,9 +84,9 @@ bool screenPointToWorldPointInRectangle(const Node& node, glm::vec2 screen, cons
 bool rectangleContainsScreenPoint(const Node& node, glm::vec2 screen, const Camera* camera);
 
 namespace ui {
-// Installs the rect hook in the core; every entry point of the layer calls it, so rect nodes
-// are placed from the first use on.
-void installRectHook();
+// Makes the layer the engine's rect listener; every entry point of the layer that gives or
+// edits a rectangle calls it, so rect nodes are placed from the first use on.
+void attachRectLayout(Engine& engine);
 } // namespace ui
 
 } // namespace engine

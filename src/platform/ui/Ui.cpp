@@ -1,18 +1,18 @@
 #include "platform/ui/Ui.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
 void registerUiComponents() {
-    ui::installRectHook();
     ComponentRegistry& r = ComponentRegistry::global();
     r.add<Canvas>();
     r.add<CanvasScaler>();
     r.add<CanvasGroup>();
     r.add<RectMask2D>();
     r.add<GraphicRaycaster>();
+    r.add<PhysicsRaycaster>();
     r.add<EventSystem>();
     r.add<Image>();
     r.add<Text>();

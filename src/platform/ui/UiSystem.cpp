@@ -29,7 +29,7 @@ template <class T> void eraseOne(std::vector<T*>& v, T* item) {
 } // namespace
 
 UiSystem::UiSystem(Engine& engine) : EngineModule(engine) {
-    ui::installRectHook();
+    ui::attachRectLayout(engine);
 }
 
 UiSystem& UiSystem::of(Engine& engine) {

@@ -1,5 +1,5 @@
 #include "PhysicsFixture.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/math/Euler.h"
 #include "platform/physics/GeometryUtility.h"
 

@@ -1,7 +1,7 @@
 #include "platform/services/ARSession.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/touch/TouchRig.h"
+#include "platform/touch/TouchRig.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Reflection.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
 

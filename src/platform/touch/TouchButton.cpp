@@ -1,11 +1,11 @@
-#include "platform/input/touch/TouchButton.h"
+#include "platform/touch/TouchButton.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/touch/TouchControls.h"
-#include "platform/input/touch/TouchJoystick.h"
+#include "platform/touch/TouchControls.h"
+#include "platform/touch/TouchJoystick.h"
 
 namespace engine {
 

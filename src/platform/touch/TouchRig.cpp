@@ -1,4 +1,4 @@
-#include "platform/input/touch/TouchRig.h"
+#include "platform/touch/TouchRig.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

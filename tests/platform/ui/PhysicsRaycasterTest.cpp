@@ -1,7 +1,7 @@
-#include "platform/physics/PhysicsRaycaster.h"
+#include "platform/ui/PhysicsRaycaster.h"
 
 #include "platform/input/InputSystem.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Canvas.h"

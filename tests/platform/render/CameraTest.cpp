@@ -1,4 +1,4 @@
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 #include "platform/input/InputSystem.h"
 #include "platform/testing/Harness.h"

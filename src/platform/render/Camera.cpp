@@ -1,4 +1,4 @@
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"

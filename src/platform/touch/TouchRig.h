@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/input/touch/TouchButton.h"
-#include "platform/input/touch/TouchJoystick.h"
+#include "platform/touch/TouchButton.h"
+#include "platform/touch/TouchJoystick.h"
 
 #include <glm/glm.hpp>
 #include <string>

@@ -1,7 +1,7 @@
-#include "platform/physics/PhysicsRaycaster.h"
+#include "platform/ui/PhysicsRaycaster.h"
 
 #include "platform/core/Reflection.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Physics.h"
 
 #include <algorithm>

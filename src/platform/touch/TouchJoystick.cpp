@@ -1,4 +1,4 @@
-#include "platform/input/touch/TouchJoystick.h"
+#include "platform/touch/TouchJoystick.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
