@@ -43,4 +43,10 @@ void ZR_BlockSectionHeader_Dropdown::UpdateValues() {
     _isText = !ZR_Number::TryParse(_stringValue, _floatValue);
 }
 
+void refreshDropdownInput(Dropdown& dropdown) {
+    // A choice made without notifying reaches neither the block's input nor its width by itself.
+    if (auto* input = dropdown.getComponent<ZR_BlockSectionHeader_Dropdown>()) input->UpdateValues();
+    if (auto* resize = dropdown.getComponent<ZR_DropdownDynamicResize>()) resize->Resize();
+}
+
 } // namespace avicle

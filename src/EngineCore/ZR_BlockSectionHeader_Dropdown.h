@@ -40,4 +40,8 @@ private:
     bool _isText = true;
 };
 
+// After a drop-down's options or choice were set without notifying: the block's input and the
+// drop-down's width follow the choice.
+void refreshDropdownInput(engine::Dropdown& dropdown);
+
 } // namespace avicle

@@ -29,10 +29,13 @@ float ZR_BlockSectionHeader_Operation::FloatValue() {
     return _isText ? 0.0f : value;
 }
 
+// One evaluation gives both the text and the number: nested operations cost what they hold,
+// and a random draw's text and number agree.
 ZR_InputValues ZR_BlockSectionHeader_Operation::InputValues() {
     std::string text = StringValue();
-    const float number = FloatValue();
-    return {std::move(text), number, _isText};
+    float value = 0.0f;
+    _isText = !ZR_Number::TryParse(text, value);
+    return {std::move(text), value, _isText};
 }
 
 } // namespace avicle

@@ -9,7 +9,7 @@
 namespace avicle {
 
 // An operation block dropped into an input: it stands for that input, and every read evaluates
-// the operation afresh (twice for the full values: once for the text, once for the number).
+// the operation afresh, once.
 class ZR_BlockSectionHeader_Operation : public engine::Component,
                                         public I_ZR_BlockSectionHeaderItem,
                                         public I_ZR_BlockSectionHeaderInput {

@@ -20,9 +20,7 @@ I_ZR_Block* ZR_BlockUtils::GetRootBlock(I_ZR_Block* block) {
     return block;
 }
 
-namespace {
-// The block whose body holds this one, or none.
-I_ZR_Block* enclosingBlock(I_ZR_Block* block) {
+I_ZR_Block* ZR_BlockUtils::GetEnclosingBlock(I_ZR_Block* block) {
     if (!block || !block->Transform()) return nullptr;
     engine::Node* parent = block->Transform()->parent();
     if (!parent) return nullptr;
@@ -31,6 +29,7 @@ I_ZR_Block* enclosingBlock(I_ZR_Block* block) {
     return body->BlockSection()->Block();
 }
 
+namespace {
 I_ZR_Block* blockOf(I_ZR_Instruction* instruction) {
     if (!instruction || !instruction->InstructionBase()) return nullptr;
     return instruction->InstructionBase()->Block();
@@ -39,7 +38,7 @@ I_ZR_Block* blockOf(I_ZR_Instruction* instruction) {
 
 I_ZR_Instruction* ZR_BlockUtils::GetParentInstructionOfType(I_ZR_Instruction* instruction,
                                                             BlockTypeEnum type) {
-    for (I_ZR_Block* b = enclosingBlock(blockOf(instruction)); b; b = enclosingBlock(b))
+    for (I_ZR_Block* b = GetEnclosingBlock(blockOf(instruction)); b; b = GetEnclosingBlock(b))
         if (b->Type() == type) return b->Instruction();
     return nullptr;
 }
@@ -47,7 +46,7 @@ I_ZR_Instruction* ZR_BlockUtils::GetParentInstructionOfType(I_ZR_Instruction* in
 std::vector<I_ZR_Instruction*> ZR_BlockUtils::GetParentInstructionOfTypeAll(I_ZR_Instruction* instruction,
                                                                             BlockTypeEnum type) {
     std::vector<I_ZR_Instruction*> out;
-    for (I_ZR_Block* b = enclosingBlock(blockOf(instruction)); b; b = enclosingBlock(b))
+    for (I_ZR_Block* b = GetEnclosingBlock(blockOf(instruction)); b; b = GetEnclosingBlock(b))
         if (b->Type() == type) out.push_back(b->Instruction());
     return out;
 }

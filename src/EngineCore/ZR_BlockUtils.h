@@ -14,6 +14,8 @@ class ZR_BlockUtils {
 public:
     // The topmost block above: the trigger heading the stack, or a loose block.
     static I_ZR_Block* GetRootBlock(I_ZR_Block* block);
+    // The block whose body holds this one; none for a block that is not nested in a body.
+    static I_ZR_Block* GetEnclosingBlock(I_ZR_Block* block);
     // The instruction of the nearest enclosing block of that type; none when the climb stops first.
     static I_ZR_Instruction* GetParentInstructionOfType(I_ZR_Instruction* instruction, BlockTypeEnum type);
     // Every such instruction up the whole climb, nearest first.

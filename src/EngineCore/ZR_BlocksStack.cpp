@@ -77,8 +77,9 @@ void ZR_BlocksStack::Execute() {
             current->Function();
         _overflowGuard = 0;
     }
-    // The end is only exactly at the array's length: a return's 9999 halts the stack instead.
-    if (!_instructions.empty() && _pointer == static_cast<int>(_instructions.size())) {
+    // A pointer at or past the end ends the run: the last block done, a "stop this program"
+    // (which jumps far past the end), or blocks taken out of a running stack before its pointer.
+    if (!_instructions.empty() && _pointer >= static_cast<int>(_instructions.size())) {
         ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypesBlock::OnStackExecutionEnd,
                                                       blockOf(_instructions.back().get()));
         _pointer = 0;
@@ -121,8 +122,9 @@ void ZR_BlocksStack::visit(I_ZR_Block& block) {
         }
         body->UpdateChildBlocksList();
         const std::vector<Ref<I_ZR_Block>> children = body->ChildBlocksArray();
+        // A trigger dropped into a body heads a program of its own, not a part of this one.
         for (const auto& child : children)
-            if (child) visit(*child);
+            if (child && child->Type() != BlockTypeEnum::trigger) visit(*child);
         if (!trigger) _instructions.emplace_back(instruction); // the end marker of that body
     }
     if (!trigger) locations[k] = static_cast<int>(_instructions.size());

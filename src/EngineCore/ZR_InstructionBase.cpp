@@ -13,6 +13,8 @@
 #include "platform/core/Reflection.h"
 #include "platform/ui/Dropdown.h"
 
+#include <cmath>
+
 namespace avicle {
 
 using namespace engine;
@@ -125,6 +127,27 @@ Dropdown* ZR_InstructionBase::inputDropdown(int i) {
 
 Node* ZR_InstructionBase::targetNode() {
     return _targetObject ? _targetObject->Transform() : nullptr;
+}
+
+namespace {
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+} // namespace
+
+void ZR_InstructionBase::placeTarget(Node& target, const glm::vec3& position) {
+    if (finite(position)) target.setPosition(position);
+}
+
+void ZR_InstructionBase::turnTargetLocal(Node& target, const glm::quat& rotation) {
+    if (finite(rotation)) target.setLocalRotation(rotation);
+}
+
+void ZR_InstructionBase::turnTarget(Node& target, const glm::quat& rotation) {
+    if (finite(rotation)) target.setRotation(rotation);
 }
 
 void ZR_InstructionBase::ExecuteSection(int sectionIndex) {

@@ -72,6 +72,11 @@ protected:
     // The drop-down widget of input `i` of the first section, or none.
     engine::Dropdown* inputDropdown(int i = 0);
     engine::Node* targetNode();
+    // Moves and turns of the target that keep it finite: a step that would leave the range of a
+    // float leaves the target where it is.
+    static void placeTarget(engine::Node& target, const glm::vec3& position);
+    static void turnTargetLocal(engine::Node& target, const glm::quat& rotation);
+    static void turnTarget(engine::Node& target, const glm::quat& rotation);
 
     engine::Ref<I_ZR_BlockLayout> _blockLayout;
     std::vector<engine::Ref<I_ZR_BlockSection>> _sectionsList;

@@ -1,5 +1,6 @@
 #include "EngineCore/ZR_KeyDropdown.h"
 
+#include "EngineCore/ZR_BlockSectionHeader_Dropdown.h"
 #include "platform/ui/Dropdown.h"
 
 #include <string>
@@ -18,6 +19,7 @@ void fillKeyDropdown(Dropdown& d) {
     for (std::size_t i = 0; i < d.options.size(); ++i)
         if (d.options[i].text == "A") d.setValueWithoutNotify(static_cast<int>(i));
     d.refreshShownValue();
+    refreshDropdownInput(d);
 }
 
 KeyCode parseKeyDropdown(const Dropdown* d) {

@@ -19,17 +19,22 @@ bool TryParse(std::string_view t, float& value) {
     double d = 0.0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d)) return false;
-    value = static_cast<float>(d);
-    return std::isfinite(value);
+    // A number too large for a float ("1e39") is text, like any other word: its number stays 0.
+    const float f = static_cast<float>(d);
+    if (!std::isfinite(f)) return false;
+    value = f;
+    return true;
 }
 
 std::string Format(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0.0) return "0";
-    // Shortest text that reads back as the same float, as the values are floats.
-    char buf[64];
+    // Values are floats: a result beyond a float's range is infinite, written as a word that
+    // reads back as text.
     const float f = static_cast<float>(value);
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    if (f == 0.0f) return "0";
+    // Shortest text that reads back as the same float.
+    char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general);
     std::string s(buf, r.ptr);
     // Exponents only for very large or small magnitudes, like the general format.

@@ -1,5 +1,6 @@
 #include "EngineCore/ZR_VariableDropdown.h"
 
+#include "EngineCore/ZR_BlockSectionHeader_Dropdown.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "platform/ui/Dropdown.h"
 
@@ -17,6 +18,7 @@ void fillVariableDropdown(engine::Dropdown& dropdown, const ZR_VariablesManager&
     dropdown.addOptions(names);
     dropdown.setValueWithoutNotify(selected);
     dropdown.refreshShownValue();
+    refreshDropdownInput(dropdown);
 }
 
 } // namespace avicle

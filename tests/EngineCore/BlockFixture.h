@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
+#include "EngineCore/ZR_BlockSectionHeader.h"
 #include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_BlocksStack.h"
 #include "EngineCore/ZR_ExecutionManager.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/Scenes.h"
@@ -64,6 +66,31 @@ protected:
             }
         }
         FAIL() << "no input " << n << " on " << b.name();
+    }
+    // An operation of class `cls` dropped into input `n` of the block's first header, the way the
+    // editor drops it: in the input's place, the input hidden.
+    engine::Node& dropOperation(engine::Node& host, int n, const std::string& cls) {
+        engine::Node& head = header(host);
+        engine::Node* input = nullptr;
+        int seen = 0;
+        for (const auto& item : head.children())
+            if (item->activeSelf() && item->getComponent<I_ZR_BlockSectionHeaderInput>() && seen++ == n)
+                input = item.get();
+        EXPECT_NE(input, nullptr) << "no input " << n << " on " << host.name();
+        engine::Node& op = block(cls, &head);
+        if (input) {
+            op.setSiblingIndex(input->siblingIndex());
+            input->setActive(false);
+        }
+        auto* h = head.getComponent<ZR_BlockSectionHeader>();
+        h->UpdateItemsArray();
+        h->UpdateInputsArray();
+        return op;
+    }
+    // Whether the block shows the running outline.
+    bool outlined(engine::Node& b) {
+        auto* o = header(b).getComponent<engine::Outline>();
+        return o && o->enabled();
     }
     ZR_BlocksStack& stack(engine::Node& trigger) { return *trigger.getComponent<ZR_BlocksStack>(); }
     ZR_InstructionBase& instruction(engine::Node& b) { return *b.getComponent<ZR_InstructionBase>(); }

@@ -3,11 +3,17 @@
 #include "EngineCore/Instruction/BlockInstructions/ZR_VirtualJoystick.h"
 #include "EngineCore/ZR_AudioManager.h"
 #include "EngineCore/ZR_BlockSectionHeader.h"
+#include "EngineCore/ZR_Number.h"
+#include "EngineCore/ZR_TargetObject.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Euler.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Dropdown.h"
+
+#include <cmath>
 
 using namespace engine;
 using namespace avicle;
@@ -102,7 +108,9 @@ TEST_F(Program, RepeatCounts) {
         const char* count;
         float moved;
         bool stillRunning;
-    } cases[] = {{"3", 3, false}, {"0", 0, false}, {"two", 0, false}, {"2.5", 50, true}, {"-1", 50, true}};
+    } cases[] = {{"3", 3, false},  {"0", 0, false},    {"two", 0, false}, {"2.5", 2, false},
+                 {"2.99", 2, false}, {"-1", 0, false}, {"-2.5", 0, false}, {"1e39", 0, false},
+                 {"200", 50, true}}; // 101 calls a frame: the rest next frame
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         drone->setPosition({0, 1, 0});
@@ -113,7 +121,7 @@ TEST_F(Program, RepeatCounts) {
         h.frame();
         play();
         h.frame();
-        EXPECT_NEAR(drone->position().z, c.moved, 1.01f);
+        EXPECT_NEAR(drone->position().z, c.moved, 1e-4);
         EXPECT_EQ(stack(t).IsActive(), c.stillRunning);
         stop();
         h.engine().destroyImmediate(&t);
@@ -274,9 +282,13 @@ TEST_F(Program, OperationsByTheirTables) {
         {"ZR_Op_Not", {"2.5"}, "-2.5"},
         {"ZR_Op_Not", {"false"}, "1"},
         {"ZR_Op_Not", {"1"}, "0"},
-        {"ZR_Op_Equal", {"cat", "dog"}, "1"},
+        {"ZR_Op_Equal", {"cat", "dog"}, "0"}, // texts compare their characters
+        {"ZR_Op_Equal", {"cat", "cat"}, "1"},
+        {"ZR_Op_Equal", {"Cat", "cat"}, "0"},
         {"ZR_Op_Equal", {"3", "3.0"}, "1"},
         {"ZR_Op_Equal", {"3", "abc"}, "0"},
+        {"ZR_Op_Equal", {"abc", "3"}, "0"},
+        {"ZR_Op_Equal", {"3", "x3"}, "0"},
         {"ZR_Op_BiggerThan", {"10", "9"}, "1"},
         {"ZR_Op_BiggerThan", {"ab", "9"}, "1"},
         {"ZR_Op_BiggerThan", {"2", "9"}, "0"},
@@ -376,4 +388,191 @@ TEST_F(Program, PlaySoundPlaysTheChosenClip) {
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(audio->source->isPlaying());
     EXPECT_EQ(audio->source->clip->name(), "Buzz");
+}
+
+TEST_F(Program, SlideForwardTakesAFifthOfASecondAUnit) {
+    Node& t = trigger();
+    block("ZR_Ins_SlideForward", &body(t)); // 1 unit
+    block("ZR_Ins_MoveUp", &body(t));
+    h.frame();
+    play();
+    h.frame(); // the slide is reached: it moves from the next frame on
+    for (int call = 1; call <= 12; ++call) {
+        h.frame();
+        EXPECT_NEAR(drone->position().z, call / 12.0f, 1e-4) << "call " << call;
+    }
+    EXPECT_NEAR(drone->position().y, 1.0f, 1e-4); // the unit's closing calls are still to come
+    h.frames(3);
+    EXPECT_NEAR(drone->position().y, 2.0f, 1e-4);
+    EXPECT_NEAR(drone->position().z, 1.0f, 1e-4);
+}
+
+TEST_F(Program, LookAndMoveWithANegativeDistanceMovesBackwards) {
+    Node& b = runOne("ZR_Cst_LookAtAndMove", {"-2"}, 0); // looking "Up": along +z
+    h.frames(40);
+    expectNear(drone->forward(), {0, 0, 1});
+    EXPECT_NEAR(drone->position().z, -2.0f, 1e-3);
+    EXPECT_FALSE(stack(*b.parent()->parent()->parent()).IsActive());
+}
+
+TEST_F(Program, AKeyTriggerStartsItsStackEveryFrameTheKeyIsHeld) {
+    Node& t = trigger("ZR_Ins_WhenKeyPressed");
+    block("ZR_Ins_MoveUp", &body(t));
+    h.frame();
+    h.keyDown(KeyCode::A);
+    h.frames(6);
+    const float held = drone->position().y;
+    EXPECT_GE(held, 1.0f + 5.0f); // a run a frame, each ending in its frame
+    h.keyUp(KeyCode::A);
+    h.frames(3);
+    EXPECT_LE(drone->position().y, held + 1.0f);
+    const float after = drone->position().y;
+    h.frames(3);
+    EXPECT_FLOAT_EQ(drone->position().y, after);
+}
+
+TEST_F(Program, OperationsNestedThreeDeepAndInsideLoops) {
+    // repeat 3 { move forward 1 + 2 × (3 + 1) }
+    Node& t = trigger();
+    Node& loop = block("ZR_Ins_Repeat", &body(t));
+    Node& move = block("ZR_Ins_MoveForward", &body(loop));
+    Node& sum = dropOperation(move, 0, "ZR_Op_Sum");
+    type(sum, 0, "1");
+    Node& product = dropOperation(sum, 1, "ZR_Op_Multiply");
+    type(product, 0, "2");
+    Node& inner = dropOperation(product, 1, "ZR_Op_Sum");
+    type(inner, 0, "3");
+    type(inner, 1, "1");
+    h.frame();
+    play();
+    h.frame();
+    EXPECT_NEAR(drone->position().z, 27.0f, 1e-3);
+    type(inner, 1, "x"); // 3x: a word, so 2 × "3x" is "3x3x" and the sum "13x3x": no move
+    play();
+    h.frame();
+    EXPECT_NEAR(drone->position().z, 27.0f, 1e-3);
+    EXPECT_EQ(instruction(sum).Operation(), "13x3x");
+}
+
+TEST_F(Program, AReadOfAnOperationEvaluatesItOnce) {
+    Node& move = block("ZR_Ins_MoveForward");
+    Node& random = dropOperation(move, 0, "ZR_Op_Random");
+    type(random, 0, "0");
+    type(random, 1, "1000");
+    h.frame();
+    const auto* inputs = instruction(move).Section0Inputs();
+    ASSERT_NE(inputs, nullptr);
+    ASSERT_EQ(inputs->size(), 1u);
+    for (int i = 0; i < 50; ++i) {
+        const ZR_InputValues v = (*inputs)[0]->InputValues();
+        float parsed = -1.0f;
+        ASSERT_TRUE(ZR_Number::TryParse(v.stringValue, parsed));
+        EXPECT_FLOAT_EQ(parsed, v.floatValue); // the text and the number of one draw
+        EXPECT_FALSE(v.isText);
+    }
+}
+
+TEST_F(Program, NumbersBeyondAFloatReadAsText) {
+    Node& b = block("ZR_Ins_MoveForward");
+    h.frame();
+    const auto* inputs = instruction(b).Section0Inputs();
+    ASSERT_NE(inputs, nullptr);
+    const std::string fortyNines(40, '9');
+    for (const std::string& text : {std::string("1e39"), std::string("-1e39"), fortyNines, std::string("inf"),
+                                   std::string("Infinity"), std::string("NaN"), std::string("1e400")}) {
+        type(b, 0, text);
+        const ZR_InputValues v = (*inputs)[0]->InputValues();
+        EXPECT_TRUE(v.isText) << text;
+        EXPECT_EQ(v.floatValue, 0.0f) << text;
+        EXPECT_EQ((*inputs)[0]->FloatValue(), 0.0f) << text;
+    }
+    float f = 5.0f;
+    EXPECT_FALSE(ZR_Number::TryParse("1e39", f));
+    EXPECT_EQ(f, 0.0f);
+    auto* vars = ZR_VariablesManager::Instance();
+    vars->AddOrUpdateVariable("huge", "1e39");
+    EXPECT_TRUE(vars->GetVariableValues("huge").isText);
+    EXPECT_EQ(vars->GetVariableValues("huge").floatValue, 0.0f);
+    EXPECT_EQ(vars->GetVariableFloatValue("huge"), 0.0f);
+    // Results beyond a float are words too.
+    EXPECT_EQ(operation("ZR_Op_Sum", {"3e38", "3e38"}), "Infinity");
+    EXPECT_EQ(operation("ZR_Op_Multiply", {"-1e20", "1e20"}), "-Infinity");
+    float drawn = 0.0f;
+    EXPECT_TRUE(ZR_Number::TryParse(operation("ZR_Op_Random", {"-3e38", "3e38"}), drawn));
+}
+
+TEST_F(Program, NoProgramTakesTheDroneBeyondAFiniteNumber) {
+    Node& t = trigger();
+    Node& far = block("ZR_Ins_MoveForward", &body(t));
+    type(far, 0, "1e39"); // a word: no move
+    Node& loop = block("ZR_Ins_Repeat", &body(t));
+    type(loop, 0, "4");
+    Node& big = block("ZR_Ins_MoveUp", &body(loop));
+    type(big, 0, "3e38"); // the third of these would leave the floats
+    Node& spin = block("ZR_Ins_RotateAxis", &body(loop));
+    type(spin, 0, "3e38");
+    Node& slide = block("ZR_Ins_SlideForward", &body(t));
+    type(slide, 0, "3e38");
+    h.frame();
+    play();
+    h.frames(30);
+    const glm::vec3 p = drone->position();
+    const glm::quat q = drone->rotation();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::isfinite(p[i])) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(std::isfinite(q[i])) << i;
+    EXPECT_GT(std::abs(p.x) + std::abs(p.y) + std::abs(p.z), 1e38f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::isfinite(drone->lossyScale()[i]));
+}
+
+TEST_F(Program, VariableBlocksUseTheVariableTheirDropDownShows) {
+    // The blocks are placed first; the variable is made afterwards, which refills their lists.
+    Node& t = trigger();
+    Node& set = block("ZR_Ins_SetVariable", &body(t));
+    type(set, 0, "5");
+    Node& change = block("ZR_Ins_AddVariable", &body(t));
+    type(change, 0, "2");
+    h.frame();
+    auto* vars = ZR_VariablesManager::Instance();
+    vars->AddOrUpdateVariable("score", "0");
+    for (Node* b : {&set, &change}) {
+        Dropdown* d = header(*b).child(1)->getComponent<Dropdown>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->selectedText(), "score");
+        EXPECT_EQ(instruction(*b).Section0Inputs()->front()->StringValue(), "score");
+    }
+    play();
+    h.frame();
+    EXPECT_EQ(vars->GetVariableStringValue("score"), "7");
+    EXPECT_FALSE(vars->ContainsVariable(""));
+}
+
+TEST_F(Program, ChangeColourPaintsTheBodyOfItsTarget) {
+    // The drone's body draws in its "Body" child; its propellers keep their own colour.
+    Node& bodyNode = *drone->find("Body");
+    auto shared = Material::create("DroneBody");
+    auto* bodyRenderer = bodyNode.addComponent<MeshRenderer>();
+    bodyRenderer->setSharedMaterial(shared);
+    auto* propRenderer = drone->find("Model/AnimatedModel/PropellerFrontLeft")->addComponent<MeshRenderer>();
+    propRenderer->setSharedMaterial(Material::create("Propeller"));
+    runOne("ZR_Ins_ChangeColor", {});
+    EXPECT_EQ(bodyRenderer->material()->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(propRenderer->material()->color(), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(shared->color(), glm::vec4(1, 1, 1, 1)); // another drone of the same body stays white
+
+    // A target that draws itself takes the colour on its own material.
+    Node& box = h.root("Box");
+    auto* boxRenderer = box.addComponent<MeshRenderer>();
+    box.addComponent<ZR_TargetObject>();
+    Node& t = trigger();
+    Node& paint = block("ZR_Ins_ChangeColor", &body(t));
+    selectOption(paint, "Blue");
+    h.frame();
+    stack(t).SetTargetObject(box.getComponent<ZR_TargetObject>());
+    release();
+    play();
+    h.frame();
+    EXPECT_EQ(boxRenderer->material()->color(), glm::vec4(0, 0, 1, 1));
 }

@@ -4,7 +4,7 @@
 
 namespace avicle {
 
-// Leaves the nearest enclosing loop, re-arming the conditions it sits in.
+// Leaves the innermost loop it sits in and goes on right after that loop.
 class ZR_Ins_BreakLoop : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Ins_BreakLoop)
 public:

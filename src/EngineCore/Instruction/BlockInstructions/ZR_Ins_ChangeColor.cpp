@@ -26,12 +26,26 @@ glm::vec4 ZR_Ins_ChangeColor::colorFor(const std::string& name) {
     return {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+std::vector<Renderer*> ZR_Ins_ChangeColor::bodyRenderers(Node& target) {
+    // A target that draws itself carries its material; a drone draws its body in a child named
+    // "Body" (the meshes under it share the body's colour); anything else, its first renderer.
+    if (Renderer* own = target.getComponent<Renderer>()) return {own};
+    for (const auto& child : target.children())
+        if (!child->isDestroyed() && child->name() == "Body") {
+            std::vector<Renderer*> body = child->getComponentsInChildren<Renderer>(true);
+            if (!body.empty()) return body;
+        }
+    if (Renderer* first = target.getComponentInChildren<Renderer>(true)) return {first};
+    return {};
+}
+
 void ZR_Ins_ChangeColor::Function() {
     _value = inputText(0);
     if (Node* t = targetNode()) {
-        if (Renderer* renderer = t->getComponent<Renderer>()) {
-            if (auto material = renderer->material()) material->setColor("_Color", colorFor(_value));
-        }
+        const glm::vec4 colour = colorFor(_value);
+        // Each renderer's own copy of its material: two drones of one scene keep their colours.
+        for (Renderer* renderer : bodyRenderers(*t))
+            if (auto material = renderer->material()) material->setColor("_Color", colour);
     }
     ExecuteNextInstruction();
 }

@@ -2,9 +2,13 @@
 
 #include "EngineCore/ZR_InstructionBase.h"
 
+namespace engine {
+class Renderer;
+}
+
 namespace avicle {
 
-// Paints the target with a named colour.
+// Paints the target's body with a named colour.
 class ZR_Ins_ChangeColor : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Ins_ChangeColor)
 public:
@@ -14,6 +18,8 @@ public:
     void Function() override;
     // The colour for a name: the rainbow names, "Random", white for anything else.
     static glm::vec4 colorFor(const std::string& name);
+    // The renderers that show the target's body colour.
+    static std::vector<engine::Renderer*> bodyRenderers(engine::Node& target);
 };
 
 } // namespace avicle

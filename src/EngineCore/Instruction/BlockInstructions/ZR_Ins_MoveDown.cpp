@@ -12,7 +12,7 @@ void ZR_Ins_MoveDown::reflect(Reflector&) {}
 void ZR_Ins_MoveDown::Function() {
     if (Node* t = targetNode()) {
         const float d = inputNumber(0);
-        t->setPosition(t->position() + -t->up() * d);
+        placeTarget(*t, t->position() - t->up() * d);
     }
     ExecuteNextInstruction();
 }

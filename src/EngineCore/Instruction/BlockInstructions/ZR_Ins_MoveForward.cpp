@@ -12,7 +12,7 @@ void ZR_Ins_MoveForward::reflect(Reflector&) {}
 void ZR_Ins_MoveForward::Function() {
     if (Node* t = targetNode()) {
         const float d = inputNumber(0);
-        t->setPosition(t->position() + t->forward() * d);
+        placeTarget(*t, t->position() + t->forward() * d);
     }
     ExecuteNextInstruction();
 }

@@ -12,7 +12,7 @@ void ZR_Ins_MoveUp::reflect(Reflector&) {}
 void ZR_Ins_MoveUp::Function() {
     if (Node* t = targetNode()) {
         const float d = inputNumber(0);
-        t->setPosition(t->position() + t->up() * d);
+        placeTarget(*t, t->position() + t->up() * d);
     }
     ExecuteNextInstruction();
 }

@@ -4,8 +4,8 @@
 
 namespace avicle {
 
-// Runs its body as many times as its count; a count that is negative or not whole never
-// matches, so the body repeats until Stop.
+// Runs its body as many times as the whole part of its count, read before every pass; a count
+// of 0 or less runs it never.
 class ZR_Ins_Repeat : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Ins_Repeat)
 public:

@@ -4,7 +4,7 @@
 
 namespace avicle {
 
-// Halts its stack: it stays active but runs nothing more until Stop.
+// "stop this program": ends its stack's run there; the next Play runs it from the start.
 class ZR_Ins_Return : public ZR_InstructionBase {
     ENGINE_COMPONENT(ZR_Ins_Return)
 public:

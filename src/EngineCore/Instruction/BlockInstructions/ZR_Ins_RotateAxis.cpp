@@ -18,7 +18,7 @@ void ZR_Ins_RotateAxis::Function() {
         const glm::vec3 axis = _axisString == "X axis"   ? glm::vec3(1, 0, 0)
                                : _axisString == "Z axis" ? glm::vec3(0, 0, 1)
                                                          : glm::vec3(0, 1, 0);
-        t->setLocalRotation(t->localRotation() * math::angleAxis(inputNumber(1), axis));
+        turnTargetLocal(*t, t->localRotation() * math::angleAxis(inputNumber(1), axis));
     }
     ExecuteNextInstruction();
 }

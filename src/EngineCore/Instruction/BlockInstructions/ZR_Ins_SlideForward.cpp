@@ -36,7 +36,7 @@ void ZR_Ins_SlideForward::Function() {
     if (_timer <= 1.0f) {
         _timer += Time::deltaTime() / 0.2f;
         const float sign = _value > 0 ? 1.0f : (_value < 0 ? -1.0f : 0.0f);
-        if (t) t->setPosition(_initialPosition + t->forward() * sign * std::clamp(_timer, 0.0f, 1.0f));
+        if (t) placeTarget(*t, _initialPosition + t->forward() * sign * std::clamp(_timer, 0.0f, 1.0f));
     } else {
         // The next call starts the next unit from where the target is now.
         _timer = 0.0f;

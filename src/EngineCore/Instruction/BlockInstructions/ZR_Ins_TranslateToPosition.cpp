@@ -10,7 +10,7 @@ using namespace engine;
 void ZR_Ins_TranslateToPosition::reflect(Reflector&) {}
 
 void ZR_Ins_TranslateToPosition::Function() {
-    if (Node* t = targetNode()) t->setPosition({inputNumber(0), inputNumber(1), inputNumber(2)});
+    if (Node* t = targetNode()) placeTarget(*t, {inputNumber(0), inputNumber(1), inputNumber(2)});
     ExecuteNextInstruction();
 }
 

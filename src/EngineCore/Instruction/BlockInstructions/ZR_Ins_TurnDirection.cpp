@@ -16,9 +16,9 @@ void ZR_Ins_TurnDirection::Function() {
     if (Node* t = targetNode()) {
         const std::string direction = inputText(0);
         if (direction == "Left")
-            t->setLocalRotation(t->localRotation() * math::angleAxis(-90.0f, _axis));
+            turnTargetLocal(*t, t->localRotation() * math::angleAxis(-90.0f, _axis));
         else if (direction == "Right")
-            t->setLocalRotation(t->localRotation() * math::angleAxis(90.0f, _axis));
+            turnTargetLocal(*t, t->localRotation() * math::angleAxis(90.0f, _axis));
     }
     ExecuteNextInstruction();
 }

@@ -12,7 +12,8 @@ void ZR_Op_Equal::reflect(Reflector&) {}
 
 std::string ZR_Op_Equal::Operation() {
     const ZR_InputValues _v0 = inputValues(0), _v1 = inputValues(1);
-    if (_v0.isText || _v1.isText) return _v0.stringValue.size() == _v1.stringValue.size() ? "1" : "0";
+    // Texts are equal when their characters are, letter case counting.
+    if (_v0.isText || _v1.isText) return _v0.stringValue == _v1.stringValue ? "1" : "0";
     return _v0.floatValue == _v1.floatValue ? "1" : "0";
 }
 

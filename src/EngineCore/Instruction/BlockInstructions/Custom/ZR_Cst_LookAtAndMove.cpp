@@ -54,8 +54,8 @@ void ZR_Cst_LookAtAndMove::Function() {
     const float factor = std::clamp(_timer, 0.0f, 1.0f);
     const float sign = d > 0 ? 1.0f : (d < 0 ? -1.0f : 0.0f);
     // Forward is read while the target is still turning, so the first unit bends.
-    t->setPosition(_initialPosition + t->forward() * sign * factor);
-    t->setRotation(glm::slerp(_initialRotation, math::lookRotation(_direction, {0, 1, 0}), factor));
+    placeTarget(*t, _initialPosition + t->forward() * sign * factor);
+    turnTarget(*t, glm::slerp(_initialRotation, math::lookRotation(_direction, {0, 1, 0}), factor));
 }
 
 void ZR_Cst_LookAtAndMove::OnStackActive() {
