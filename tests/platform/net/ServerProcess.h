@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace nettest {
+
+// A helper process of the tests (the room server, Redis) on a free loopback port: started by the
+// test, waited for until its port answers, stopped when this goes.
+class ServerProcess {
+public:
+    // `argv[0]` is looked up on PATH; `port` is where it listens.
+    ServerProcess(std::vector<std::string> argv, int port, std::map<std::string, std::string> env = {},
+                  std::string workingDir = ".");
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool ready() const { return ready_; }
+    int port() const { return port_; }
+    bool running() const;
+    // What it wrote so far.
+    std::string output() const;
+    void stop();
+
+private:
+    pid_t pid_ = -1;
+    int port_;
+    bool ready_ = false;
+    std::string logFile_;
+};
+
+// A loopback port nobody listens on right now.
+int freePort();
+bool portAnswers(int port);
+
+// The room server on a free port, for this test program: started on first use, stopped at exit.
+// Extra environment (REDIS_URL ...) makes a separate one.
+std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env = {});
+
+} // namespace nettest
