@@ -4,6 +4,7 @@
 #include "main/SceneDump.h"
 #include "main/UiScenarioHooks.h"
 #include "platform/core/Engine.h"
+#include "scenes/PlaceholderScenes.h"
 #include "scenes/Scenes.h"
 
 #include <ostream>
@@ -43,7 +44,7 @@ std::string sceneList() {
 int listScenes(std::ostream& out) {
     registerAll();
     for (const auto* e : SceneRegistry::global().entries())
-        out << e->buildIndex << " " << e->name << "\n";
+        out << e->buildIndex << " " << e->name << (isPlaceholderScene(e->name) ? " (placeholder)" : "") << "\n";
     return 0;
 }
 

@@ -1,17 +1,23 @@
 #include "scenes/Scenes.h"
 
 #include "EngineCore/BlockComponents.h"
+#include "app/AppComponents.h"
+#include "ar/ArComponents.h"
 #include "flight/FlightComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/touch/TouchButton.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/ARSession.h"
+#include "lessons/LFlesson.h"
 #include "platform/ui/Ui.h"
+#include "scenes/ARScene.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/DemoScene.h"
 #include "scenes/DroneTemplate.h"
 #include "scenes/FlightTestScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/PlaceholderScenes.h"
 #include "scenes/ProgrammingScene.h"
 
 namespace avicle {
@@ -26,7 +32,6 @@ void registerAll() {
     engine::registerAudioComponents();
     engine::registerARComponents();
     engine::registerTouchComponents();
-    engine::registerLessonClips();
     registerFlightComponents();
     registerBlockComponents();
     registerDemoScene();
@@ -34,6 +39,13 @@ void registerAll() {
     registerFlightTestScene();
     registerBlockTemplates();
     registerProgrammingScene();
+    registerAppComponents();
+    registerLessonComponents();
+    registerArComponents();
+    registerMainScene();
+    registerARScenes();
+    // Last: the menu's targets that no scene above has taken.
+    registerPlaceholderScenes();
 }
 
 } // namespace avicle

@@ -22,27 +22,6 @@ float loudest(const std::vector<float>& buffer) {
     return m;
 }
 
-void writeWav(const std::filesystem::path& file, int rate, const std::vector<std::int16_t>& samples) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
-}
-
 class AudioTest : public ::testing::Test {
 protected:
     AudioTest() { registerAudioComponents(); }
@@ -173,44 +152,17 @@ TEST_F(AudioTest, MutedSourcesAreSilent) {
 }
 
 TEST_F(AudioTest, CopiesShareTheClipAndScriptsChooseOneByPath) {
-    registerLessonClips();
+    ResourceRegistry::global().add<AudioClip>("Audio/cheer", [] { return AudioClip::silent("cheer", 2.0f); });
     AudioSource* s = source("Sound", AudioClip::silent("pass", 1.0f));
     Node& copy = instantiate(s->node());
     ASSERT_NE(copy.getComponent<AudioSource>(), nullptr);
     EXPECT_EQ(copy.getComponent<AudioSource>()->clip, s->clip);
 
     std::string error;
-    ASSERT_TRUE(writeField(*s, "clip.path", "\"Audio/lesson3\"", nullptr, error)) << error;
+    ASSERT_TRUE(writeField(*s, "clip.path", "\"Audio/cheer\"", nullptr, error)) << error;
     ASSERT_NE(s->clip, nullptr);
-    EXPECT_EQ(s->clip->path(), "Audio/lesson3");
-    EXPECT_EQ(readField(*s, "clip.name")->asString(), "lesson3");
-}
-
-TEST(LessonClips, SilentOfAFixedLengthWhenNoVoiceWasMade) {
-    registerLessonClips();
-    Harness h;
-    ::setenv("AVICLE_ASSET_DIR", h.userDir().c_str(), 1);
-    for (const char* path : {"Audio/lesson1", "Audio/lesson2", "Audio/lesson3", "Audio/lesson4"}) {
-        auto clip = AudioClip::load(path);
-        ASSERT_NE(clip, nullptr) << path;
-        EXPECT_FLOAT_EQ(clip->length(), kLessonClipSeconds);
-        EXPECT_TRUE(clip->samples().empty());
-    }
-    ::unsetenv("AVICLE_ASSET_DIR");
-}
-
-TEST(LessonClips, ASpokenClipIsReadWhenTheBuildMadeOne) {
-    registerLessonClips();
-    Harness h;
-    writeWav(h.userDir() / "Audio" / "lesson2.wav", 8000, std::vector<std::int16_t>(12000, 1000));
-    ::setenv("AVICLE_ASSET_DIR", h.userDir().c_str(), 1);
-    auto clip = AudioClip::load("Audio/lesson2");
-    ::unsetenv("AVICLE_ASSET_DIR");
-    ASSERT_NE(clip, nullptr);
-    EXPECT_FLOAT_EQ(clip->length(), 1.5f);
-    EXPECT_EQ(clip->frequency(), 8000);
-    ASSERT_EQ(clip->samples().size(), 12000u);
-    EXPECT_NEAR(clip->samples()[0], 1000.0f / 32768.0f, 1e-6f);
+    EXPECT_EQ(s->clip->path(), "Audio/cheer");
+    EXPECT_EQ(readField(*s, "clip.name")->asString(), "cheer");
 }
 
 TEST(WavFiles, AFileThatIsNotAWavIsReportedAndGivesNull) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <string>
+
+namespace engine {
+class Text;
+}
+
+namespace avicle {
+
+class Messenger;
+class PlacementIndicator;
+
+// Places the drone where the indicator stands at the first touch, hands it the lesson chosen in
+// the menu, and serves the scene's back and done buttons.
+class ObjectSpawner : public engine::Component {
+    ENGINE_COMPONENT(ObjectSpawner)
+public:
+    engine::Ref<avicle::PlacementIndicator> PlacementIndicator;
+    engine::Ref<engine::Node> objectSpawan;
+    engine::Ref<engine::Node> objPlaced;
+    bool lesson1 = false;
+    bool lesson2 = false;
+    bool lesson3 = false;
+    bool lesson4 = false;
+    engine::Ref<Messenger> messenger;
+    engine::Ref<engine::Text> lesson4DonebtnText;
+    float groundPosition = 0.0f;
+
+    void reflect(engine::Reflector& r) override;
+    void Start() override;
+    void Update() override;
+
+    void Backbtn();
+    void DoneBtn();
+    void OpenScene(std::string sceneName);
+    void Test();
+
+    // The lesson the spawner runs, 0 for free flight.
+    int lesson() const;
+
+private:
+    void place(bool byTouch);
+};
+
+// How the drone is placed: scaled down to a toy on the table, and lifted off the plane for the
+// lessons that start in the air.
+inline constexpr float kPlacedScale = 0.4f;
+inline constexpr float kLessonLift = 0.5f;
+
+} // namespace avicle

@@ -1,0 +1,168 @@
+#include "lessons/FlightLesson.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/input/touch/TouchJoystick.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
+
+namespace avicle {
+
+using namespace engine;
+
+namespace {
+constexpr const char* kLeftStick = "Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Left";
+constexpr const char* kRightStick = "Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Right";
+constexpr const char* kWinText = "DONE/DONE/Panel/Tie/Text";
+constexpr float kBlinkShow = 0.5f;
+constexpr float kBlinkPeriod = 1.0f;
+
+void show(Text* text, bool shown) {
+    if (text) text->node().setActive(shown);
+}
+} // namespace
+
+FlightLesson::FlightLesson(int number) : spec_(*lessonSpec(number)) {}
+
+void FlightLesson::reflect(Reflector& r) {
+    r.ref("rb", rb);
+    r.ref("joyStickLeft", joyStickLeft);
+    r.ref("joyStickRight", joyStickRight);
+    r.ref("touchJoystick", touchJoystick);
+    r.ref("warningText", warningText);
+    r.ref("centerText", centerText);
+    r.ref("winText", winText);
+    r.ref("DoneBtn", DoneBtn);
+    r.field("timer", timer);
+    r.field("firstStep", firstStep);
+    if (spec_.number > 1) r.field("secStep", secStep);
+    if (spec_.startField) r.field(spec_.startField, startCoordinate);
+    r.ref("audioSource", audioSource);
+}
+
+void FlightLesson::Start() {
+    rb = getComponent<Rigidbody>();
+
+    Engine& e = engine();
+    joyStickLeft = e.findByPath(kLeftStick);
+    joyStickRight = e.findByPath(kRightStick);
+    Node* used = spec_.stick == LessonSpec::Stick::Left ? joyStickLeft.get() : joyStickRight.get();
+    Node* unused = spec_.stick == LessonSpec::Stick::Left ? joyStickRight.get() : joyStickLeft.get();
+    if (!joyStickLeft || !joyStickRight) Debug::logError("Flight lesson: the scene has no stick rig");
+    if (unused) unused->setActive(false);
+    if (used) {
+        used->setActive(true);
+        touchJoystick = used->getComponent<TouchJoystick>();
+    }
+    if (touchJoystick) {
+        const JoystickDirection dirs[] = {JoystickDirection::Up, JoystickDirection::Down,
+                                          JoystickDirection::Left, JoystickDirection::Right};
+        for (int i = 0; i < 4; ++i)
+            touchJoystick->setDirection(dirs[i], spec_.directionsAtStart[static_cast<std::size_t>(i)]);
+    }
+
+    Freeze();
+
+    if (Node* n = e.findByName("WarningText", true)) warningText = n->getComponent<Text>();
+    if (Node* n = e.findByName("CenterText", true)) centerText = n->getComponent<Text>();
+    if (Node* done = e.findByName("DONE", true); done && done->childCount() > 0) DoneBtn = done->child(0);
+    if (!warningText || !centerText || !DoneBtn)
+        Debug::logError("Flight lesson: the scene lacks \"WarningText\", \"CenterText\" or \"DONE\"");
+    if (warningText) warningText->setText(spec_.firstInstruction);
+    show(centerText.get(), false);
+    if (DoneBtn) DoneBtn->setActive(false);
+
+    if (spec_.measure == LessonSpec::Measure::ZFromStart) startCoordinate = node().position().z;
+    if (spec_.measure == LessonSpec::Measure::XFromStart) startCoordinate = node().position().x;
+
+    audioClip = AudioClip::load(spec_.voiceClip);
+    audioSource = node().addComponent<AudioSource>();
+    audioSource->playOnAwake = false;
+    audioSource->clip = audioClip;
+}
+
+float FlightLesson::measure() const {
+    const glm::vec3 p = node().position();
+    switch (spec_.measure) {
+    case LessonSpec::Measure::Height:
+        return p.y;
+    case LessonSpec::Measure::Yaw:
+        return node().eulerAngles().y;
+    case LessonSpec::Measure::ZFromStart:
+        return p.z - startCoordinate;
+    case LessonSpec::Measure::XFromStart:
+        return p.x - startCoordinate;
+    }
+    return 0.0f;
+}
+
+void FlightLesson::Update() {
+    const float m = measure();
+    if (m >= spec_.firstStepAt && !firstStep) {
+        for (const auto& change : spec_.atFirstStep)
+            apply(change);
+        show(centerText.get(), true);
+        FirstStep();
+        if (warningText) warningText->setText(spec_.secondInstruction);
+        firstStep = true;
+    }
+    // Lesson 1 counts a landing only below the first step's height; it clears its first step
+    // when passed, the others mark their second one.
+    const bool open = spec_.number == 1 ? m < spec_.firstStepAt : !secStep;
+    if (firstStep && open && m <= spec_.passedAt) {
+        SecondStep();
+        apply(spec_.atEnd);
+        hideStick();
+    }
+
+    // The instruction is visible during the second half of every second.
+    timer += Time::deltaTime();
+    if (timer >= kBlinkShow) show(warningText.get(), true);
+    if (timer >= kBlinkPeriod) {
+        show(warningText.get(), false);
+        timer = 0.0f;
+    }
+}
+
+void FlightLesson::FirstStep() {
+    if (!centerText) return;
+    Tween::fade(*centerText, 1.0f, spec_.firstStepFadeIn);
+    centerText->setText(kFirstStepText);
+    Tween::fade(*centerText, 0.0f, kFirstStepFadeOut);
+}
+
+void FlightLesson::SecondStep() {
+    if (centerText) {
+        Tween::fade(*centerText, 1.0f, spec_.passedFadeIn);
+        centerText->setText(spec_.centerPassedText);
+    }
+    hideStick();
+    if (warningText) warningText->setText("");
+    if (DoneBtn) DoneBtn->setActive(true);
+    if (Node* n = engine().findByPath(kWinText)) winText = n->getComponent<Text>();
+    if (winText) winText->setText(spec_.panelText);
+    if (audioSource) audioSource->play();
+    if (spec_.number == 1) {
+        firstStep = false;
+        passedOnce_ = true;
+    } else {
+        secStep = true;
+    }
+}
+
+void FlightLesson::Freeze() {
+    if (rb) rb->constraints = spec_.freeze;
+}
+
+void FlightLesson::apply(const std::optional<LessonSpec::Switch>& change) {
+    if (change && touchJoystick) touchJoystick->setDirection(change->direction, change->on);
+}
+
+void FlightLesson::hideStick() {
+    if (touchJoystick) touchJoystick->node().setActive(false);
+}
+
+} // namespace avicle

@@ -1,0 +1,107 @@
+#include "scenes/AppWidgets.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiBuilders.h"
+
+namespace avicle {
+
+using namespace engine;
+
+Node& fill(Node& parent, const std::string& name, float inset) {
+    Node& n = parent.addChild(name);
+    rectData(n);
+    setAnchors(n, {0, 0}, {1, 1});
+    setSizeDelta(n, {-2 * inset, -2 * inset});
+    setAnchoredPosition(n, {0, 0});
+    return n;
+}
+
+Node& card(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+           glm::vec4 colour) {
+    Node& n = panel(parent, name, anchor, at, size, "panel");
+    Image* image = n.getComponent<Image>();
+    image->type = Image::Type::Sliced;
+    image->color = colour;
+    return n;
+}
+
+Text& label(Node& parent, const std::string& name, const std::string& text, int fontSize, glm::vec4 colour,
+            int alignment) {
+    Node& n = fill(parent, name);
+    auto* t = n.addComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = colour;
+    t->alignment = static_cast<TextAnchor>(alignment);
+    t->raycastTarget = false;
+    return *t;
+}
+
+Text& label(Node& parent, const std::string& name, const std::string& text, int fontSize, glm::vec2 anchor,
+            glm::vec2 at, glm::vec2 size, glm::vec4 colour, int alignment) {
+    Node& n = panel(parent, name, anchor, at, size, "");
+    auto* t = n.addComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = colour;
+    t->alignment = static_cast<TextAnchor>(alignment);
+    t->raycastTarget = false;
+    return *t;
+}
+
+Button& colourButton(Node& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                     glm::vec2 at, glm::vec2 size, glm::vec4 colour, Component* target,
+                     const std::string& method, const std::string& argument, int fontSize) {
+    Button& b = button(parent, name, caption, anchor, at, size, target, method, argument);
+    Image* image = b.node().getComponent<Image>();
+    image->type = Image::Type::Sliced;
+    image->color = colour;
+    if (Node* text = b.node().find("Text")) {
+        Text* t = text->getComponent<Text>();
+        t->color = kWhite;
+        t->fontSize = fontSize;
+    }
+    return b;
+}
+
+Slider& slider(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+    Node& n = card(parent, name, anchor, at, size, {0.80f, 0.85f, 0.93f, 1.0f});
+    Node& fillArea = fill(n, "Fill Area");
+    Node& bar = fillArea.addChild("Fill");
+    setRect(bar, RectData{{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+    auto* barImage = bar.addComponent<Image>();
+    barImage->sprite = "panel";
+    barImage->type = Image::Type::Sliced;
+    barImage->color = kSky;
+    barImage->raycastTarget = false;
+    Node& area = fill(n, "Handle Slide Area");
+    Node& handle = panel(area, "Handle", {0, 0.5f}, {0, 0}, {size.y * 1.6f, size.y * 1.6f}, "knob");
+    setPivot(handle, {0.5f, 0.5f});
+    handle.getComponent<Image>()->color = kWhite;
+    auto* s = n.addComponent<Slider>();
+    s->fillRect = &bar;
+    s->handleRect = &handle;
+    return *s;
+}
+
+InputField& textField(Node& parent, const std::string& name, const std::string& placeholder, glm::vec2 anchor,
+                      glm::vec2 at, glm::vec2 size) {
+    Node& n = card(parent, name, anchor, at, size, kWhite);
+    Text& hint = label(n, "Placeholder", placeholder, 26, {0.55f, 0.58f, 0.65f, 1.0f}, 3);
+    setSizeDelta(hint.node(), {-30, 0});
+    Text& text = label(n, "Text", "", 26, kInk, 3);
+    setSizeDelta(text.node(), {-30, 0});
+    auto* field = n.addComponent<InputField>();
+    field->textComponent = &text;
+    field->placeholder = &hint;
+    field->characterLimit = 16;
+    return *field;
+}
+
+} // namespace avicle

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace avicle {
+
+// "Main": the portrait menu.
+void registerMainScene();
+
+} // namespace avicle
