@@ -1,7 +1,7 @@
 #include "ar/ArArrow.h"
 
 #include "platform/core/Reflection.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 
 namespace avicle {
 

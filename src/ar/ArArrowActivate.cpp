@@ -3,7 +3,7 @@
 #include "ar/ArArrow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/GeometryUtility.h"
 

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
-#include "platform/input/touch/TouchJoystick.h"
+#include "platform/touch/TouchJoystick.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"

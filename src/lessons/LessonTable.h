@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/input/touch/TouchJoystick.h"
+#include "platform/touch/TouchJoystick.h"
 
 #include <array>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "flight/ControllerModes.h"
 #include "flight/DroneMovement.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"

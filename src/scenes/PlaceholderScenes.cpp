@@ -2,7 +2,7 @@
 
 #include "app/ScenePlaceholder.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "scenes/AppWidgets.h"
