@@ -5,8 +5,12 @@
 #include "main/UiScenarioHooks.h"
 #include "platform/core/Engine.h"
 #include "scenes/PlaceholderScenes.h"
+#include "platform/window/FrontEnd.h"
+#include "platform/window/Inspector.h"
 #include "scenes/Scenes.h"
 
+#include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace avicle {
@@ -39,7 +43,26 @@ std::string sceneList() {
     return list;
 }
 
+FrontEndOptions frontEndOptions(const CommandOptions& o, bool audio) {
+    FrontEndOptions f;
+    f.window.width = o.width;
+    f.window.height = o.height;
+    f.stats = o.stats;
+    f.audio = audio;
+    return f;
+}
+
 } // namespace
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 int listScenes(std::ostream& out) {
     registerAll();
@@ -66,7 +89,22 @@ int runScript(const std::string& file, const CommandOptions& options, std::ostre
     installUiScenarioHooks();
     Engine engine(optionsFor(options));
     attachLog(engine, err, options.verbose);
-    ScenarioRunner runner(engine, out, err);
+    if (!options.window) {
+        ScenarioRunner runner(engine, out, err);
+        return runner.runFile(file);
+    }
+    std::string error;
+    FrontEndOptions fo = frontEndOptions(options, false);
+    fo.window.vsync = false; // scripts step their frames as fast as they draw
+    fo.window.resizable = false;
+    std::unique_ptr<FrontEnd> front = FrontEnd::open(engine, fo, error);
+    if (!front) {
+        err << "cannot show the script in a window: " << error << "\n";
+        return 2;
+    }
+    ScenarioHooks hooks = defaultScenarioHooks();
+    hooks.screenshot = [&front](const std::string& png, std::string& why) { return front->screenshot(png, why); };
+    ScenarioRunner runner(engine, out, err, hooks);
     return runner.runFile(file);
 }
 
@@ -90,9 +128,34 @@ int runDemo(const CommandOptions& options, std::ostream& out) {
     return 0;
 }
 
-int play(const CommandOptions& options, std::ostream& out, std::ostream&) {
-    out << "the window front-end is not built yet; running the headless demo instead\n";
-    return runDemo(options, out);
+int play(const CommandOptions& options, std::ostream& out, std::ostream& err) {
+    registerAll();
+    installUiScenarioHooks();
+    const SceneRegistry& scenes = SceneRegistry::global();
+    if (!options.scene.empty() && !scenes.find(options.scene)) {
+        err << "unknown scene '" << options.scene << "'; registered scenes: " << sceneList() << "\n";
+        return 2;
+    }
+    EngineOptions eo;
+    Engine engine(std::move(eo));
+    attachLog(engine, err, options.verbose);
+    std::string error;
+    std::unique_ptr<FrontEnd> front = FrontEnd::open(engine, frontEndOptions(options, true), error);
+    if (!front) {
+        out << "no window (" << error << "); running the headless demo instead\n";
+        return runDemo(options, out);
+    }
+    if (!options.scene.empty()) {
+        engine.loadScene(options.scene);
+    } else if (scenes.find("Main")) {
+        engine.loadScene("Main");
+    } else {
+        std::vector<std::string> names;
+        for (const auto* e : scenes.entries())
+            names.push_back(e->name);
+        front->inspector().setSceneChoices(std::move(names));
+    }
+    return front->run(out);
 }
 
 } // namespace avicle

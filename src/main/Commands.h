@@ -9,7 +9,17 @@ struct CommandOptions {
     bool verbose = false;
     // Scripts and dumps run on a fresh memory store unless told to use the player's file.
     bool settingsFile = false;
+    // The window: scripts shown in it, its size, and frame times once a second.
+    bool window = false;
+    int width = 1280;
+    int height = 720;
+    bool stats = false;
+    // The scene `play` opens; empty: "Main" when there is one, else a scene chooser.
+    std::string scene;
 };
+
+// "1280x720" into a width and height; false when it is not two positive sizes.
+bool parseSize(const std::string& text, int& width, int& height);
 
 // The subcommands of the `avicle` executable; each returns the process exit code.
 int listScenes(std::ostream& out);

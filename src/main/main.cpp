@@ -9,13 +9,19 @@ int main(int argc, char** argv) {
     avicle::CommandOptions options;
     app.add_flag("-v,--verbose", options.verbose, "print every log line");
 
+    std::string size;
     auto* play = app.add_subcommand("play", "open the game's window (the default)");
+    play->add_option("--scene", options.scene, "the scene to open (default: \"Main\", else a chooser)");
+    play->add_option("--size", size, "the window's size, WIDTHxHEIGHT (default 1280x720)");
+    play->add_flag("--stats", options.stats, "print frame times once a second");
     auto* demo = app.add_subcommand("demo", "a headless tour that prints what happens");
     std::string script;
     auto* scriptCmd = app.add_subcommand("script", "run a scenario script headless");
     scriptCmd->add_option("FILE", script, "the scenario script")->required();
     scriptCmd->add_flag("--settings-file", options.settingsFile,
                         "use the player's settings file, not a fresh one");
+    scriptCmd->add_flag("--window", options.window, "show the script in the game's window (screenshots need it)");
+    scriptCmd->add_option("--size", size, "the window's size, WIDTHxHEIGHT (default 1280x720)");
     std::string sceneName;
     auto* dump = app.add_subcommand("dump-scene", "print a scene's nodes, components and fields as JSON");
     dump->add_option("NAME", sceneName, "the scene's name")->required();
@@ -27,6 +33,10 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
 
+    if (!size.empty() && !avicle::parseSize(size, options.width, options.height)) {
+        std::cerr << "--size wants WIDTHxHEIGHT, like 1280x720, not '" << size << "'\n";
+        return 2;
+    }
     if (*demo) return avicle::runDemo(options, std::cout);
     if (*scriptCmd) return avicle::runScript(script, options, std::cout, std::cerr);
     if (*dump) return avicle::dumpSceneCommand(sceneName, std::cout, std::cerr);

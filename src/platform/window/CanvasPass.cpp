@@ -1,0 +1,162 @@
+// The 2-D half of the renderer: a canvas's graphics in hierarchy order, each in its node's
+// rectangle, texts glyph by glyph where the text layout puts them.
+#include "platform/window/GlRenderer.h"
+
+#include "platform/core/Node.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+using Corners = std::array<glm::vec3, 4>;
+
+struct Painter {
+    GlRenderer& gl;
+    glm::mat4 viewProj;
+    glm::ivec2 pixels;
+    const Canvas& canvas;
+
+    glm::vec2 toPixels(const glm::vec3& world) const {
+        const glm::vec4 clip = viewProj * glm::vec4(world, 1.0f);
+        const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+        return {(clip.x / w * 0.5f + 0.5f) * static_cast<float>(pixels.x),
+                (clip.y / w * 0.5f + 0.5f) * static_cast<float>(pixels.y)};
+    }
+
+    // How many screen pixels one unit of the node's rectangle covers, upwards.
+    float pixelsPerUnit(const Node& n) const {
+        const glm::vec2 a = toPixels(n.transformPoint({0, 0, 0}));
+        const glm::vec2 b = toPixels(n.transformPoint({0, 1, 0}));
+        return glm::length(b - a);
+    }
+
+    glm::ivec4 screenBox(const Node& n) const {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const glm::vec3& c : worldCorners(n)) {
+            const glm::vec2 p = toPixels(c);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const glm::ivec2 a(static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)));
+        const glm::ivec2 b(static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y)));
+        return {a.x, a.y, std::max(b.x - a.x, 0), std::max(b.y - a.y, 0)};
+    }
+
+    static glm::ivec4 intersect(const glm::ivec4& a, const glm::ivec4& b) {
+        if (a.z < 0) return b;
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+        return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    }
+
+    void visit(const Node& n, glm::ivec4 clip) {
+        if (!n.activeInHierarchy()) return;
+        if (const Canvas* own = n.getComponent<Canvas>();
+            own && own != &canvas && own->isActiveAndEnabled() && own->overrideSorting)
+            return; // drawn as a picture of its own
+        if (const RectMask2D* mask = n.getComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
+            clip = intersect(clip, screenBox(n));
+        gl.setScissor(clip);
+        for (Graphic* g : n.getComponents<Graphic>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            const Outline* outline = n.getComponent<Outline>();
+            const bool outlined = outline && outline->isActiveAndEnabled();
+            if (outlined) drawOutline(*g, *outline);
+            draw(*g, glm::vec2(0.0f), g->drawColor());
+        }
+        for (const auto& child : n.children()) {
+            visit(*child, clip);
+            gl.setScissor(clip);
+        }
+    }
+
+    void drawOutline(const Graphic& g, const Outline& o) {
+        glm::vec4 color = o.effectColor;
+        if (o.useGraphicAlpha) color.w *= g.drawColor().w;
+        const glm::vec2 d = o.effectDistance;
+        for (const glm::vec2 shift : {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
+            draw(g, shift, color, true);
+    }
+
+    void draw(const Graphic& g, glm::vec2 shift, const glm::vec4& color, bool asOutline = false) {
+        if (const auto* text = dynamic_cast<const TextGraphic*>(&g)) {
+            drawText(*text, shift, color, asOutline);
+            return;
+        }
+        const Node& n = g.node();
+        const Rect r = localRect(n);
+        Corners c;
+        const glm::vec2 lo = r.min() + shift, hi = r.max() + shift;
+        c[0] = n.transformPoint({lo.x, lo.y, 0});
+        c[1] = n.transformPoint({lo.x, hi.y, 0});
+        c[2] = n.transformPoint({hi.x, hi.y, 0});
+        c[3] = n.transformPoint({hi.x, lo.y, 0});
+        gl.solidQuad(c, color);
+    }
+
+    void drawText(const TextGraphic& t, glm::vec2 shift, const glm::vec4& color, bool asOutline) {
+        const Node& n = t.node();
+        const Rect r = localRect(n);
+        const float size = t.fontSizeValue();
+        const TextLayout layout =
+            TextLayout::of(t.text, size, t.lineSpacingValue(), t.wraps() ? r.width : 0.0f, t.parsesRichText());
+        if (layout.lines.empty()) return;
+        const float ppu = pixelsPerUnit(n);
+        const int pixelSize = std::clamp(static_cast<int>(std::lround(size * ppu)), 1, 256);
+        const float unitsPerPixel = size / static_cast<float>(pixelSize);
+        const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+        const float total = layout.size().height;
+        float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
+        top += shift.y;
+        for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+            const TextLayout::Line& line = layout.lines[li];
+            const float lineTop = top - static_cast<float>(li) * layout.lineHeight;
+            const float baseline = lineTop - (layout.lineHeight - TextMetrics::lineHeight(size)) * 0.5f - layout.ascent;
+            const float left = shift.x + (column == 0   ? r.x
+                                          : column == 1 ? r.x + (r.width - line.width) * 0.5f
+                                                        : r.x + r.width - line.width);
+            for (const TextLayout::Glyph& glyph : line.glyphs) {
+                const GlyphAtlas::Entry& e = gl.atlas().glyph(glyph.c, pixelSize);
+                if (e.width == 0) continue;
+                const TextLayout::Style& style = layout.styles[static_cast<std::size_t>(glyph.style)];
+                glm::vec4 c = color;
+                if (style.hasColor && !asOutline) c = glm::vec4(glm::vec3(style.color), color.w * style.color.w);
+                const float x0 = left + glyph.x + static_cast<float>(e.left) * unitsPerPixel;
+                const float y1 = baseline - static_cast<float>(e.top) * unitsPerPixel;
+                const float x1 = x0 + static_cast<float>(e.width) * unitsPerPixel;
+                const float y0 = y1 - static_cast<float>(e.height) * unitsPerPixel;
+                const float slant = style.italic ? (y1 - y0) * 0.2f : 0.0f;
+                const int strokes = style.bold ? 2 : 1;
+                for (int s = 0; s < strokes; ++s) {
+                    const float dx = static_cast<float>(s) * std::max(unitsPerPixel, size / 24.0f);
+                    Corners q{n.transformPoint({x0 + dx, y0, 0}), n.transformPoint({x0 + dx + slant, y1, 0}),
+                              n.transformPoint({x1 + dx + slant, y1, 0}), n.transformPoint({x1 + dx, y0, 0})};
+                    gl.quad(q, {glm::vec2(e.uvMin.x, e.uvMax.y), e.uvMin, glm::vec2(e.uvMax.x, e.uvMin.y), e.uvMax},
+                            c, gl.atlas().texture());
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+void GlRenderer::drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest) {
+    begin2D(viewProj, depthTest);
+    Painter painter{*this, viewProj, pixels_, canvas};
+    painter.visit(canvas.node(), {0, 0, -1, -1});
+    flush2D();
+    setScissor({0, 0, -1, -1});
+}
+
+} // namespace engine

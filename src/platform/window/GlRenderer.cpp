@@ -1,0 +1,326 @@
+#include "platform/window/GlRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec4 uPointPosition[8];
+uniform vec3 uPointColor[8];
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPosition[i].xyz - vWorld;
+        float d = length(toLight);
+        float fall = clamp(1.0 - d / max(uPointPosition[i].w, 0.001), 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * fall * fall;
+    }
+    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+bool sees(const Camera& camera, const Node& node) {
+    const int layer = std::clamp(node.layer(), 0, 31);
+    return (camera.cullingMask & (1 << layer)) != 0;
+}
+
+// The canvases drawn as pictures of their own: roots, and nested ones with their own order.
+std::vector<Canvas*> drawnCanvases(Engine& engine) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : engine.findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting)) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->drawingSortingOrder() < b->drawingSortingOrder(); });
+    return out;
+}
+
+} // namespace
+
+GlRenderer::~GlRenderer() {
+    for (MeshBuffers& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+    if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
+}
+
+bool GlRenderer::init(std::string& error) {
+    if (!meshProgram_.build(kMeshVertex, kMeshFragment, error)) return false;
+    if (!uiProgram_.build(kUiVertex, kUiFragment, error)) return false;
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+    atlas_ = std::make_unique<GlyphAtlas>(Font::standard());
+    return true;
+}
+
+const GlRenderer::MeshBuffers& GlRenderer::meshBuffers(int primitive) {
+    MeshBuffers& m = meshes_[static_cast<std::size_t>(primitive)];
+    if (m.vao) return m;
+    const Mesh& mesh = primitiveMesh(static_cast<PrimitiveMesh>(primitive));
+    std::vector<float> interleaved;
+    interleaved.reserve(mesh.positions.size() * 6);
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        interleaved.insert(interleaved.end(),
+                           {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z});
+    }
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(mesh.indices.size());
+    return m;
+}
+
+void GlRenderer::render(Engine& engine, glm::ivec2 pixels) {
+    stats_ = {};
+    pixels_ = pixels;
+    engine.makeCurrent();
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    const glm::vec4 clear = cameras.empty() ? glm::vec4(0.1f, 0.1f, 0.12f, 1.0f) : cameras.front()->backgroundColor;
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const std::vector<Canvas*> canvases = drawnCanvases(engine);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        Camera& camera = *cameras[i];
+        const glm::vec4 r = camera.pixelRect();
+        glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.z), static_cast<GLsizei>(r.w));
+        if (i > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.z),
+                      static_cast<GLsizei>(r.w));
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const glm::mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+        drawMeshes(engine, camera, viewProj);
+        for (Canvas* c : canvases) {
+            const Canvas::RenderMode mode = c->effectiveRenderMode();
+            if (mode == Canvas::RenderMode::WorldSpace && c->rootCanvas()->eventCamera() == &camera)
+                drawCanvas(*c, viewProj, true);
+        }
+        for (Canvas* c : canvases) {
+            if (c->effectiveRenderMode() == Canvas::RenderMode::ScreenSpaceCamera &&
+                c->rootCanvas()->worldCamera.get() == &camera)
+                drawCanvas(*c, viewProj, false);
+        }
+    }
+    glViewport(0, 0, pixels.x, pixels.y);
+    const glm::mat4 overlay = glm::ortho(0.0f, static_cast<float>(pixels.x), 0.0f, static_cast<float>(pixels.y),
+                                         -100000.0f, 100000.0f);
+    for (Canvas* c : canvases) {
+        const Canvas* root = c->rootCanvas();
+        const Canvas::RenderMode mode = c->effectiveRenderMode();
+        if (mode == Canvas::RenderMode::ScreenSpaceOverlay ||
+            (mode == Canvas::RenderMode::ScreenSpaceCamera && !root->worldCamera))
+            drawCanvas(*c, overlay, false);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    meshProgram_.use();
+    meshProgram_.set("uViewProj", viewProj);
+
+    glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.3f, -1.0f, 0.5f));
+    glm::vec3 sunColor(0.0f);
+    std::vector<glm::vec4> pointPositions;
+    std::vector<glm::vec3> pointColors;
+    bool anyLight = false;
+    for (Light* light : engine.findObjectsOfType<Light>()) {
+        if (!light->isActiveAndEnabled()) continue;
+        anyLight = true;
+        const glm::vec3 c = glm::vec3(light->color) * light->intensity;
+        if (light->type == LightType::Directional) {
+            sunDirection = glm::normalize(light->node().forward());
+            sunColor += c;
+        } else if (pointPositions.size() < 8) {
+            pointPositions.emplace_back(light->node().position(), light->range);
+            pointColors.push_back(c);
+        }
+    }
+    // A scene without lights is still seen, lit from above.
+    if (!anyLight) sunColor = glm::vec3(0.8f);
+    meshProgram_.set("uSunDirection", sunDirection);
+    meshProgram_.set("uSunColor", sunColor);
+    meshProgram_.set("uAmbient", glm::vec3(0.35f, 0.37f, 0.42f));
+    meshProgram_.set("uPointCount", static_cast<int>(pointPositions.size()));
+    if (!pointPositions.empty()) {
+        glUniform4fv(meshProgram_.uniform("uPointPosition"), static_cast<GLsizei>(pointPositions.size()),
+                     &pointPositions[0].x);
+        glUniform3fv(meshProgram_.uniform("uPointColor"), static_cast<GLsizei>(pointColors.size()), &pointColors[0].x);
+    }
+
+    for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !sees(camera, r->node())) continue;
+        const glm::mat4& model = r->node().localToWorld();
+        const std::shared_ptr<Material> material = r->sharedMaterial();
+        const glm::vec4 color = material ? material->color() : glm::vec4(1.0f);
+        const glm::vec3 emission = material ? glm::vec3(material->getColor("_EmissionColor")) : glm::vec3(0.0f);
+        meshProgram_.set("uModel", model);
+        meshProgram_.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
+        meshProgram_.set("uColor", color);
+        meshProgram_.set("uEmission", emission);
+        const MeshBuffers& m = meshBuffers(static_cast<int>(r->mesh));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshes;
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::begin2D(const glm::mat4& viewProj, bool depthTest) {
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiProgram_.use();
+    uiProgram_.set("uViewProj", viewProj);
+    uiProgram_.set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    setScissor({0, 0, -1, -1});
+}
+
+void GlRenderer::quad(const std::array<glm::vec3, 4>& c, const std::array<glm::vec2, 4>& uv, const glm::vec4& color,
+                      GLuint texture) {
+    if (color.w <= 0.0f) return;
+    if (texture != batchTexture_) {
+        flush2D();
+        batchTexture_ = texture;
+    }
+    // Corners: bottom left, top left, top right, bottom right.
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int k : order)
+        vertices_.push_back({c[static_cast<std::size_t>(k)], uv[static_cast<std::size_t>(k)], color});
+    ++stats_.canvasQuads;
+}
+
+void GlRenderer::solidQuad(const std::array<glm::vec3, 4>& corners, const glm::vec4& color) {
+    const glm::vec2 w = atlas_->whiteUv();
+    quad(corners, {w, w, w, w}, color, atlas_->texture());
+}
+
+void GlRenderer::setScissor(const glm::ivec4& rect) {
+    if (rect == scissor_) return;
+    flush2D();
+    scissor_ = rect;
+    if (rect.z < 0) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, std::max(rect.z, 0), std::max(rect.w, 0));
+    }
+}
+
+void GlRenderer::flush2D() {
+    if (vertices_.empty()) return;
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex2D)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++stats_.drawCalls;
+    vertices_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/window/GlProgram.h"
+#include "platform/window/GlyphAtlas.h"
+
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Engine;
+class Node;
+
+// Draws an engine's scene with OpenGL 3.3: for every camera (lowest depth first) its view of
+// the meshes, lines and particles, then the canvases it shows; screen overlays last.
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current OpenGL 3.3 context. False with `error` when the shaders do not build.
+    bool init(std::string& error);
+    // One picture of `engine` into the current framebuffer of `pixels` size.
+    void render(Engine& engine, glm::ivec2 pixels);
+
+    // Figures of the last picture.
+    struct Stats {
+        int meshes = 0;
+        int canvasQuads = 0;
+        int drawCalls = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    // --- 2-D drawing, in a canvas's space (used by the canvas pass) --------------------------
+    struct Vertex2D {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    void quad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs, const glm::vec4& color,
+              GLuint texture);
+    void solidQuad(const std::array<glm::vec3, 4>& corners, const glm::vec4& color);
+    GlyphAtlas& atlas() { return *atlas_; }
+    // Scissor rectangle in pixels (x, y, width, height from the bottom left); a negative width
+    // switches it off.
+    void setScissor(const glm::ivec4& rect);
+    void flush2D();
+
+private:
+    struct MeshBuffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    void drawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
+    void drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest);
+    void begin2D(const glm::mat4& viewProj, bool depthTest);
+    const MeshBuffers& meshBuffers(int primitive);
+
+    GlProgram meshProgram_, uiProgram_;
+    std::array<MeshBuffers, 8> meshes_{};
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    std::vector<Vertex2D> vertices_;
+    GLuint batchTexture_ = 0;
+    glm::ivec4 scissor_{0, 0, -1, -1};
+    glm::ivec2 pixels_{0};
+    Stats stats_;
+};
+
+} // namespace engine

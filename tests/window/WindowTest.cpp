@@ -1,0 +1,242 @@
+#include "XvfbDisplay.h"
+
+#include "main/Commands.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/testing/Harness.h"
+#include "platform/ui/Ui.h"
+#include "platform/window/FrontEnd.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/InputBridge.h"
+#include "scenes/Scenes.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <stb_image.h>
+
+using namespace engine;
+using engine::testing::Harness;
+
+namespace {
+
+struct Picture {
+    glm::ivec2 size{0};
+    std::vector<unsigned char> rgba;
+
+    // Pixel at engine screen coordinates (origin bottom left).
+    glm::ivec3 at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(size.y - 1 - y) * size.x + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    std::size_t colours() const {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            seen.insert((std::uint32_t(rgba[i]) << 16) | (std::uint32_t(rgba[i + 1]) << 8) | rgba[i + 2]);
+        return seen.size();
+    }
+    // The centre of the pixels matching `pred`, or (-1, -1) when none do.
+    template <class Pred> glm::vec2 centroid(Pred pred) const {
+        glm::dvec2 sum(0.0);
+        std::size_t n = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                if (pred(at(x, y))) {
+                    sum += glm::dvec2(x, y);
+                    ++n;
+                }
+        return n ? glm::vec2(sum / static_cast<double>(n)) : glm::vec2(-1.0f);
+    }
+};
+
+FrontEndOptions smallWindow() {
+    FrontEndOptions o;
+    o.window.width = 640;
+    o.window.height = 360;
+    o.window.vsync = false;
+    o.window.resizable = false;
+    o.audio = false;
+    return o;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DISPLAY();
+        registerUiComponents();
+        registerRenderComponents();
+        std::string error;
+        front = FrontEnd::open(h.engine(), smallWindow(), error);
+        ASSERT_TRUE(front) << error;
+    }
+    Picture picture() {
+        Picture p;
+        p.rgba = front->capture(p.size);
+        return p;
+    }
+    Node& camera(glm::vec3 at = {0, 0, -10}) {
+        Node& n = h.root("Main Camera");
+        n.setTag("MainCamera");
+        n.setPosition(at);
+        auto* c = n.addComponent<Camera>();
+        c->backgroundColor = {0, 0, 0, 1};
+        return n;
+    }
+    Node& mesh(const std::string& name, PrimitiveMesh shape, glm::vec3 at, glm::vec4 colour) {
+        Node& n = h.root(name);
+        n.setPosition(at);
+        auto* r = n.addComponent<MeshRenderer>();
+        r->mesh = shape;
+        r->setSharedMaterial(Material::create(name, colour));
+        return n;
+    }
+
+    Harness h;
+    std::unique_ptr<FrontEnd> front;
+};
+
+bool reddish(glm::ivec3 c) {
+    return c.x > 60 && c.x > 2 * c.y && c.x > 2 * c.z;
+}
+
+} // namespace
+
+TEST_F(WindowTest, MeshesAppearWhereTheLeftHandedCameraSeesThem) {
+    camera();
+    // +x is to the right and +y up on screen; the nearer box hides the farther one.
+    mesh("Right", PrimitiveMesh::Box, {3, 0, 0}, {1, 0, 0, 1});
+    mesh("Up", PrimitiveMesh::Sphere, {0, 2.5f, 0}, {0, 1, 0, 1});
+    mesh("Near", PrimitiveMesh::Box, {-3, 0, -2}, {0, 0, 1, 1});
+    mesh("Far", PrimitiveMesh::Box, {-3 * 14.0f / 8.0f, 0, 4}, {1, 0, 0, 1}); // on the same line of sight
+    h.frames(2);
+    const Picture p = picture();
+    ASSERT_EQ(p.size, glm::ivec2(640, 360));
+    const glm::vec2 red = p.centroid([](glm::ivec3 c) { return reddish(c); });
+    EXPECT_GT(red.x, 400.0f) << "a box at +x shows right of the centre";
+    EXPECT_NEAR(red.y, 180.0f, 20.0f);
+    const glm::vec2 green = p.centroid([](glm::ivec3 c) { return c.y > 60 && c.y > 2 * c.x && c.y > 2 * c.z; });
+    EXPECT_NEAR(green.x, 320.0f, 10.0f);
+    EXPECT_GT(green.y, 240.0f) << "a sphere at +y shows above the centre";
+    const glm::vec2 blue = p.centroid([](glm::ivec3 c) { return c.z > 60 && c.z > 2 * c.x && c.z > 2 * c.y; });
+    EXPECT_LT(blue.x, 240.0f);
+    // Nothing red on the left half: the far box is behind the near one.
+    EXPECT_GT(p.centroid([](glm::ivec3 c) { return reddish(c); }).x, 320.0f);
+    EXPECT_EQ(p.at(5, 5), glm::ivec3(0, 0, 0));
+}
+
+TEST_F(WindowTest, AWidgetsColourIsAtItsScreenPlace) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    Node& swatch = canvas.addChild("Swatch");
+    // 100 × 50 at the top-left corner of the screen, 20 in from each edge.
+    setRect(swatch, RectData{{0, 1}, {0, 1}, {20, -20}, {100, 50}, {0, 1}});
+    swatch.addComponent<Image>()->color = {0.0f, 0.8f, 0.2f, 1.0f};
+    Node& label = canvas.addChild("Label");
+    setRect(label, RectData{{0, 0}, {0, 0}, {300, 100}, {200, 60}, {0.5f, 0.5f}});
+    auto* text = label.addComponent<Text>();
+    text->text = "Avicle";
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    text->alignment = TextAnchor::MiddleCenter;
+    h.frames(2);
+    const Picture p = picture();
+    EXPECT_EQ(p.at(70, 360 - 45), glm::ivec3(0, 204, 51));
+    EXPECT_NE(p.at(70, 360 - 80), glm::ivec3(0, 204, 51));
+    EXPECT_NE(p.at(150, 360 - 45), glm::ivec3(0, 204, 51));
+    // The label's glyphs: white pixels inside its box, as wide as the metrics say.
+    int left = 640, right = -1;
+    for (int y = 70; y < 130; ++y)
+        for (int x = 200; x < 400; ++x)
+            if (p.at(x, y).x > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "no text drawn";
+    EXPECT_NEAR(static_cast<float>(right - left), TextMetrics::width("Avicle", 40), 6.0f);
+    EXPECT_NEAR(static_cast<float>(left + right) * 0.5f, 300.0f, 4.0f);
+}
+
+TEST_F(WindowTest, AClickInTheWindowPressesTheButtonThere) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<GraphicRaycaster>();
+    h.root("EventSystem").addComponent<EventSystem>();
+    Node& top = canvas.addChild("Top");
+    setRect(top, RectData{{0, 1}, {0, 1}, {0, 0}, {200, 100}, {0, 1}});
+    top.addComponent<Image>();
+    int topClicks = 0, bottomClicks = 0;
+    top.addComponent<Button>()->onClick.add([&] { ++topClicks; });
+    Node& bottom = canvas.addChild("Bottom");
+    setRect(bottom, RectData{{0, 0}, {0, 0}, {0, 0}, {200, 100}, {0, 0}});
+    bottom.addComponent<Image>();
+    bottom.addComponent<Button>()->onClick.add([&] { ++bottomClicks; });
+    h.frames(2);
+
+    // Window coordinates run down from the top: (50, 30) is on the top button.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 50;
+        e.button.y = 30;
+        e.button.which = 0;
+        front->input().handle(e, {640, 360}, {640, 360});
+        h.frame();
+    }
+    h.frames(2);
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(bottomClicks, 0);
+}
+
+TEST(WindowInput, KeysAndPointsMapToTheEnginesCodesAndOrigin) {
+    struct Case {
+        int sdl;
+        KeyCode code;
+    } cases[] = {{SDLK_a, KeyCode::A},          {SDLK_w, KeyCode::W},         {SDLK_0, KeyCode::Alpha0},
+                 {SDLK_SPACE, KeyCode::Space},  {SDLK_UP, KeyCode::UpArrow},  {SDLK_F1, KeyCode::F1},
+                 {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_KP_5, KeyCode::Keypad5}, {SDLK_RETURN, KeyCode::Return}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sdl);
+        EXPECT_EQ(InputBridge::keyCode(c.sdl), c.code);
+    }
+    EXPECT_EQ(InputBridge::keyCode(SDLK_CAPSLOCK), std::nullopt);
+    // y flips to the bottom-left origin; a high-density drawable scales the point.
+    EXPECT_EQ(InputBridge::toScreen({10, 0}, {640, 360}, {640, 360}), glm::vec2(10, 360));
+    EXPECT_EQ(InputBridge::toScreen({10, 360}, {640, 360}, {640, 360}), glm::vec2(10, 0));
+    EXPECT_EQ(InputBridge::toScreen({10, 60}, {640, 360}, {1280, 720}), glm::vec2(20, 600));
+}
+
+TEST(WindowScript, ScreenshotsOfTheGamesScenesAreNotBlank) {
+    REQUIRE_DISPLAY();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "avicle-window-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path script = dir / "shots.scenario";
+    std::ofstream(script) << "scene FlightTest\nframes 10\nscreenshot " << (dir / "flight.png").string()
+                          << "\nscene Programming\nframes 10\nscreenshot " << (dir / "programming.png").string()
+                          << "\n";
+    avicle::CommandOptions o;
+    o.window = true;
+    o.width = 640;
+    o.height = 360;
+    std::ostringstream out, err;
+    ASSERT_EQ(avicle::runScript(script.string(), o, out, err), 0) << err.str();
+    for (const char* name : {"flight.png", "programming.png"}) {
+        SCOPED_TRACE(name);
+        int w = 0, hgt = 0, n = 0;
+        unsigned char* data = stbi_load((dir / name).string().c_str(), &w, &hgt, &n, 4);
+        ASSERT_NE(data, nullptr);
+        Picture p;
+        p.size = {w, hgt};
+        p.rgba.assign(data, data + static_cast<std::size_t>(w) * hgt * 4);
+        stbi_image_free(data);
+        EXPECT_EQ(p.size, glm::ivec2(640, 360));
+        EXPECT_GT(p.colours(), 8u) << "a blank picture";
+    }
+    std::filesystem::remove_all(dir);
+}
