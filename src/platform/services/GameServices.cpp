@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/services/ServicesOverlay.h"
 
+#include <ctime>
+
 namespace engine {
 
 namespace {
@@ -30,15 +32,47 @@ const LeaderboardInfo* knownBoard(std::string_view name, Log& log) {
     return board;
 }
 
+std::string calendarDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+std::function<std::string()>& playerNameSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
 } // namespace
 
 GameServicesSystem::GameServicesSystem(Engine& engine)
-    : EngineModule(engine), overlay_(std::make_unique<ServicesOverlay>(engine)) {
+    : EngineModule(engine), today(calendarDay), overlay_(std::make_unique<ServicesOverlay>(engine)) {
     presentAlert = [this](const NativeAlert& a) { overlay_->showAlert(a); };
     presentLeaderboards = [this](const LeaderboardInfo* board) { overlay_->showLeaderboards(board); };
 }
 
 GameServicesSystem::~GameServicesSystem() = default;
+
+LeaderboardStore& GameServicesSystem::leaderboards() {
+    if (!leaderboards_) {
+        leaderboards_ = leaderboardsInMemory_ ? LeaderboardStore::memory(engine_.log())
+                                              : LeaderboardStore::open(engine_.paths().userDir / "leaderboards.sqlite",
+                                                                       engine_.log());
+    }
+    return *leaderboards_;
+}
+
+void GameServices::setPlayerNameSource(std::function<std::string()> source) {
+    playerNameSource() = std::move(source);
+}
+
+std::string GameServices::playerName() {
+    std::string name = playerNameSource() ? playerNameSource()() : std::string();
+    return name.empty() ? std::string("Player") : name;
+}
 
 GameServicesSystem& GameServices::system() {
     return Engine::current()->module<GameServicesSystem>();
@@ -86,7 +120,7 @@ void GameServices::reportScore(std::int64_t score, std::string_view leaderboard,
         tell(done, false);
         return;
     }
-    storeScore(e.settings(), *board, score);
+    s.leaderboards().submit(*board, score, playerName(), s.today ? s.today() : calendarDay());
     e.log().write(LogLevel::Info, "Game services: score " + std::to_string(score) + " reported to " +
                                       std::string(board->name));
     tell(done, true);
@@ -108,10 +142,17 @@ void GameServices::showLeaderboard(std::string_view leaderboard) {
     if (s.presentLeaderboards) s.presentLeaderboards(board);
 }
 
-std::vector<std::int64_t> GameServices::scores(std::string_view leaderboard) {
+std::vector<LeaderboardEntry> GameServices::entries(std::string_view leaderboard) {
     const LeaderboardInfo* board = findLeaderboard(leaderboard);
     if (!board) return {};
-    return storedScores(Engine::current()->settings(), *board);
+    return system().leaderboards().top(*board);
+}
+
+std::vector<std::int64_t> GameServices::scores(std::string_view leaderboard) {
+    std::vector<std::int64_t> out;
+    for (const LeaderboardEntry& entry : entries(leaderboard))
+        out.push_back(entry.score);
+    return out;
 }
 
 const std::vector<NativeAlert>& GameServices::alerts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/EngineModule.h"
+#include "platform/services/LeaderboardStore.h"
 #include "platform/services/Leaderboards.h"
 
 #include <cstdint>
@@ -20,8 +21,9 @@ struct NativeAlert {
 class ServicesOverlay;
 
 // The game services of one engine, on a local backend: sign-in succeeds unless the setting
-// "GameServices.SignIn" holds 0; scores go to the local leaderboards in the settings store.
-// Everything is answered at once, on the main thread.
+// "GameServices.SignIn" holds 0; scores go to the local leaderboards, an SQLite file in the user
+// folder ("leaderboards.sqlite"), under the local player's name and the day. Everything is
+// answered at once, on the main thread.
 class GameServicesSystem : public EngineModule {
 public:
     explicit GameServicesSystem(Engine& engine);
@@ -38,8 +40,16 @@ public:
     std::function<void(const LeaderboardInfo* board)> presentLeaderboards;
     ServicesOverlay& overlay() { return *overlay_; }
 
+    // Keeps the leaderboards in memory instead of the file (scripts, dumps); before first use.
+    void keepLeaderboardsInMemory() { leaderboardsInMemory_ = true; }
+    LeaderboardStore& leaderboards();
+    // The day a score is made, "2026-12-23"; the device's calendar unless replaced.
+    std::function<std::string()> today;
+
 private:
     std::unique_ptr<ServicesOverlay> overlay_;
+    std::unique_ptr<LeaderboardStore> leaderboards_;
+    bool leaderboardsInMemory_ = false;
 };
 
 // The game's view of the services of the current engine.
@@ -60,7 +70,11 @@ public:
     static void showLeaderboard(std::string_view leaderboard);
 
     // The local entries of a board, best first (empty for an unknown board).
+    static std::vector<LeaderboardEntry> entries(std::string_view leaderboard);
     static std::vector<std::int64_t> scores(std::string_view leaderboard);
+    // Whose scores the local backend records: the game tells it (the player's nickname).
+    static void setPlayerNameSource(std::function<std::string()> source);
+    static std::string playerName();
     static const std::vector<NativeAlert>& alerts();
     static GameServicesSystem& system();
 };

@@ -120,11 +120,13 @@ void ServicesOverlay::showLeaderboards(const LeaderboardInfo* board) {
     std::string body;
     for (const LeaderboardInfo& b : leaderboardTable()) {
         if (board && board != &b) continue;
-        const std::vector<std::int64_t> scores = storedScores(engine_.settings(), b);
-        if (!board) body += std::string(b.name) + "\n";
-        if (scores.empty()) body += "  no scores yet\n";
-        for (std::size_t i = 0; i < scores.size() && i < kShownEntries; ++i)
-            body += "  " + std::to_string(i + 1) + ". " + std::to_string(scores[i]) + "\n";
+        const std::vector<LeaderboardEntry> entries =
+            engine_.module<GameServicesSystem>().leaderboards().top(b, kShownEntries);
+        if (!board) body += b.name + "\n";
+        if (entries.empty()) body += "  no scores yet\n";
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            body += "  " + std::to_string(i + 1) + ". " + std::to_string(entries[i].score) + b.unit + "  " +
+                    entries[i].player + "  " + entries[i].date + "\n";
     }
     if (!body.empty()) body.pop_back();
     setLabel(panel, "Title", board ? std::string(board->name) : std::string("Leaderboards"));

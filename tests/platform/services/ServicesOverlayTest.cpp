@@ -19,7 +19,18 @@ std::string textAt(Node* panel, const char* path) {
 
 class ServicesOverlayTest : public ::testing::Test {
 protected:
-    void SetUp() override { h.frame(); }
+    void SetUp() override {
+        LeaderboardRegistry::global().add({"SprintRace", "test_board_sprint", ScoreOrder::LowerIsBetter, " sec"});
+        LeaderboardRegistry::global().add({"HillRace", "test_board_hill", ScoreOrder::LowerIsBetter, " sec"});
+        LeaderboardRegistry::global().add({"Parcels", "test_board_parcels", ScoreOrder::HigherIsBetter, ""});
+        GameServices::system().today = [] { return std::string("2026-05-01"); };
+        h.frame();
+    }
+    void TearDown() override { GameServices::setPlayerNameSource({}); }
+    void reportAs(const char* player, int score, const char* board) {
+        GameServices::setPlayerNameSource([player] { return std::string(player); });
+        GameServices::reportScore(score, board);
+    }
     void click(Node& node) {
         glm::vec2 at(0.0f);
         ASSERT_TRUE(screenCentreOf(node, at));
@@ -80,24 +91,27 @@ TEST_F(ServicesOverlayTest, TheAlertKeepsPressesFromWhatIsBehindIt) {
     EXPECT_EQ(pressed, 0);
 }
 
-TEST_F(ServicesOverlayTest, TheLeaderboardScreenListsTheBestEntries) {
+TEST_F(ServicesOverlayTest, TheLeaderboardScreenListsTheBestEntriesWithNamesAndDays) {
     GameServices::initialize();
-    for (int s : {50, 42, 45})
-        GameServices::reportScore(s, "MoonRace");
-    GameServices::reportScore(3, "ResidentialDelivery");
-    GameServices::showLeaderboard("MoonRace");
+    reportAs("Ann", 50, "SprintRace");
+    reportAs("Kim", 42, "SprintRace");
+    reportAs("Lou", 45, "SprintRace");
+    reportAs("Kim", 3, "Parcels");
+    GameServices::showLeaderboard("SprintRace");
     Node* panel = overlay().leaderboardPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(textAt(panel, "Panel/Title"), "MoonRace");
-    EXPECT_EQ(textAt(panel, "Panel/Body"), "  1. 42\n  2. 45\n  3. 50");
+    EXPECT_EQ(textAt(panel, "Panel/Title"), "SprintRace");
+    EXPECT_EQ(textAt(panel, "Panel/Body"), "  1. 42 sec  Kim  2026-05-01\n"
+                                           "  2. 45 sec  Lou  2026-05-01\n"
+                                           "  3. 50 sec  Ann  2026-05-01");
 
     GameServices::showLeaderboards();
     EXPECT_EQ(textAt(panel, "Panel/Title"), "Leaderboards");
-    EXPECT_EQ(textAt(panel, "Panel/Body"), "MoonRace\n  1. 42\n  2. 45\n  3. 50\n"
-                                           "CityRace\n  no scores yet\n"
-                                           "IndoorRace\n  no scores yet\n"
-                                           "ResidentialDelivery\n  1. 3");
+    EXPECT_EQ(textAt(panel, "Panel/Body"), "SprintRace\n  1. 42 sec  Kim  2026-05-01\n"
+                                           "  2. 45 sec  Lou  2026-05-01\n  3. 50 sec  Ann  2026-05-01\n"
+                                           "HillRace\n  no scores yet\n"
+                                           "Parcels\n  1. 3  Kim  2026-05-01");
     h.frame();
     click(*panel->find("Panel/Close"));
     EXPECT_FALSE(panel->activeSelf());
