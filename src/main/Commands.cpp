@@ -3,7 +3,12 @@
 #include "main/ScenarioRunner.h"
 #include "main/SceneDump.h"
 #include "main/UiScenarioHooks.h"
+#include "flight/CameraScript.h"
 #include "platform/core/Engine.h"
+#include "platform/services/GameServices.h"
+#include "racing/RaceAutopilot.h"
+#include "racing/TimeText.h"
+#include "racing/TrackManager.h"
 #include "scenes/PlaceholderScenes.h"
 #include "platform/window/FrontEnd.h"
 #include "platform/window/Inspector.h"
@@ -34,6 +39,12 @@ void attachLog(Engine& engine, std::ostream& err, bool verbose) {
                                              : "log: ")
             << text << "\n";
     });
+}
+
+// Scripts and dumps that run on a fresh settings store keep their leaderboards in memory too,
+// so that nothing of theirs stays behind in the user folder.
+void matchLeaderboardsToSettings(Engine& engine, const CommandOptions& o) {
+    if (!o.settingsFile) engine.module<GameServicesSystem>().keepLeaderboardsInMemory();
 }
 
 std::string sceneList() {
@@ -78,6 +89,7 @@ int dumpSceneCommand(const std::string& name, std::ostream& out, std::ostream& e
         return 2;
     }
     Engine engine(optionsFor({}));
+    matchLeaderboardsToSettings(engine, {});
     attachLog(engine, err, false);
     engine.loadSceneNow(name);
     out << dumpScene(engine.activeScene()).dump(2) << "\n";
@@ -88,6 +100,7 @@ int runScript(const std::string& file, const CommandOptions& options, std::ostre
     registerAll();
     installUiScenarioHooks();
     Engine engine(optionsFor(options));
+    matchLeaderboardsToSettings(engine, options);
     attachLog(engine, err, options.verbose);
     if (!options.window) {
         ScenarioRunner runner(engine, out, err);
@@ -111,20 +124,60 @@ int runScript(const std::string& file, const CommandOptions& options, std::ostre
 int runDemo(const CommandOptions& options, std::ostream& out) {
     registerAll();
     CommandOptions o = options;
-    o.settingsFile = true; // the demo shows a value kept across runs
+    o.settingsFile = true; // the demo's best times and leaderboard are kept across runs
     Engine engine(optionsFor(o));
-    engine.log().addSink([&out](LogLevel level, std::string_view text) {
+    engine.log().addSink([&out, &options](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Info && !options.verbose) return;
         out << (level == LogLevel::Error     ? "error: "
                 : level == LogLevel::Warning ? "warning: "
-                                             : "")
+                                             : "log: ")
             << text << "\n";
     });
     out << "Avicle Drone Academy: headless demo (user folder " << engine.paths().userDir.filename().string()
         << ")\n";
-    engine.loadScene("Demo");
-    for (int i = 0; i < 120; ++i)
-        engine.frame(1.0 / 60.0);
-    out << "after " << engine.time().frameCount << " frames (" << engine.time().time << " s of game time)\n";
+    constexpr double kFrame = 1.0 / 60.0;
+    // Signed in as the main menu would, then off to the indoor race.
+    GameServices::initialize();
+    engine.loadSceneNow("DroneRace3D");
+    engine.frame(kFrame);
+    auto* track = engine.findObjectOfType<TrackManager>();
+    auto* chase = engine.findObjectOfType<CameraScript>();
+    if (!track || !chase) {
+        out << "the indoor race is missing its track or camera\n";
+        return 1;
+    }
+    out << "indoor race: " << track->waypointArray.size() << " gates; best time on start: "
+        << (track->storedBest() == 999.0f ? std::string("none yet") : secondsText(track->storedBest())) << "\n";
+    chase->Select();
+    Node* drone = chase->ourDrone;
+    auto* pilot = drone ? drone->getComponent<RaceAutopilot>() : nullptr;
+    if (!pilot) {
+        out << "the chosen drone has no autopilot\n";
+        return 1;
+    }
+    out << "the autopilot flies " << drone->name() << " through the gates\n";
+    pilot->setEnabled(true);
+    int passed = 0;
+    for (int i = 0; i < 120 * 60 && pilot->lapsFlown < 1; ++i) {
+        engine.frame(kFrame);
+        if (track->waypointCounter != passed % static_cast<int>(track->waypointArray.size())) {
+            ++passed;
+            out << "  gate " << passed << " at " << fixedText(track->lapTime, 2) << " s\n";
+        }
+    }
+    if (pilot->lapsFlown < 1) {
+        out << "the lap was not finished in two minutes\n";
+        return 1;
+    }
+    engine.frame(kFrame);
+    out << "lap: " << secondsText(track->lapTime) << "\n";
+    out << "best: " << secondsText(track->storedBest()) << "\n";
+    out << "leaderboard IndoorRace:\n";
+    int place = 0;
+    for (const LeaderboardEntry& e : GameServices::entries("IndoorRace"))
+        out << "  " << ++place << ". " << e.score << " sec  " << e.player << "  " << e.date << "\n";
+    out << "after " << engine.time().frameCount << " frames (" << fixedText(engine.time().time, 2)
+        << " s of game time)\n";
     return 0;
 }
 

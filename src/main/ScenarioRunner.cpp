@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -382,6 +383,42 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
         err_ << file_ << ":" << number << ": expect failed: " << restOfLine(line, 0) << "\n"
              << "  no such log line since the last expect-log\n";
         return 1;
+    }
+    if (cmd == "setting" || cmd == "expect-setting") {
+        // setting KEY | expect-setting KEY OP VALUE [TOLERANCE]: a number in the settings store
+        // (quote keys with spaces: "Scene day").
+        const bool check = cmd == "expect-setting";
+        if (!need(check ? 3 : 1)) return missing(check ? "expect-setting KEY OP VALUE [TOLERANCE]" : "setting KEY");
+        SettingsStore& store = engine_.settings();
+        if (!store.hasKey(w[1])) {
+            if (!check) {
+                out_ << "setting " << w[1] << " = null\n";
+                return 0;
+            }
+            ++expectations_;
+            err_ << file_ << ":" << number << ": expect failed: " << restOfLine(line, 0) << "\n"
+                 << "  the settings store has no key '" << w[1] << "'\n";
+            return 1;
+        }
+        const float asFloat = store.getFloat(w[1], std::numeric_limits<float>::quiet_NaN());
+        const double actual = std::isnan(asFloat) ? static_cast<double>(store.getInt(w[1])) : asFloat;
+        if (!check) {
+            out_ << "setting " << w[1] << " = " << Json(actual).dump() << "\n";
+            return 0;
+        }
+        const std::string& op = w[2];
+        if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
+            return fail(number, "unknown comparison '" + op + "'");
+        double expected = 0.0, tol = 0.0;
+        if (!parseNumber(w[3], expected)) return fail(number, "bad number '" + w[3] + "'");
+        if (w.size() >= 5 && (!parseNumber(w[4], tol) || tol < 0)) return fail(number, "bad tolerance '" + w[4] + "'");
+        ++expectations_;
+        if (!compareNumbers(actual, op, expected, tol)) {
+            err_ << file_ << ":" << number << ": expect failed: " << restOfLine(line, 0) << "\n"
+                 << "  actual:   " << Json(actual).dump() << "\n";
+            return 1;
+        }
+        return 0;
     }
     if (cmd == "spawn") {
         if (!need(2)) return missing("spawn RESOURCE PARENT [NAME]");

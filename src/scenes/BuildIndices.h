@@ -19,6 +19,7 @@ inline constexpr int Workshop = 10;
 inline constexpr int CityScene = 11;
 inline constexpr int Residential = 12;
 inline constexpr int Lobby = 13;
+inline constexpr int DroneSelection = 14;
 } // namespace BuildIndex
 
 } // namespace avicle

@@ -19,6 +19,8 @@
 #include "scenes/MainScene.h"
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/ProgrammingScene.h"
+#include "scenes/RaceScene.h"
+#include "racing/RacingComponents.h"
 
 namespace avicle {
 
@@ -44,6 +46,8 @@ void registerAll() {
     registerArComponents();
     registerMainScene();
     registerARScenes();
+    registerRacingComponents();
+    registerRaceScenes();
     // Last: the menu's targets that no scene above has taken.
     registerPlaceholderScenes();
 }
