@@ -2,7 +2,7 @@
 #include "flight/DronePropelers.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Button.h"

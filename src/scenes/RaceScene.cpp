@@ -7,7 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
