@@ -185,7 +185,7 @@ TEST_F(WindowTest, AClickInTheWindowPressesTheButtonThere) {
         e.button.x = 50;
         e.button.y = 30;
         e.button.which = 0;
-        front->input().handle(e, {640, 360}, {640, 360});
+        front->input().handle(e, {{640, 360}, {640, 360}, {0, 0, 640, 360}});
         h.frame();
     }
     h.frames(2);
@@ -206,9 +206,14 @@ TEST(WindowInput, KeysAndPointsMapToTheEnginesCodesAndOrigin) {
     }
     EXPECT_EQ(InputBridge::keyCode(SDLK_CAPSLOCK), std::nullopt);
     // y flips to the bottom-left origin; a high-density drawable scales the point.
-    EXPECT_EQ(InputBridge::toScreen({10, 0}, {640, 360}, {640, 360}), glm::vec2(10, 360));
-    EXPECT_EQ(InputBridge::toScreen({10, 360}, {640, 360}, {640, 360}), glm::vec2(10, 0));
-    EXPECT_EQ(InputBridge::toScreen({10, 60}, {640, 360}, {1280, 720}), glm::vec2(20, 600));
+    const InputBridge::Frame plain{{640, 360}, {640, 360}, {0, 0, 640, 360}};
+    EXPECT_EQ(InputBridge::toScreen({10, 0}, plain), glm::vec2(10, 360));
+    EXPECT_EQ(InputBridge::toScreen({10, 360}, plain), glm::vec2(10, 0));
+    const InputBridge::Frame dense{{640, 360}, {1280, 720}, {0, 0, 1280, 720}};
+    EXPECT_EQ(InputBridge::toScreen({10, 60}, dense), glm::vec2(20, 600));
+    // A portrait game in the middle of a landscape window.
+    const InputBridge::Frame band{{640, 360}, {640, 360}, {218, 0, 203, 360}};
+    EXPECT_EQ(InputBridge::toScreen({228, 350}, band), glm::vec2(10, 10));
 }
 
 TEST(WindowScript, ScreenshotsOfTheGamesScenesAreNotBlank) {

@@ -52,35 +52,56 @@ bool FrontEnd::inspectorOpen() const {
     return inspector_ && inspector_->open();
 }
 
-// The engine's screen is the drawable's size.
+glm::ivec4 FrontEnd::gameViewport() const {
+    const glm::ivec2 d = window_->drawableSize();
+    const ScreenOrientation o = engine_.findModule<InputSystem>() ? engine_.findModule<InputSystem>()->screen().orientation
+                                                                  : ScreenOrientation::AutoRotation;
+    const bool portrait = o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
+    const bool landscape = o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
+    // The other shape keeps the window's proportions turned by a quarter.
+    if (portrait && d.x > d.y) {
+        const int w = std::max(1, d.y * d.y / std::max(d.x, 1));
+        return {(d.x - w) / 2, 0, w, d.y};
+    }
+    if (landscape && d.y > d.x) {
+        const int h = std::max(1, d.x * d.x / std::max(d.y, 1));
+        return {0, (d.y - h) / 2, d.x, h};
+    }
+    return {0, 0, d.x, d.y};
+}
+
+// The engine's screen is the game's part of the window.
 void FrontEnd::fitScreen() {
-    const glm::ivec2 pixels = window_->drawableSize();
+    const glm::ivec4 game = gameViewport();
     ScreenState& screen = engine_.module<InputSystem>().screen();
-    screen.width = pixels.x;
-    screen.height = pixels.y;
+    screen.width = game.z;
+    screen.height = game.w;
 }
 
 void FrontEnd::pumpEvents(bool feedInput) {
-    const glm::ivec2 size = window_->windowSize(), pixels = window_->drawableSize();
+    const InputBridge::Frame frame{window_->windowSize(), window_->drawableSize(), gameViewport()};
     window_->poll([&](const SDL_Event& e) {
         if (inspector_ && inspector_->handle(e)) return;
-        if (feedInput) input_->handle(e, size, pixels);
+        if (feedInput) input_->handle(e, frame);
     });
     fitScreen();
 }
 
 void FrontEnd::renderFrame() {
     if (!feedingInput_) pumpEvents(false);
-    renderer_->render(engine_, window_->drawableSize());
+    fitScreen();
+    renderer_->render(engine_, gameViewport());
     if (inspector_) inspector_->draw();
     window_->swap();
 }
 
 std::vector<unsigned char> FrontEnd::capture(glm::ivec2& size) {
-    size = window_->drawableSize();
-    renderer_->render(engine_, size);
+    fitScreen();
+    const glm::ivec4 game = gameViewport();
+    renderer_->render(engine_, game);
     glFinish();
-    return window_->readPixels();
+    size = {game.z, game.w};
+    return window_->readPixels(game);
 }
 
 bool FrontEnd::screenshot(const std::string& file, std::string& error) {

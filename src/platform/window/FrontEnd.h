@@ -45,6 +45,10 @@ public:
     // Window events; with `feedInput` off (scripts) only closing and resizing count.
     void pumpEvents(bool feedInput);
 
+    // The part of the window the game is drawn in: all of it, or a centred band of the other
+    // shape when the scene asks for portrait in a landscape window (or the reverse).
+    glm::ivec4 gameViewport() const;
+
     Window& window() { return *window_; }
     GlRenderer& renderer() { return *renderer_; }
     InputBridge& input() { return *input_; }

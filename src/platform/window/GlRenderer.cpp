@@ -155,27 +155,34 @@ const GlRenderer::MeshBuffers& GlRenderer::meshBuffers(int primitive) {
     return m;
 }
 
-void GlRenderer::render(Engine& engine, glm::ivec2 pixels) {
+void GlRenderer::render(Engine& engine, const glm::ivec4& viewport) {
     stats_ = {};
-    pixels_ = pixels;
+    origin_ = {viewport.x, viewport.y};
+    pixels_ = {viewport.z, viewport.w};
     engine.makeCurrent();
-    glViewport(0, 0, pixels.x, pixels.y);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    // Bars around a game narrower or wider than the window.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const std::vector<Camera*> cameras = Camera::allCameras();
     const glm::vec4 clear = cameras.empty() ? glm::vec4(0.1f, 0.1f, 0.12f, 1.0f) : cameras.front()->backgroundColor;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin_.x, origin_.y, pixels_.x, pixels_.y);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     const std::vector<Canvas*> canvases = drawnCanvases(engine);
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         Camera& camera = *cameras[i];
         const glm::vec4 r = camera.pixelRect();
-        glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.z), static_cast<GLsizei>(r.w));
+        const glm::ivec4 area(origin_.x + static_cast<int>(r.x), origin_.y + static_cast<int>(r.y), static_cast<int>(r.z),
+                              static_cast<int>(r.w));
+        glViewport(area.x, area.y, area.z, area.w);
         if (i > 0) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.z),
-                      static_cast<GLsizei>(r.w));
+            glScissor(area.x, area.y, area.z, area.w);
             glClear(GL_DEPTH_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
         }
@@ -192,8 +199,8 @@ void GlRenderer::render(Engine& engine, glm::ivec2 pixels) {
                 drawCanvas(*c, viewProj, false);
         }
     }
-    glViewport(0, 0, pixels.x, pixels.y);
-    const glm::mat4 overlay = glm::ortho(0.0f, static_cast<float>(pixels.x), 0.0f, static_cast<float>(pixels.y),
+    glViewport(origin_.x, origin_.y, pixels_.x, pixels_.y);
+    const glm::mat4 overlay = glm::ortho(0.0f, static_cast<float>(pixels_.x), 0.0f, static_cast<float>(pixels_.y),
                                          -100000.0f, 100000.0f);
     for (Canvas* c : canvases) {
         const Canvas* root = c->rootCanvas();
@@ -307,7 +314,7 @@ void GlRenderer::setScissor(const glm::ivec4& rect) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(rect.x, rect.y, std::max(rect.z, 0), std::max(rect.w, 0));
+        glScissor(origin_.x + rect.x, origin_.y + rect.y, std::max(rect.z, 0), std::max(rect.w, 0));
     }
 }
 

@@ -27,8 +27,9 @@ public:
 
     // Needs a current OpenGL 3.3 context. False with `error` when the shaders do not build.
     bool init(std::string& error);
-    // One picture of `engine` into the current framebuffer of `pixels` size.
-    void render(Engine& engine, glm::ivec2 pixels);
+    // One picture of `engine` into `viewport` (x, y, width, height from the bottom left) of
+    // the current framebuffer; the engine's screen is that big.
+    void render(Engine& engine, const glm::ivec4& viewport);
 
     // Figures of the last picture.
     struct Stats {
@@ -70,7 +71,7 @@ private:
     std::vector<Vertex2D> vertices_;
     GLuint batchTexture_ = 0;
     glm::ivec4 scissor_{0, 0, -1, -1};
-    glm::ivec2 pixels_{0};
+    glm::ivec2 origin_{0}, pixels_{0};
     Stats stats_;
 };
 

@@ -66,16 +66,16 @@ std::optional<KeyCode> InputBridge::keyCode(int sdlKey) {
     return std::nullopt;
 }
 
-glm::vec2 InputBridge::toScreen(glm::vec2 window, glm::ivec2 windowSize, glm::ivec2 pixels) {
-    const glm::vec2 scale(windowSize.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(windowSize.x) : 1.0f,
-                          windowSize.y > 0 ? static_cast<float>(pixels.y) / static_cast<float>(windowSize.y) : 1.0f);
-    return {window.x * scale.x, static_cast<float>(pixels.y) - window.y * scale.y};
+glm::vec2 InputBridge::toScreen(glm::vec2 window, const Frame& f) {
+    const glm::vec2 scale(f.window.x > 0 ? static_cast<float>(f.drawable.x) / static_cast<float>(f.window.x) : 1.0f,
+                          f.window.y > 0 ? static_cast<float>(f.drawable.y) / static_cast<float>(f.window.y) : 1.0f);
+    const glm::vec2 drawable(window.x * scale.x, static_cast<float>(f.drawable.y) - window.y * scale.y);
+    return drawable - glm::vec2(f.game.x, f.game.y);
 }
 
-void InputBridge::handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 pixels) {
-    auto at = [&](int x, int y) {
-        return toScreen({static_cast<float>(x), static_cast<float>(y)}, windowSize, pixels);
-    };
+void InputBridge::handle(const SDL_Event& e, const Frame& frame) {
+    auto at = [&](int x, int y) { return toScreen({static_cast<float>(x), static_cast<float>(y)}, frame); };
+    const glm::vec2 pixels(frame.drawable);
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -121,7 +121,8 @@ void InputBridge::handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 p
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // Finger positions are 0…1 of the window.
-        const glm::vec2 p(e.tfinger.x * static_cast<float>(pixels.x), (1.0f - e.tfinger.y) * static_cast<float>(pixels.y));
+        const glm::vec2 p = glm::vec2(e.tfinger.x * pixels.x, (1.0f - e.tfinger.y) * pixels.y) -
+                            glm::vec2(frame.game.x, frame.game.y);
         const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                           : TouchPhase::Moved;

@@ -27,13 +27,21 @@ public:
     explicit InputBridge(InputSystem& input) : input_(input) {}
     ~InputBridge();
 
-    // `windowSize` in window coordinates, `pixels` the drawable's size (they differ on
-    // high-density screens).
-    void handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 pixels);
+    // Where the window shows the game: the window's size in its own coordinates, the
+    // drawable's in pixels (larger on high-density screens), and the game's part of the
+    // drawable (x, y, width, height from the bottom left; smaller when the scene asks for the
+    // other orientation).
+    struct Frame {
+        glm::ivec2 window{0};
+        glm::ivec2 drawable{0};
+        glm::ivec4 game{0};
+    };
+    void handle(const SDL_Event& e, const Frame& frame);
 
     static std::optional<KeyCode> keyCode(int sdlKey);
-    // A point in window coordinates (y down) as engine screen pixels (y up).
-    static glm::vec2 toScreen(glm::vec2 window, glm::ivec2 windowSize, glm::ivec2 pixels);
+    // A point in window coordinates (y down) as engine screen pixels (y up, from the game's
+    // bottom-left corner).
+    static glm::vec2 toScreen(glm::vec2 window, const Frame& frame);
 
 private:
     void mouseMoved(glm::vec2 at);

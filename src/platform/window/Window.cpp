@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <stb_image_write.h>
 
@@ -85,12 +86,12 @@ void Window::resize(glm::ivec2 size) {
     SDL_SetWindowSize(window_, size.x, size.y);
 }
 
-std::vector<unsigned char> Window::readPixels() const {
-    const glm::ivec2 size = drawableSize();
+std::vector<unsigned char> Window::readPixels(const glm::ivec4& area) const {
+    const glm::ivec2 size(std::max(area.z, 0), std::max(area.w, 0));
     std::vector<unsigned char> bottomUp(static_cast<std::size_t>(size.x) * size.y * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(area.x, area.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<unsigned char> rows(bottomUp.size());
     const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
     for (int y = 0; y < size.y; ++y)

@@ -40,8 +40,9 @@ public:
     void* glContext() const { return context_; }
     bool closeRequested() const { return closed_; }
 
-    // The back buffer as RGBA rows from the top.
-    std::vector<unsigned char> readPixels() const;
+    // A part of the back buffer (x, y, width, height from the bottom left) as RGBA rows from
+    // the top.
+    std::vector<unsigned char> readPixels(const glm::ivec4& area) const;
 
 private:
     Window() = default;
