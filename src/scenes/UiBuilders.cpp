@@ -34,7 +34,12 @@ Node& panel(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 a
     setPivot(n, anchor);
     setSize(n, size);
     setAnchoredPosition(n, at);
-    if (!sprite.empty()) n.addComponent<Image>()->sprite = sprite;
+    if (!sprite.empty()) {
+        // Sliced keeps a sprite's rounded corners round at any size (sprites without borders stretch).
+        auto* image = n.addComponent<Image>();
+        image->sprite = sprite;
+        image->type = Image::Type::Sliced;
+    }
     return n;
 }
 

@@ -95,13 +95,44 @@ struct Painter {
         }
         const Node& n = g.node();
         const Rect r = localRect(n);
-        Corners c;
         const glm::vec2 lo = r.min() + shift, hi = r.max() + shift;
-        c[0] = n.transformPoint({lo.x, lo.y, 0});
-        c[1] = n.transformPoint({lo.x, hi.y, 0});
-        c[2] = n.transformPoint({hi.x, hi.y, 0});
-        c[3] = n.transformPoint({hi.x, lo.y, 0});
-        gl.solidQuad(c, color);
+        const auto* image = dynamic_cast<const Image*>(&g);
+        const SpriteStore::Sprite* sprite = image ? gl.sprites().find(image->sprite) : nullptr;
+        if (!sprite) {
+            gl.solidQuad(corners(n, lo, hi), color);
+            return;
+        }
+        const bool sliced = image->type == Image::Type::Sliced && sprite->border != glm::vec4(0.0f);
+        if (!sliced) {
+            gl.quad(corners(n, lo, hi), {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)}, color,
+                    sprite->texture);
+            return;
+        }
+        // Nine slices: the corners keep their size, the edges stretch one way, the middle both.
+        glm::vec4 b = sprite->border / image->pixelsPerUnit();
+        const glm::vec2 size = hi - lo;
+        const float sx = b.x + b.z > size.x && b.x + b.z > 0 ? size.x / (b.x + b.z) : 1.0f;
+        const float sy = b.y + b.w > size.y && b.y + b.w > 0 ? size.y / (b.y + b.w) : 1.0f;
+        b *= glm::vec4(sx, sy, sx, sy);
+        const float xs[4] = {lo.x, lo.x + b.x, hi.x - b.z, hi.x};
+        const float ys[4] = {lo.y, lo.y + b.y, hi.y - b.w, hi.y};
+        const glm::vec2 px(sprite->size);
+        const float us[4] = {0.0f, sprite->border.x / px.x, 1.0f - sprite->border.z / px.x, 1.0f};
+        const float vs[4] = {1.0f, 1.0f - sprite->border.y / px.y, sprite->border.w / px.y, 0.0f};
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                gl.quad(corners(n, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}),
+                        {glm::vec2(us[i], vs[j]), glm::vec2(us[i], vs[j + 1]), glm::vec2(us[i + 1], vs[j + 1]),
+                         glm::vec2(us[i + 1], vs[j])},
+                        color, sprite->texture);
+            }
+        }
+    }
+
+    static Corners corners(const Node& n, glm::vec2 lo, glm::vec2 hi) {
+        return {n.transformPoint({lo.x, lo.y, 0}), n.transformPoint({lo.x, hi.y, 0}), n.transformPoint({hi.x, hi.y, 0}),
+                n.transformPoint({hi.x, lo.y, 0})};
     }
 
     void drawText(const TextGraphic& t, glm::vec2 shift, const glm::vec4& color, bool asOutline) {

@@ -122,6 +122,7 @@ bool GlRenderer::init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glBindVertexArray(0);
     atlas_ = std::make_unique<GlyphAtlas>(Font::standard());
+    sprites_ = std::make_unique<SpriteStore>();
     return true;
 }
 

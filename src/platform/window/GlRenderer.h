@@ -2,6 +2,7 @@
 
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlyphAtlas.h"
+#include "platform/window/SpriteStore.h"
 
 #include <array>
 #include <glm/glm.hpp>
@@ -49,6 +50,7 @@ public:
               GLuint texture);
     void solidQuad(const std::array<glm::vec3, 4>& corners, const glm::vec4& color);
     GlyphAtlas& atlas() { return *atlas_; }
+    SpriteStore& sprites() { return *sprites_; }
     // Scissor rectangle in pixels (x, y, width, height from the bottom left); a negative width
     // switches it off.
     void setScissor(const glm::ivec4& rect);
@@ -68,6 +70,7 @@ private:
     std::array<MeshBuffers, 8> meshes_{};
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::unique_ptr<GlyphAtlas> atlas_;
+    std::unique_ptr<SpriteStore> sprites_;
     std::vector<Vertex2D> vertices_;
     GLuint batchTexture_ = 0;
     glm::ivec4 scissor_{0, 0, -1, -1};
