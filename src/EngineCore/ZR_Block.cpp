@@ -7,6 +7,7 @@
 #include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
 #include "EngineCore/I_ZR_Instruction.h"
 #include "EngineCore/ZR_MainEventsManager.h"
+#include "EngineCore/ZR_SceneRegistry.h"
 #include "editor/I_ZR_Drag.h"
 #include "editor/I_ZR_Spot.h"
 #include "platform/core/Engine.h"
@@ -29,12 +30,8 @@ void ZR_Block::Awake() {
     _layout = getComponent<I_ZR_BlockLayout>();
     _instruction = getComponent<I_ZR_Instruction>();
     _drag = getComponent<I_ZR_Drag>();
-    Node* manager = nullptr;
-    engine().forEachNode([&](Node& n) {
-        if (n.getComponentByName("ZR_DragDropManager")) manager = &n;
-        return manager == nullptr;
-    });
-    _dragDropManager = manager ? manager->getComponentByName("ZR_DragDropManager") : nullptr;
+    // Found once per scene, not once per block: loading a thousand blocks stays linear.
+    _dragDropManager = engine().module<ZR_SceneRegistry>().find("ZR_DragDropManager");
 }
 
 void ZR_Block::Start() {

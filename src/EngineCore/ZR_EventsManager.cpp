@@ -5,16 +5,13 @@ namespace avicle {
 void ZR_EventsManager::TriggerEvent(ZREventTypes name) {
     auto it = _eventDictionary.find(name);
     if (it == _eventDictionary.end()) return;
-    // A copy: a listener may subscribe or unsubscribe while the event runs.
-    const engine::Event<> event = it->second;
-    event.invoke();
+    it->second.invoke();
 }
 
 void ZR_EventsManager::TriggerEvent(ZREventTypesBlock name, I_ZR_Block* block) {
     auto it = _eventDictionaryBlock.find(name);
     if (it == _eventDictionaryBlock.end()) return;
-    const ZR_Event event = it->second;
-    event.invoke(block);
+    it->second.invoke(block);
 }
 
 std::size_t ZR_EventsManager::listenerCount(ZREventTypes name) const {

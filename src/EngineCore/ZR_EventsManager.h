@@ -3,19 +3,19 @@
 #include "EngineCore/ZREventTypes.h"
 #include "EngineCore/ZREventTypesBlock.h"
 #include "EngineCore/ZR_Event.h"
-#include "platform/core/Event.h"
+#include "EngineCore/ZR_Listeners.h"
 
 #include <map>
 
 namespace avicle {
+
+class I_ZR_Block;
 
 // The block engine's one event hub. An entry exists only once somebody has subscribed to its
 // key; publishing a key nobody listens to does nothing. Listeners are identified by their
 // target object and method, so a subscriber removes itself with the same pair.
 class ZR_EventsManager {
 public:
-    using Listener = engine::Event<>;
-
     template <class C> void StartListening(ZREventTypes name, C* target, void (C::*method)()) {
         _eventDictionary[name].add(target, method);
     }
@@ -40,7 +40,7 @@ public:
     std::size_t listenerCount(ZREventTypes name) const;
 
 private:
-    std::map<ZREventTypes, engine::Event<>> _eventDictionary;
+    std::map<ZREventTypes, ZR_Listeners<>> _eventDictionary;
     std::map<ZREventTypesBlock, ZR_Event> _eventDictionaryBlock;
 };
 

@@ -4,6 +4,7 @@
 #include "EngineCore/I_ZR_ProgrammingEnv.h"
 #include "EngineCore/I_ZR_TargetObject.h"
 #include "EngineCore/ZR_MainEventsManager.h"
+#include "EngineCore/ZR_SceneRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
@@ -17,7 +18,7 @@ Ref<ZR_ExecutionManager> ZR_ExecutionManager::instance;
 
 ZR_ExecutionManager* ZR_ExecutionManager::Instance() {
     if (!instance)
-        if (Engine* e = Engine::current()) instance = e->findObjectOfType<ZR_ExecutionManager>(true);
+        if (ZR_SceneRegistry* scene = ZR_SceneRegistry::current()) instance = scene->find<ZR_ExecutionManager>();
     return instance.get();
 }
 
@@ -30,6 +31,7 @@ void ZR_ExecutionManager::Awake() {
     UpdateTargetObjects();
     UpdateProgrammingEnvsList();
     instance = this;
+    engine().module<ZR_SceneRegistry>().add(*this);
 }
 
 void ZR_ExecutionManager::OnDestroy() {

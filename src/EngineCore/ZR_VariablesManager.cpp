@@ -1,6 +1,7 @@
 #include "EngineCore/ZR_VariablesManager.h"
 
 #include "EngineCore/ZR_MainEventsManager.h"
+#include "EngineCore/ZR_SceneRegistry.h"
 #include "EngineCore/ZR_Number.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldAccess.h"
@@ -16,7 +17,7 @@ Ref<ZR_VariablesManager> ZR_VariablesManager::instance;
 
 ZR_VariablesManager* ZR_VariablesManager::Instance() {
     if (!instance)
-        if (Engine* e = Engine::current()) instance = e->findObjectOfType<ZR_VariablesManager>(true);
+        if (ZR_SceneRegistry* scene = ZR_SceneRegistry::current()) instance = scene->find<ZR_VariablesManager>();
     return instance.get();
 }
 
@@ -44,6 +45,7 @@ void ZR_VariablesManager::reflect(Reflector& r) {
 
 void ZR_VariablesManager::Awake() {
     instance = this;
+    engine().module<ZR_SceneRegistry>().add(*this);
     variablesList.clear();
 }
 

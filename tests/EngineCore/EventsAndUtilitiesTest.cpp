@@ -1,9 +1,13 @@
 #include "EngineCore/ZR_ArrayUtils.h"
+#include "EngineCore/ZR_Block.h"
+#include "EngineCore/ZR_ExecutionManager.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_Number.h"
 #include "EngineCore/ZR_Paths.h"
+#include "EngineCore/ZR_SceneRegistry.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "platform/testing/Harness.h"
+#include "scenes/Scenes.h"
 
 #include <clocale>
 #include <cstdio>
@@ -145,4 +149,92 @@ TEST(Variables, TextValuesInFirstAddedOrderWithTheirEvents) {
     vars->RemoveVariable("nobody");
     EXPECT_EQ(added.calls, 3); // published in every case
     ZR_MainEventsManager::Reset();
+}
+
+namespace {
+struct Ordered {
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    void hit() { log->push_back(id); }
+};
+struct Meddler {
+    ZR_EventsManager* hub = nullptr;
+    Counter* victim = nullptr;
+    Counter* newcomer = nullptr;
+    void act() {
+        hub->StopListening(ZREventTypes::OnPlay, victim, &Counter::hit);
+        hub->StartListening(ZREventTypes::OnPlay, newcomer, &Counter::hit);
+    }
+};
+} // namespace
+
+TEST(EventHub, ChangesMadeWhilePublishingCountFromTheNextPublication) {
+    ZR_EventsManager hub;
+    Counter victim, newcomer;
+    Meddler m{&hub, &victim, &newcomer};
+    hub.StartListening(ZREventTypes::OnPlay, &m, &Meddler::act);
+    hub.StartListening(ZREventTypes::OnPlay, &victim, &Counter::hit);
+    hub.TriggerEvent(ZREventTypes::OnPlay);
+    EXPECT_EQ(victim.calls, 1); // removed during the publication: still called in it
+    EXPECT_EQ(newcomer.calls, 0);
+    hub.StopListening(ZREventTypes::OnPlay, &m, &Meddler::act);
+    hub.TriggerEvent(ZREventTypes::OnPlay);
+    EXPECT_EQ(victim.calls, 1);
+    EXPECT_EQ(newcomer.calls, 1);
+}
+
+TEST(EventHub, ThousandsOfListenersComeAndGoInSubscriptionOrder) {
+    ZR_EventsManager hub;
+    std::vector<int> log;
+    std::vector<Ordered> listeners(3000);
+    for (int i = 0; i < 3000; ++i) {
+        listeners[i] = {&log, i};
+        hub.StartListening(ZREventTypes::OnPointerUpEnd, &listeners[i], &Ordered::hit);
+    }
+    for (int i = 0; i < 3000; ++i)
+        if (i % 3 != 0) hub.StopListening(ZREventTypes::OnPointerUpEnd, &listeners[i], &Ordered::hit);
+    hub.StartListening(ZREventTypes::OnPointerUpEnd, &listeners[1], &Ordered::hit); // back, last
+    hub.TriggerEvent(ZREventTypes::OnPointerUpEnd);
+    ASSERT_EQ(log.size(), 1001u);
+    for (int k = 0; k < 1000; ++k)
+        ASSERT_EQ(log[k], 3 * k);
+    EXPECT_EQ(log.back(), 1);
+    EXPECT_EQ(hub.listenerCount(ZREventTypes::OnPointerUpEnd), 1001u);
+}
+
+TEST(EventHub, AListenerWhoseObjectIsGoneIsNeverCalled) {
+    engine::testing::Harness h;
+    engine::Node& n = h.root("Block");
+    auto* block = n.addComponent<ZR_Block>(); // listens to every release once started
+    h.frame();
+    ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
+    const std::size_t before = hub.listenerCount(ZREventTypes::OnPointerUpEnd);
+    ASSERT_GE(before, 1u);
+    (void)block;
+    h.engine().destroyImmediate(&n);
+    EXPECT_EQ(hub.listenerCount(ZREventTypes::OnPointerUpEnd), before - 1);
+    hub.TriggerEvent(ZREventTypes::OnPointerUpEnd); // nothing of the block is touched (ASan)
+}
+
+TEST(SceneRegistry, ManagersAreFoundOncePerScene) {
+    registerAll();
+    engine::testing::Harness h;
+    h.loadScene("Programming");
+    auto& registry = h.engine().module<ZR_SceneRegistry>();
+    auto* manager = registry.find<ZR_ExecutionManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager, h.engine().findObjectOfType<ZR_ExecutionManager>(true));
+    EXPECT_EQ(registry.find("ZR_DragDropManager"), nullptr); // none in this scene: asked once
+    // A manager made later announces itself.
+    auto* vars = h.root("More").addComponent<ZR_VariablesManager>();
+    EXPECT_EQ(registry.find<ZR_VariablesManager>(), vars);
+    // One that is gone is looked for again.
+    h.engine().destroyImmediate(&vars->node());
+    EXPECT_NE(registry.find<ZR_VariablesManager>(), nullptr);
+    EXPECT_NE(registry.find<ZR_VariablesManager>(), vars);
+    // A new scene is searched afresh.
+    h.loadScene("FlightTest");
+    EXPECT_EQ(registry.find<ZR_ExecutionManager>(), nullptr);
+    h.loadScene("Programming");
+    EXPECT_EQ(registry.find<ZR_ExecutionManager>(), h.engine().findObjectOfType<ZR_ExecutionManager>(true));
 }

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace avicle {
+
+// The listeners of one key of the event hub, called in the order they subscribed. Subscribing and
+// leaving cost the same however many listen (every block of a program listens to several keys):
+// a listener that leaves becomes a gap that publishing steps over, and gaps are swept away once
+// they outnumber the listeners. A listener added or removed while a key is published takes effect
+// from the next publication; one whose engine object is gone is never called again.
+template <class... Args> class ZR_Listeners {
+public:
+    template <class C> void add(C* target, void (C::*method)(Args...)) {
+        Slot s;
+        s.key = keyOf(target, method);
+        if constexpr (std::is_base_of_v<engine::Object, C>) s.live = target->liveness();
+        s.fn = [target, method](Args... args) { (target->*method)(args...); };
+        _byKey[s.key].push_back(_slots.size());
+        _slots.push_back(std::move(s));
+        ++_live;
+    }
+
+    // Takes off the earliest subscription of that object and method still listening.
+    template <class C> void remove(C* target, void (C::*method)(Args...)) {
+        auto it = _byKey.find(keyOf(target, method));
+        if (it == _byKey.end()) return;
+        std::vector<std::size_t>& at = it->second;
+        // Subscriptions of an object that is gone belong to it, not to a new one at its address.
+        while (!at.empty() && gone(_slots[at.front()]))
+            at.erase(at.begin());
+        if (at.empty()) {
+            _byKey.erase(it);
+            return;
+        }
+        const std::size_t index = at.front();
+        at.erase(at.begin());
+        if (at.empty()) _byKey.erase(it);
+        _slots[index].removed = true;
+        _slots[index].removedAt = _published;
+        --_live;
+        sweep();
+    }
+
+    void invoke(Args... args) {
+        // Listeners subscribed from here on wait for the next publication; those that leave
+        // meanwhile are still called in this one.
+        const std::size_t count = _slots.size();
+        const std::uint64_t publication = ++_published;
+        ++_publishing;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Slot& s = _slots[i];
+            if (s.removed && s.removedAt < publication) continue;
+            if (s.live && !s.live->object) continue;
+            s.fn(args...);
+        }
+        --_publishing;
+        sweep();
+    }
+
+    std::size_t count() const { return _live; }
+
+private:
+    struct Key {
+        const void* target = nullptr;
+        unsigned char method[16] = {};
+        bool operator==(const Key& o) const {
+            return target == o.target && std::memcmp(method, o.method, sizeof method) == 0;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t words[2];
+            std::memcpy(words, k.method, sizeof words);
+            std::size_t h = std::hash<const void*>()(k.target);
+            h ^= std::hash<std::uint64_t>()(words[0]) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h ^= std::hash<std::uint64_t>()(words[1]) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            return h;
+        }
+    };
+    struct Slot {
+        Key key;
+        std::shared_ptr<engine::Liveness> live;
+        std::function<void(Args...)> fn;
+        bool removed = false;
+        std::uint64_t removedAt = 0; // the publication under way (or last made) when it left
+    };
+
+    template <class C> static Key keyOf(C* target, void (C::*method)(Args...)) {
+        static_assert(sizeof(method) <= sizeof(Key::method), "a member function pointer fits a key");
+        Key k;
+        k.target = target;
+        std::memcpy(k.method, &method, sizeof(method));
+        return k;
+    }
+
+    bool gone(const Slot& s) const { return s.removed || (s.live && !s.live->object); }
+
+    // Sweeps the gaps out once they are as many as the listeners, never while publishing (the
+    // publication in progress walks the slots by index).
+    void sweep() {
+        if (_publishing != 0 || _slots.size() < 16 || _slots.size() - _live < _live) return;
+        std::deque<Slot> kept;
+        for (Slot& s : _slots)
+            if (!gone(s)) kept.push_back(std::move(s));
+        _slots = std::move(kept);
+        _byKey.clear();
+        for (std::size_t i = 0; i < _slots.size(); ++i)
+            _byKey[_slots[i].key].push_back(i);
+        _live = _slots.size();
+    }
+
+    // A deque: a listener subscribing while a publication runs never moves the one being called.
+    std::deque<Slot> _slots;
+    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> _byKey;
+    std::size_t _live = 0;
+    std::uint64_t _published = 0;
+    int _publishing = 0;
+};
+
+} // namespace avicle

@@ -1,0 +1,36 @@
+#include "EngineCore/ZR_SceneRegistry.h"
+
+#include "platform/core/Engine.h"
+
+namespace avicle {
+
+using namespace engine;
+
+ZR_SceneRegistry* ZR_SceneRegistry::current() {
+    Engine* e = Engine::current();
+    return e ? &e->module<ZR_SceneRegistry>() : nullptr;
+}
+
+Component* ZR_SceneRegistry::find(std::string_view className) {
+    Entry& entry = _entries.try_emplace(std::string(className)).first->second;
+    if (entry.component) return entry.component.get();
+    // None found before: none still. One found before and gone since is looked for once more.
+    if (entry.searched && !entry.found) return nullptr;
+    Component* found = nullptr;
+    engine_.forEachNode([&](Node& n) {
+        found = n.getComponentByName(className);
+        return found == nullptr;
+    });
+    entry.searched = true;
+    entry.found = found != nullptr;
+    entry.component = found;
+    return found;
+}
+
+void ZR_SceneRegistry::add(Component& manager) {
+    Entry& entry = _entries.try_emplace(std::string(manager.className())).first->second;
+    entry.component = &manager;
+    entry.searched = entry.found = true;
+}
+
+} // namespace avicle

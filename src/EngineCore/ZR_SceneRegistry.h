@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineModule.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace avicle {
+
+// The managers of the loaded scene, each found once: the first ask for a class walks the scene,
+// later asks cost a lookup, a missing manager included. A manager made after that first ask
+// announces itself; loading a scene starts afresh.
+class ZR_SceneRegistry : public engine::EngineModule {
+public:
+    explicit ZR_SceneRegistry(engine::Engine& engine) : EngineModule(engine) {}
+
+    // The registry of the current engine; none without one.
+    static ZR_SceneRegistry* current();
+
+    // The manager of that class (its own name or a base's), or none.
+    engine::Component* find(std::string_view className);
+    template <class T> T* find() { return dynamic_cast<T*>(find(T::kClassName)); }
+    void add(engine::Component& manager);
+
+    void onSceneUnloading(engine::Scene&) override { _entries.clear(); }
+
+private:
+    struct Entry {
+        engine::Ref<engine::Component> component;
+        bool searched = false;
+        bool found = false;
+    };
+    std::unordered_map<std::string, Entry> _entries;
+};
+
+} // namespace avicle
