@@ -155,19 +155,19 @@ void IdleFrameWith1000Blocks(benchmark::State& state) {
         for (int i = 0; i < 98; ++i)
             s.block("ZR_Ins_MoveForward", &ProgrammingScene::body(loop));
     }
-    s.h.frames(3);
+    s.h.frames(30); // laid out: from here on nothing changes
     for (auto _ : state)
         s.h.frame();
 }
 BENCHMARK(IdleFrameWith1000Blocks)->Unit(benchmark::kMicrosecond);
 
-// An idle frame with a program nested 400 levels deep (repeat in repeat in ...).
+// An idle frame with a program nested 400 levels deep (repeat in repeat in ...), laid out.
 void IdleFrameWith400NestingLevels(benchmark::State& state) {
     ProgrammingScene s;
     Node* parent = &ProgrammingScene::body(s.block("ZR_Ins_WhenPlayClicked", nullptr));
     for (int i = 0; i < 400; ++i)
         parent = &ProgrammingScene::body(s.block("ZR_Ins_Repeat", parent));
-    s.h.frames(3);
+    s.h.frames(1000); // the sizes climb a level a frame; from here on nothing changes
     for (auto _ : state)
         s.h.frame();
 }

@@ -6,6 +6,7 @@
 #include "EngineCore/I_ZR_BlockSectionHeader.h"
 #include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
 #include "EngineCore/I_ZR_Instruction.h"
+#include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_SceneRegistry.h"
 #include "editor/I_ZR_Drag.h"
@@ -21,7 +22,9 @@ using namespace engine;
 std::function<void(Component&, I_ZR_Spot&, bool)> ZR_Block::spotRegistrar;
 
 void ZR_Block::reflect(Reflector& r) {
+    const BlockTypeEnum before = _type;
     r.field("_type", _type);
+    if (_type != before) ZR_BlockVerticalLayout::MarkDirtyAt(node());
     r.method("SetShadowActive", &ZR_Block::SetShadowActive);
 }
 
@@ -48,6 +51,12 @@ void ZR_Block::OnDisable() {
 
 void ZR_Block::OnDestroy() {
     RemoveSpotsFromManager();
+}
+
+void ZR_Block::SetType(BlockTypeEnum type) {
+    if (type == _type) return;
+    _type = type;
+    ZR_BlockVerticalLayout::MarkDirtyAt(node()); // a trigger's body has no foot
 }
 
 void ZR_Block::GetParentSection() {

@@ -31,7 +31,7 @@ public:
 
     engine::Node* Transform() override { return _transform ? _transform.get() : &node(); }
     BlockTypeEnum Type() const override { return _type; }
-    void SetType(BlockTypeEnum type) override { _type = type; }
+    void SetType(BlockTypeEnum type) override;
     I_ZR_BlockLayout* Layout() override { return _layout.get(); }
     I_ZR_Instruction* Instruction() override { return _instruction.get(); }
     I_ZR_BlockSection* ParentSection() override { return _parentSection.get(); }

@@ -1,6 +1,7 @@
 #include "EngineCore/ZR_BlockSectionBody.h"
 
 #include "EngineCore/ZR_BlockSectionHeader.h"
+#include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
@@ -37,11 +38,14 @@ glm::vec2 ZR_BlockSectionBody::Size() {
 }
 
 void ZR_BlockSectionBody::UpdateChildBlocksList() {
-    _childBlocks.clear();
+    std::vector<Ref<I_ZR_Block>> blocks;
+    blocks.reserve(_childBlocks.size());
     for (const auto& child : node().children()) {
         if (child->isDestroyed()) continue;
-        if (auto* b = child->getComponent<I_ZR_Block>()) _childBlocks.emplace_back(b);
+        if (auto* b = child->getComponent<I_ZR_Block>()) blocks.emplace_back(b);
     }
+    if (blocks != _childBlocks) ZR_BlockVerticalLayout::MarkDirtyAt(node());
+    _childBlocks = std::move(blocks);
     _childBlocksCount = static_cast<int>(_childBlocks.size());
 }
 

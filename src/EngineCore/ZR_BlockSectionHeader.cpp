@@ -1,5 +1,6 @@
 #include "EngineCore/ZR_BlockSectionHeader.h"
 
+#include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
@@ -25,7 +26,9 @@ Outline* blockShadow(Node& node, Ref<Outline>& cache) {
 }
 
 void ZR_BlockSectionHeader::reflect(Reflector& r) {
+    const float before = minHeight;
     r.field("minHeight", minHeight);
+    if (minHeight != before) ZR_BlockVerticalLayout::MarkDirtyAt(node());
 }
 
 void ZR_BlockSectionHeader::Awake() {
@@ -61,11 +64,14 @@ Outline* ZR_BlockSectionHeader::Shadow() {
 }
 
 void ZR_BlockSectionHeader::UpdateItemsArray() {
-    _itemsArray.clear();
+    std::vector<Ref<I_ZR_BlockSectionHeaderItem>> items;
     for (const auto& child : node().children()) {
         if (child->isDestroyed() || !child->activeSelf()) continue;
-        if (auto* item = child->getComponent<I_ZR_BlockSectionHeaderItem>()) _itemsArray.emplace_back(item);
+        if (auto* item = child->getComponent<I_ZR_BlockSectionHeaderItem>()) items.emplace_back(item);
     }
+    // Other items, other sizes: the block is laid out again.
+    if (items != _itemsArray) ZR_BlockVerticalLayout::MarkDirtyAt(node());
+    _itemsArray = std::move(items);
 }
 
 void ZR_BlockSectionHeader::UpdateInputsArray() {

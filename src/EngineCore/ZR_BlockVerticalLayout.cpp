@@ -1,5 +1,8 @@
 #include "EngineCore/ZR_BlockVerticalLayout.h"
 
+#include "EngineCore/I_ZR_BlockSectionBody.h"
+#include "EngineCore/I_ZR_BlockSectionHeader.h"
+#include "EngineCore/ZR_MainEventsManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
@@ -10,18 +13,33 @@ namespace avicle {
 
 using namespace engine;
 
+bool ZR_BlockVerticalLayout::layoutEveryFrame = false;
+
 void ZR_BlockVerticalLayout::reflect(Reflector& r) {
+    const glm::vec4 before = blockColor;
     r.field("blockColor", blockColor);
+    if (blockColor != before) MarkDirty();
 }
 
 void ZR_BlockVerticalLayout::collectSections() {
     _sectionsArray.clear();
     for (const auto& child : node().children())
         if (auto* s = child->getComponent<I_ZR_BlockSection>()) _sectionsArray.emplace_back(s);
+    MarkDirty();
 }
 
 void ZR_BlockVerticalLayout::Awake() {
     collectSections();
+}
+
+void ZR_BlockVerticalLayout::OnEnable() {
+    MarkDirty();
+    CheckPlacement();
+    // A drop or a drag move re-parents blocks: the blocks concerned are marked in time for this
+    // frame's pass.
+    ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
+    hub.StartListening(ZREventTypes::OnDrag, this, &ZR_BlockVerticalLayout::CheckPlacement);
+    hub.StartListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlockVerticalLayout::CheckPlacement);
 }
 
 void ZR_BlockVerticalLayout::Start() {
@@ -30,8 +48,63 @@ void ZR_BlockVerticalLayout::Start() {
     forceRebuildLayoutImmediate(node());
 }
 
+void ZR_BlockVerticalLayout::OnDisable() {
+    ZR_EventsManager& hub = ZR_MainEventsManager::Instance();
+    hub.StopListening(ZREventTypes::OnDrag, this, &ZR_BlockVerticalLayout::CheckPlacement);
+    hub.StopListening(ZREventTypes::OnPointerUpEnd, this, &ZR_BlockVerticalLayout::CheckPlacement);
+    markEnclosingDirty();
+}
+
+void ZR_BlockVerticalLayout::OnDestroy() {
+    markEnclosingDirty();
+}
+
+void ZR_BlockVerticalLayout::SetColor(const glm::vec4& color) {
+    blockColor = color;
+    MarkDirty();
+}
+
+void ZR_BlockVerticalLayout::MarkDirtyAt(Node& part) {
+    if (auto* layout = part.getComponentInParent<ZR_BlockVerticalLayout>(true)) layout->MarkDirty();
+}
+
+void ZR_BlockVerticalLayout::markEnclosingDirty() {
+    if (ZR_BlockVerticalLayout* e = _enclosing.get()) e->MarkDirty();
+}
+
+void ZR_BlockVerticalLayout::CheckPlacement() {
+    Node* parent = node().parent();
+    if (_placedUnder && _placedUnder.get() == parent) return;
+    markEnclosingDirty();
+    _placedUnder = parent;
+    _enclosing = parent ? parent->getComponentInParent<ZR_BlockVerticalLayout>(true) : nullptr;
+    markEnclosingDirty();
+    MarkDirty();
+}
+
 void ZR_BlockVerticalLayout::LateUpdate() {
+    CheckPlacement();
+    if (!_dirty && !layoutEveryFrame) return;
+    // What this pass may change: the block's own rectangle and those of its sections' parts.
+    const auto sizesNow = [this](std::vector<glm::vec2>& out) {
+        out.clear();
+        out.push_back(rectSize(node()));
+        for (const auto& s : _sectionsArray) {
+            if (!s) continue;
+            if (Node* n = s->RectTransform()) out.push_back(rectSize(*n));
+            if (I_ZR_BlockSectionHeader* h = s->Header()) out.push_back(h->Size());
+            if (I_ZR_BlockSectionBody* b = s->Body()) out.push_back(b->Size());
+        }
+    };
+    std::vector<glm::vec2> before, after;
+    sizesNow(before);
     UpdateLayout();
+    sizesNow(after);
+    // A pass that changed nothing has reached the sizes its content gives; one that changed a
+    // section runs again next frame (the block follows its sections a frame later), and the
+    // block holding this one follows a change of this block's size.
+    _dirty = before != after;
+    if (before.empty() || after.empty() || before.front() != after.front()) markEnclosingDirty();
 }
 
 glm::vec2 ZR_BlockVerticalLayout::Size() {

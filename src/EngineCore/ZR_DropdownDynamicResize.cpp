@@ -1,5 +1,6 @@
 #include "EngineCore/ZR_DropdownDynamicResize.h"
 
+#include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_InputFieldDynamicResize.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Dropdown.h"
@@ -39,7 +40,11 @@ void ZR_DropdownDynamicResize::Resize() {
     // The caption shows the chosen option's text; measure that text as the caption draws it.
     const float content =
         _dropdown->captionText ? _dropdown->captionText->preferredWidthOf(_dropdown->selectedText()) : 0.0f;
-    setSize(node(), {dynamicWidth(content, _minWidth, _offset, maxWidth), rectSize(node()).y});
+    const glm::vec2 size{dynamicWidth(content, _minWidth, _offset, maxWidth), rectSize(node()).y};
+    if (size == rectSize(node())) return;
+    setSize(node(), size);
+    // A wider or narrower input makes its header, and so its block, another size.
+    ZR_BlockVerticalLayout::MarkDirtyAt(node());
 }
 
 } // namespace avicle

@@ -1,5 +1,6 @@
 #include "EngineCore/ZR_InputFieldDynamicResize.h"
 
+#include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -39,7 +40,11 @@ void ZR_InputFieldDynamicResize::OnDisable() {
 void ZR_InputFieldDynamicResize::Resize() {
     if (!_inputField) return;
     const float width = dynamicWidth(_inputField->preferredWidth(), _minWidth, _offset, maxWidth);
-    setSize(node(), {width, rectSize(node()).y});
+    const glm::vec2 size{width, rectSize(node()).y};
+    if (size == rectSize(node())) return;
+    setSize(node(), size);
+    // A wider or narrower input makes its header, and so its block, another size.
+    ZR_BlockVerticalLayout::MarkDirtyAt(node());
 }
 
 } // namespace avicle
