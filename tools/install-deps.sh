@@ -12,6 +12,12 @@ packages=(
   locales
 )
 
+# The room server runs on Node.js (20 or later); a machine with its own Node.js (with npm inside)
+# keeps it, a bare one gets Debian's.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -34,4 +40,14 @@ fi
 # A comma-decimal locale, so that the tests prove numbers are read the same in every language.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "install-deps: could not make the de_DE.UTF-8 locale"
+fi
+
+# The room server's packages, exactly as its lockfile has them; again only when they changed.
+server_dir="$(cd "$(dirname "$0")/.." && pwd)/server"
+if [ -f "$server_dir/package-lock.json" ]; then
+  if [ ! -f "$server_dir/node_modules/.package-lock.json" ] ||
+     [ "$server_dir/package-lock.json" -nt "$server_dir/node_modules/.package-lock.json" ]; then
+    echo "install-deps: npm ci in server/"
+    (cd "$server_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 fi

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/net/RoomServerClient.h"
 
 #include <algorithm>
 #include <exception>
@@ -85,9 +86,12 @@ void NetworkService::useBackend(std::unique_ptr<NetworkBackend> backend) {
 }
 
 bool NetworkService::ensureBackend() {
-    if (backend_) return true;
-    engine_.log().write(LogLevel::Error, "Network: no backend to connect with");
-    return false;
+    if (!backend_) {
+        auto client = std::make_unique<RoomServerClient>(serverAddress(engine_.settings()));
+        client->log = [this](const std::string& line) { engine_.log().write(LogLevel::Warning, line); };
+        backend_ = std::move(client);
+    }
+    return true;
 }
 
 bool NetworkService::connectUsingSettings() {

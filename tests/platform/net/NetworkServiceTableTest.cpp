@@ -48,7 +48,7 @@ const Case cases[] = {
          ASSERT_TRUE(w.until([&] { return a.rec->has("roomList"); }));
          Client& b = w.connected("Bee");
          b.net().createRoom("Moon");
-         ASSERT_TRUE(w.until([&] { return a.rec->lastListing("Moon") != nullptr; }));
+         ASSERT_TRUE(w.until([&] { return a.rec->lastListing("Moon") != nullptr && b.net().inRoom(); }));
          EXPECT_FALSE(a.rec->lastListing("Moon")->removedFromList);
          EXPECT_EQ(a.rec->lastListing("Moon")->maxPlayers, 4);
          b.net().leaveRoom();
@@ -131,8 +131,8 @@ const Case cases[] = {
          EXPECT_FALSE(watcher.rec->lastListing("Race1")->removedFromList);
          c[0]->net().currentRoom()->setIsOpen(false);
          c[0]->net().currentRoom()->setIsVisible(false);
-         ASSERT_TRUE(w.until([&] { return !c[1]->net().currentRoom()->isOpen(); }));
-         EXPECT_FALSE(c[1]->net().currentRoom()->isVisible());
+         ASSERT_TRUE(w.until([&] { return !c[1]->net().currentRoom()->isOpen() &&
+                                         !c[1]->net().currentRoom()->isVisible(); }));
          ASSERT_TRUE(w.until([&] { return watcher.rec->lastListing("Race1")->removedFromList; }));
          watcher.net().joinRoom("Race1");
          ASSERT_TRUE(w.until([&] { return watcher.rec->hasPrefix("joinFailed"); }));
@@ -412,7 +412,7 @@ TEST_P(NetworkServiceTable, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NetworkServiceTable,
-                         ::testing::Combine(::testing::Values(Backend::InProcess), ::testing::ValuesIn(cases)),
+                         ::testing::Combine(::testing::Values(Backend::InProcess, Backend::RoomServer), ::testing::ValuesIn(cases)),
                          [](const auto& info) {
                              return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });

@@ -120,13 +120,18 @@ std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string
     return std::make_unique<ServerProcess>(std::vector<std::string>{"node", "src/index.js"}, port, env, "server");
 }
 
+ServerProcess& sharedRoomServer() {
+    static std::unique_ptr<ServerProcess> server = startRoomServer({{"HOST", "127.0.0.1"}});
+    return *server;
+}
+
 std::string roomServerAddress() {
-    static std::unique_ptr<ServerProcess> server = startRoomServer();
-    if (!server->ready()) {
-        ADD_FAILURE() << "the room server did not start:\n" << server->output();
+    ServerProcess& server = sharedRoomServer();
+    if (!server.ready()) {
+        ADD_FAILURE() << "the room server did not start:\n" << server.output();
         return "ws://127.0.0.1:1";
     }
-    return "ws://127.0.0.1:" + std::to_string(server->port());
+    return "ws://127.0.0.1:" + std::to_string(server.port());
 }
 
 } // namespace nettest

@@ -40,5 +40,7 @@ bool portAnswers(int port);
 // The room server on a free port, for this test program: started on first use, stopped at exit.
 // Extra environment (REDIS_URL ...) makes a separate one.
 std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env = {});
+// The one the RoomServer backend of the tests talks to (see roomServerAddress).
+ServerProcess& sharedRoomServer();
 
 } // namespace nettest
