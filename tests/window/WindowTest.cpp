@@ -3,6 +3,8 @@
 #include "main/Commands.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/testing/Harness.h"
@@ -244,4 +246,33 @@ TEST(WindowScript, ScreenshotsOfTheGamesScenesAreNotBlank) {
         EXPECT_GT(p.colours(), 8u) << "a blank picture";
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(WindowTest, LinesAndParticlesAreDrawnInTheScene) {
+    camera();
+    Node& n = h.root("Guide");
+    auto* line = n.addComponent<LineRenderer>();
+    line->positions = {{-4, -1, 0}, {0, -1, 0}, {4, -1, 0}};
+    line->setWidth(0.3f);
+    line->setColor({1, 0, 0, 1});
+    Node& spray = h.root("Spray");
+    spray.setPosition({0, 1.5f, 0});
+    spray.setLocalEulerAngles({-90, 0, 0}); // upwards
+    auto* particles = spray.addComponent<ParticleSystem>();
+    particles->startSpeed = 0.5f;
+    particles->emit(20);
+    h.frames(2);
+    const Picture p = picture();
+    // The line crosses the screen below the centre.
+    int redColumns = 0;
+    for (int x = 0; x < 640; x += 20) {
+        bool red = false;
+        for (int y = 100; y < 180 && !red; ++y)
+            red = reddish(p.at(x, y));
+        redColumns += red ? 1 : 0;
+    }
+    EXPECT_GT(redColumns, 12);
+    const glm::vec2 spots = p.centroid([](glm::ivec3 c) { return c.x > 150 && c.y > 150 && c.z > 150; });
+    EXPECT_NEAR(spots.x, 320.0f, 15.0f);
+    EXPECT_GT(spots.y, 200.0f);
 }

@@ -4,9 +4,12 @@
 #include "platform/core/EngineModule.h"
 #include "platform/input/InputSystem.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/window/AudioOut.h"
 #include "platform/window/Gl.h"
 #include "platform/window/InputBridge.h"
 #include "platform/window/Inspector.h"
+#include "platform/window/MotionSmoothing.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -39,7 +42,13 @@ std::unique_ptr<FrontEnd> FrontEnd::open(Engine& engine, const FrontEndOptions& 
     if (!f->renderer_->init(error)) return nullptr;
     f->input_ = std::make_unique<InputBridge>(engine.module<InputSystem>());
     f->inspector_ = std::make_unique<Inspector>(*f->window_, engine);
+    if (options.audio) {
+        std::string why;
+        f->audio_ = AudioOut::open(why);
+        if (!f->audio_) engine.log().write(LogLevel::Warning, "playing without sound: " + why);
+    }
     engine.module<WindowModule>().frontEnd = f.get();
+    engine.module<MotionSmoothing>();
     f->fitScreen();
     return f;
 }
@@ -93,6 +102,7 @@ void FrontEnd::renderFrame() {
     renderer_->render(engine_, gameViewport());
     if (inspector_) inspector_->draw();
     window_->swap();
+    if (audio_) audio_->pump(engine_.module<AudioSystem>(), engine_.time().unscaledDeltaTime);
 }
 
 std::vector<unsigned char> FrontEnd::capture(glm::ivec2& size) {

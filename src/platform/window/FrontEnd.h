@@ -13,6 +13,7 @@ namespace engine {
 class Engine;
 class GlRenderer;
 class InputBridge;
+class AudioOut;
 class Inspector;
 
 struct FrontEndOptions {
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<InputBridge> input_;
+    std::unique_ptr<AudioOut> audio_;
     std::unique_ptr<Inspector> inspector_;
     bool feedingInput_ = false;
 };

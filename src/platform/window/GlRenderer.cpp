@@ -3,7 +3,10 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/window/MotionSmoothing.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
@@ -175,6 +178,8 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport) {
     glDisable(GL_SCISSOR_TEST);
 
     const std::vector<Canvas*> canvases = drawnCanvases(engine);
+    smoothing_ = engine.findModule<MotionSmoothing>();
+    if (smoothing_) smoothing_->prepare();
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         Camera& camera = *cameras[i];
         const glm::vec4 r = camera.pixelRect();
@@ -189,6 +194,7 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport) {
         }
         const glm::mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
         drawMeshes(engine, camera, viewProj);
+        drawLinesAndParticles(engine, camera, viewProj);
         for (Canvas* c : canvases) {
             const Canvas::RenderMode mode = c->effectiveRenderMode();
             if (mode == Canvas::RenderMode::WorldSpace && c->rootCanvas()->eventCamera() == &camera)
@@ -254,7 +260,7 @@ void GlRenderer::drawMeshes(Engine& engine, const Camera& camera, const glm::mat
 
     for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
         if (!r->isActiveAndEnabled() || !sees(camera, r->node())) continue;
-        const glm::mat4& model = r->node().localToWorld();
+        const glm::mat4 model = smoothing_ ? smoothing_->drawMatrix(r->node()) : r->node().localToWorld();
         const std::shared_ptr<Material> material = r->sharedMaterial();
         const glm::vec4 color = material ? material->color() : glm::vec4(1.0f);
         const glm::vec3 emission = material ? glm::vec3(material->getColor("_EmissionColor")) : glm::vec3(0.0f);
@@ -269,6 +275,62 @@ void GlRenderer::drawMeshes(Engine& engine, const Camera& camera, const glm::mat
         ++stats_.drawCalls;
     }
     glBindVertexArray(0);
+}
+
+// Lines as ribbons turned to the camera, particles as small round billboards; both blend over
+// the meshes and hide behind them.
+void GlRenderer::drawLinesAndParticles(Engine& engine, const Camera& camera, const glm::mat4& viewProj) {
+    const glm::vec3 eye = camera.node().position();
+    const glm::vec2 w = atlas_->whiteUv();
+    const std::array<glm::vec2, 4> white{w, w, w, w};
+    begin2D(viewProj, true);
+    for (LineRenderer* line : engine.findObjectsOfType<LineRenderer>()) {
+        if (!line->isActiveAndEnabled() || line->positions.size() < 2 || !sees(camera, line->node())) continue;
+        std::vector<glm::vec3> points = line->positions;
+        const glm::mat4 toWorld = smoothing_ ? smoothing_->drawMatrix(line->node()) : line->node().localToWorld();
+        if (!line->useWorldSpace)
+            for (glm::vec3& p : points)
+                p = glm::vec3(toWorld * glm::vec4(p, 1.0f));
+        if (line->loop) points.push_back(points.front());
+        const glm::vec4 tint = line->sharedMaterial() ? line->sharedMaterial()->color() : glm::vec4(1.0f);
+        const std::size_t last = points.size() - 1;
+        auto side = [&](std::size_t i) {
+            const glm::vec3 along = points[std::min(i + 1, last)] - points[i > 0 ? i - 1 : 0];
+            const glm::vec3 across = glm::cross(along, eye - points[i]);
+            const float len = glm::length(across);
+            return len > 1e-6f ? across / len : glm::vec3(0, 1, 0);
+        };
+        for (std::size_t i = 0; i < last; ++i) {
+            const float t0 = static_cast<float>(i) / static_cast<float>(last);
+            const float t1 = static_cast<float>(i + 1) / static_cast<float>(last);
+            const glm::vec3 s0 = side(i) * (glm::mix(line->startWidth, line->endWidth, t0) * 0.5f);
+            const glm::vec3 s1 = side(i + 1) * (glm::mix(line->startWidth, line->endWidth, t1) * 0.5f);
+            const glm::vec4 c = glm::mix(line->startColor, line->endColor, (t0 + t1) * 0.5f) * tint;
+            quad({points[i] - s0, points[i] + s0, points[i + 1] + s1, points[i + 1] - s1}, white, c, atlas_->texture());
+        }
+    }
+    const SpriteStore::Sprite* dot = sprites_->find("knob");
+    const glm::vec3 right = camera.node().right(), up = camera.node().up();
+    for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty() || !sees(camera, ps->node())) continue;
+        const Renderer* look = ps->node().getComponent<Renderer>();
+        const glm::vec4 base = look && look->sharedMaterial() ? look->sharedMaterial()->color()
+                                                              : glm::vec4(0.85f, 0.92f, 1.0f, 0.9f);
+        const float size = 0.15f;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const float life = ps->startLifetime > 0.0f ? std::clamp(1.0f - p.age / ps->startLifetime, 0.0f, 1.0f) : 1.0f;
+            const glm::vec3 r = right * size, u = up * size;
+            const glm::vec4 c(glm::vec3(base), base.w * life);
+            if (dot)
+                quad({p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u},
+                     {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)}, c, dot->texture);
+            else
+                quad({p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u}, white, c,
+                     atlas_->texture());
+        }
+    }
+    flush2D();
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::begin2D(const glm::mat4& viewProj, bool depthTest) {

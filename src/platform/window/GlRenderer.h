@@ -15,6 +15,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class Engine;
+class MotionSmoothing;
 class Node;
 
 // Draws an engine's scene with OpenGL 3.3: for every camera (lowest depth first) its view of
@@ -62,6 +63,7 @@ private:
         GLsizei count = 0;
     };
     void drawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
+    void drawLinesAndParticles(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
     void drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest);
     void begin2D(const glm::mat4& viewProj, bool depthTest);
     const MeshBuffers& meshBuffers(int primitive);
@@ -76,6 +78,7 @@ private:
     glm::ivec4 scissor_{0, 0, -1, -1};
     glm::ivec2 origin_{0}, pixels_{0};
     Stats stats_;
+    MotionSmoothing* smoothing_ = nullptr;
 };
 
 } // namespace engine
