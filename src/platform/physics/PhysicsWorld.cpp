@@ -33,6 +33,12 @@ constexpr int kTagBody = 2;
 constexpr float kContactOffset = 0.01f;
 // Rays without a maximum still need an end for the broadphase.
 constexpr float kFarthestRay = 1e6f;
+// A swept body grazing a surface, or sinking into it by less than this in one step, is not
+// stopped by it: the contact solver deals with that.
+constexpr float kSweepAllowedPenetration = 0.04f;
+// A body stopped by a sweep is left this far into what it hit, so that the next step finds the
+// contact (just touching is lost to rounding) and the solver takes its speed along the normal.
+constexpr float kSweepContactDepth = 0.01f;
 
 BodyEntry* ownerOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kTagBody) return static_cast<BodyEntry*>(o->getUserPointer());
@@ -87,6 +93,21 @@ template <class Fn> void guarded(Engine& engine, Component& c, const char* what,
     } catch (...) {
         engine.log().write(LogLevel::Error, std::string(c.className()) + "." + what + ": unknown error");
     }
+}
+
+// Half the width of a shape measured along the unit direction `d`.
+float halfWidthAlong(const WorldShape& s, const glm::vec3& d) {
+    const glm::mat3 axes = glm::mat3_cast(s.rotation);
+    switch (s.kind) {
+    case ColliderShape::Box:
+        return std::abs(glm::dot(d, axes[0])) * s.halfExtents.x + std::abs(glm::dot(d, axes[1])) * s.halfExtents.y +
+               std::abs(glm::dot(d, axes[2])) * s.halfExtents.z;
+    case ColliderShape::Sphere:
+        return s.radius;
+    case ColliderShape::Capsule:
+        return s.radius + s.halfSegment * std::abs(glm::dot(d, axes[s.axis]));
+    }
+    return 0.0f;
 }
 
 glm::vec3 clampVector(const glm::vec3& v, int constraints, int xBit) {
@@ -494,6 +515,90 @@ struct PhysicsWorld::Impl {
         b.stepEndPosition = toGlm(body.getWorldTransform().getOrigin());
     }
 
+    // --- fast bodies -------------------------------------------------------------------
+    // A body that went farther in one step than half its thinnest collider measured along the
+    // way may have jumped over a thin wall or gate. Its colliders are swept from where the step
+    // began to where it ended: it stops at the first solid it would have gone into, and the
+    // triggers it crossed before that report it as if it had touched them in this step.
+    struct SweptTouch {
+        ColliderEntry* solid;
+        ColliderEntry* trigger;
+    };
+    std::vector<SweptTouch> swept; // taken into the pairs of this step
+
+    struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+        const Impl& impl;
+        const BodyEntry* self;
+        btVector3 motion;
+        ColliderEntry* sweeping = nullptr;
+        struct Crossed {
+            ColliderEntry* solid;
+            ColliderEntry* trigger;
+            float fraction;
+        };
+        std::vector<Crossed> crossed;
+
+        SweepCollector(const Impl& i, const BodyEntry& b, const btVector3& m) : impl(i), self(&b), motion(m) {
+            const btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+            m_collisionFilterGroup = proxy->m_collisionFilterGroup;
+            m_collisionFilterMask = proxy->m_collisionFilterMask;
+        }
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return ConvexResultCallback::needsCollision(proxy) &&
+                   ownerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != self;
+        }
+
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderEntry* hit = impl.colliderOf(r.m_hitCollisionObject, child);
+            if (!hit) return 1.0f;
+            if (hit->trigger) {
+                crossed.push_back({sweeping, hit, float(r.m_hitFraction)});
+                return 1.0f;
+            }
+            const btVector3 normal = normalInWorldSpace
+                                         ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (normal.dot(motion) >= -kSweepAllowedPenetration) return 1.0f;
+            m_closestHitFraction = r.m_hitFraction;
+            return r.m_hitFraction;
+        }
+    };
+
+    void sweep(BodyEntry& b) {
+        if (b.kinematic || b.solids.empty()) return;
+        btRigidBody& body = *b.body;
+        const btTransform end = body.getWorldTransform();
+        const glm::vec3 motion = toGlm(end.getOrigin()) - b.prePosition;
+        const float distance = glm::length(motion);
+        if (!(distance > 0.0f) || !std::isfinite(distance)) return;
+        float thinnest = math::kInfinity;
+        for (const ColliderEntry* c : b.solids)
+            thinnest = std::min(thinnest, halfWidthAlong(c->shape, motion / distance));
+        if (distance <= thinnest) return;
+
+        const btTransform start = toTransform(b.prePosition, b.preRotation);
+        SweepCollector hits(*this, b, toBt(motion));
+        for (ColliderEntry* c : b.solids) {
+            const btTransform local = toTransform(c->localPosition, c->localRotation);
+            hits.sweeping = c;
+            world.convexSweepTest(static_cast<const btConvexShape*>(c->btShape.get()), start * local, end * local,
+                                  hits);
+        }
+        const float stop = float(hits.m_closestHitFraction);
+        for (const auto& c : hits.crossed)
+            if (c.fraction <= stop) swept.push_back({c.solid, c.trigger});
+        if (stop < 1.0f) {
+            const float f = std::min(1.0f, stop + kSweepContactDepth / distance);
+            const btTransform t = toTransform(b.prePosition + motion * f,
+                                              glm::normalize(glm::slerp(b.preRotation, toGlm(end.getRotation()), f)));
+            body.setWorldTransform(t);
+            body.setInterpolationWorldTransform(t);
+            world.updateSingleAabb(&body);
+        }
+    }
+
     // --- contacts ----------------------------------------------------------------------
     ColliderEntry* colliderOf(const btCollisionObject* o, int childIndex) const {
         if (o->getUserIndex() == kTagBody) {
@@ -549,6 +654,27 @@ struct PhysicsWorld::Impl {
                 if (!trigger) it->contacts.push_back(contact);
             }
         }
+        // Gates a fast body went through within the step: touched now, left by the next step.
+        for (const SweptTouch& t : swept) {
+            ColliderEntry* ca = t.solid;
+            ColliderEntry* cb = t.trigger;
+            if (ca->collider->id() > cb->collider->id()) std::swap(ca, cb);
+            Pair p;
+            p.idA = ca->collider->id();
+            p.idB = cb->collider->id();
+            const auto same = [&](const Pair& q) { return q.idA == p.idA && q.idB == p.idB; };
+            if (std::any_of(now.begin(), now.end(), same)) continue;
+            if (std::binary_search(pairs.begin(), pairs.end(), p)) continue;
+            p.a = ca->collider;
+            p.b = cb->collider;
+            p.bodyA = ca->body ? ca->body->rb : nullptr;
+            p.bodyB = cb->body ? cb->body->rb : nullptr;
+            p.trigger = true;
+            p.velocityA = velocityOf(*ca);
+            p.velocityB = velocityOf(*cb);
+            now.push_back(std::move(p));
+        }
+        swept.clear();
         std::sort(now.begin(), now.end());
 
         events = std::move(pendingExits);
@@ -854,6 +980,7 @@ void PhysicsWorld::step(float dt) {
         w.applyForces(*b, gravity_, dt);
     w.world.stepSimulation(dt, 0, dt);
     for (auto& b : w.bodies) {
+        w.sweep(*b);
         w.writeBack(*b);
         w.placeColliders(*b);
     }

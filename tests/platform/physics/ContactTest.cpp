@@ -201,3 +201,101 @@ TEST_F(Collisions, ZeroSizeCollidersAreLeftOutWithALogLine) {
 }
 
 } // namespace
+
+namespace {
+
+class FastBodies : public PhysicsTest {};
+
+// A 0.3 m ball shot along z at something 0.1 m thick at z = 0: at four speeds, and from eight
+// starting points spread over one step's travel, so that without a sweep some runs would jump
+// over it between two steps.
+struct Shot {
+    float speed;
+    int phase;
+    float start() const { return -2.0f - speed * 0.02f * float(phase) / 8.0f; }
+    // Steps enough to be 2 m past the target.
+    int steps() const { return int(std::ceil((4.0f + speed * 0.02f) / (speed * 0.02f))) + 1; }
+};
+
+std::vector<Shot> shots() {
+    std::vector<Shot> out;
+    for (float speed : {10.0f, 20.0f, 40.0f, 80.0f})
+        for (int phase = 0; phase < 8; ++phase)
+            out.push_back({speed, phase});
+    return out;
+}
+
+Node& shootBall(engine::testing::Harness& h, const Shot& s) {
+    Node& ball = h.root("Ball");
+    ball.setPosition({0, 0, s.start()});
+    ball.addComponent<SphereCollider>()->radius = 0.15f;
+    auto* rb = ball.addComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->setVelocity({0, 0, s.speed});
+    return ball;
+}
+
+Node& thinBox(engine::testing::Harness& h, const char* name, bool trigger) {
+    Node& n = h.root(name);
+    auto* c = n.addComponent<BoxCollider>();
+    c->size = {4, 4, 0.1f};
+    c->isTrigger = trigger;
+    return n;
+}
+
+TEST_F(FastBodies, AThinGateSeesEveryBallGoThrough) {
+    for (const Shot& s : shots()) {
+        engine::testing::Harness local{engine::testing::HarnessOptions{0.02}};
+        auto* gateLog = thinBox(local, "Gate", true).addComponent<ContactLog>();
+        Node& ball = shootBall(local, s);
+        auto* ballLog = ball.addComponent<ContactLog>();
+        local.frames(s.steps());
+        const std::vector<std::string> entered = {"TriggerEnter Ball", "TriggerExit Ball"};
+        std::vector<std::string> gateSaw;
+        for (const std::string& l : gateLog->folded())
+            if (l != "TriggerStay Ball") gateSaw.push_back(l);
+        EXPECT_EQ(gateSaw, entered) << s.speed << " m/s, phase " << s.phase;
+        EXPECT_EQ(ballLog->count("TriggerEnter Gate"), 1) << s.speed << " m/s, phase " << s.phase;
+        EXPECT_NEAR(ball.position().z, s.start() + s.speed * 0.02f * float(s.steps()), 1e-3f)
+            << "the gate does not slow it: " << s.speed << " m/s, phase " << s.phase;
+    }
+}
+
+TEST_F(FastBodies, AThinWallStopsEveryBall) {
+    for (const Shot& s : shots()) {
+        engine::testing::Harness local{engine::testing::HarnessOptions{0.02}};
+        auto* wallLog = thinBox(local, "Wall", false).addComponent<ContactLog>();
+        Node& ball = shootBall(local, s);
+        auto* ballLog = ball.addComponent<ContactLog>();
+        local.frames(s.steps());
+        EXPECT_LT(ball.position().z, -0.05f - 0.15f + 0.02f)
+            << "stopped in front of the wall: " << s.speed << " m/s, phase " << s.phase;
+        EXPECT_EQ(ballLog->count("CollisionEnter Wall"), 1) << s.speed << " m/s, phase " << s.phase;
+        EXPECT_EQ(wallLog->count("CollisionEnter Ball"), 1) << s.speed << " m/s, phase " << s.phase;
+        EXPECT_LT(ball.getComponent<Rigidbody>()->velocity().z, 0.5f) << s.speed << " m/s, phase " << s.phase;
+    }
+}
+
+TEST_F(FastBodies, AFastBodySlidesAlongAFloorAndStopsAtAGateBehindAWall) {
+    // Sliding fast over a floor it rests on is no impact: the sweep lets it go.
+    box("Floor", {0, -0.5f, 0}, {200, 1, 200});
+    Node& puck = h.root("Puck");
+    puck.setPosition({0, 0.15f, 0});
+    puck.addComponent<SphereCollider>()->radius = 0.15f;
+    auto* rb = puck.addComponent<Rigidbody>();
+    h.frames(10);
+    rb->setVelocity({40, 0, 0});
+    h.frames(10);
+    EXPECT_GT(puck.position().x, 7.0f) << "slid on";
+
+    // A gate behind a wall is not reached.
+    auto* gateLog = box("Gate", {0, 0.5f, 3.0f}, {4, 4, 0.1f}, true).addComponent<ContactLog>();
+    box("Wall", {0, 0.5f, 2.0f}, {4, 4, 0.1f});
+    puck.setPosition({0, 0.15f, 0});
+    rb->setVelocity({0, 0, 60});
+    h.frames(10);
+    EXPECT_LT(puck.position().z, 2.0f);
+    EXPECT_EQ(gateLog->count("TriggerEnter Puck"), 0);
+}
+
+} // namespace
