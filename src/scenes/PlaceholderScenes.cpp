@@ -66,14 +66,13 @@ struct PlaceholderBuilder {
 
 } // namespace
 
-void registerPlaceholderScenes() {
-    SceneRegistry& registry = SceneRegistry::global();
+void registerPlaceholderScenes(SceneRegistry& registry) {
     for (const Target& t : kMenuTargets)
         if (!registry.find(t.scene)) registry.add(t.scene, PlaceholderBuilder{t.scene, t.title}, t.buildIndex);
 }
 
-bool isPlaceholderScene(std::string_view name) {
-    const SceneRegistry::Entry* entry = SceneRegistry::global().find(name);
+bool isPlaceholderScene(std::string_view name, const SceneRegistry& registry) {
+    const SceneRegistry::Entry* entry = registry.find(name);
     return entry && entry->build.target<PlaceholderBuilder>() != nullptr;
 }
 

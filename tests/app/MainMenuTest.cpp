@@ -1,0 +1,256 @@
+#include "SceneFixture.h"
+#include "app/MainScreen.h"
+#include "app/Messenger.h"
+#include "app/NetworkNickName.h"
+#include "app/UISoundAnim.h"
+#include "app/VolumeControl.h"
+#include "app/WebLinks.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Animator.h"
+#include "platform/services/BrowserLinks.h"
+#include "platform/services/GameServices.h"
+
+#include <vector>
+
+using namespace engine;
+using namespace avicle;
+using avicle::testing::SceneFixture;
+
+namespace {
+
+class MainMenu : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        open("Main");
+    }
+    MainScreen& menu() { return get<MainScreen>("Canvas"); }
+    // The oath covers the menu on the first start.
+    void promise() {
+        if (at("Canvas/Oath").activeSelf()) click("Canvas/Oath/Box/Promise");
+    }
+};
+
+} // namespace
+
+TEST_F(MainMenu, FirstStartShowsTheOathOnceAndTheNextStartWelcomesThePlayer) {
+    EXPECT_TRUE(at("Canvas/Oath").activeSelf());
+    // Covered by the oath, the menu's buttons take no click.
+    click("Canvas/Main/FreeFlight");
+    h.frames(2);
+    EXPECT_EQ(scene(), "Main");
+    EXPECT_EQ(menu().IsFirst, 0);
+    EXPECT_EQ(Settings::getInt("IsFirst"), 1);
+    EXPECT_FALSE(h.logged("welcome again!"));
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
+    click("Canvas/Oath/Box/Promise");
+    EXPECT_FALSE(at("Canvas/Oath").activeSelf());
+
+    open("Main");
+    EXPECT_FALSE(at("Canvas/Oath").activeSelf());
+    EXPECT_EQ(menu().IsFirst, 1);
+    EXPECT_TRUE(h.logged("welcome again!"));
+}
+
+TEST_F(MainMenu, LessonChooserSlidesInAndTheBackButtonBringsTheHomePanelBack) {
+    promise();
+    click("Canvas/Main/LearnFlight");
+    EXPECT_EQ(get<Animator>("Canvas").currentState(), "FlightLearning");
+    h.seconds(1);
+    EXPECT_TRUE(at("Canvas/LearnFlight").activeInHierarchy());
+    EXPECT_FALSE(at("Canvas/Main").activeSelf());
+    EXPECT_FALSE(at("Canvas/Logo").activeSelf());
+    click("Canvas/LearnFlight/Back");
+    EXPECT_EQ(get<Animator>("Canvas").currentState(), "Main");
+    EXPECT_FALSE(at("Canvas/LearnFlight").activeSelf());
+    EXPECT_TRUE(at("Canvas/Main").activeSelf());
+    EXPECT_TRUE(at("Canvas/Logo").activeSelf());
+}
+
+TEST_F(MainMenu, EveryButtonOpensItsSceneByName) {
+    struct Case {
+        std::vector<std::string> clicks;
+        const char* scene;
+    } cases[] = {
+        {{"Canvas/Main/FreeFlight"}, "ARScene"},
+        {{"Canvas/Main/DroneRace", "Canvas/RaceScreen/Box/Indoor"}, "DroneRace3D"},
+        {{"Canvas/Main/DroneRace", "Canvas/RaceScreen/Box/Moon"}, "moonScene"},
+        {{"Canvas/Main/DroneRace", "Canvas/RaceScreen/Box/City"}, "Scene day"},
+        {{"Canvas/Main/DroneMission", "Canvas/MissionScreen/Box/Delivery"}, "Residential"},
+        {{"Canvas/Main/DroneMission", "Canvas/MissionScreen/Box/FireBrigade"}, "CityScene"},
+        {{"Canvas/Main/DroneMission", "Canvas/MissionScreen/Box/Invasion"}, "ARScene 1"},
+        {{"Canvas/Main/WorkShop"}, "workshop"},
+        {{"Canvas/Main/Programming"}, "Programming"},
+        {{"Canvas/Main/Multiplayer"}, "Lobby"},
+        {{"Canvas/Main/LearnFlight", "Canvas/LearnFlight/Lesson2Card/Lesson2"}, "ARScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        open("Main");
+        promise();
+        for (const std::string& path : c.clicks) {
+            click(path);
+            h.seconds(0.5);
+        }
+        EXPECT_EQ(scene(), c.scene);
+    }
+    EXPECT_EQ(h.errorCount(), 0);
+}
+
+TEST_F(MainMenu, AClosedChooserPanelOpensNothing) {
+    promise();
+    click("Canvas/Main/DroneRace");
+    EXPECT_TRUE(at("Canvas/RaceScreen").activeSelf());
+    click("Canvas/RaceScreen/Box/Close");
+    EXPECT_FALSE(at("Canvas/RaceScreen").activeSelf());
+    EXPECT_EQ(scene(), "Main");
+}
+
+TEST_F(MainMenu, EachLessonButtonCarriesItsFlagIntoTheARScene) {
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        open("Main");
+        promise();
+        const std::string name = "Lesson" + std::to_string(n);
+        click("Canvas/Main/LearnFlight");
+        h.seconds(1);
+        click("Canvas/LearnFlight/" + name + "Card/" + name);
+        h.frames(2);
+        ASSERT_EQ(scene(), "ARScene");
+        const std::vector<Messenger*> messengers = h.engine().findObjectsOfType<Messenger>(true);
+        ASSERT_EQ(messengers.size(), 1u);
+        const bool flags[] = {messengers[0]->lesson1, messengers[0]->lesson2, messengers[0]->lesson3,
+                              messengers[0]->lesson4};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(flags[i], i + 1 == n) << "lesson" << i + 1;
+        // Leaving by the back button forgets the lesson.
+        click("Canvas/Back");
+        h.frames(2);
+        ASSERT_EQ(scene(), "Main");
+        for (Messenger* m : h.engine().findObjectsOfType<Messenger>(true))
+            EXPECT_FALSE(m->lesson1 || m->lesson2 || m->lesson3 || m->lesson4);
+    }
+}
+
+TEST_F(MainMenu, AMessengerThatCameBackFromAnotherModeGivesWayToTheMenusOwn) {
+    promise();
+    click("Canvas/Main/WorkShop");
+    h.frames(2);
+    ASSERT_EQ(scene(), "workshop");
+    ASSERT_EQ(h.engine().findObjectsOfType<Messenger>(true).size(), 1u);
+    open("Main");
+    EXPECT_EQ(h.engine().findObjectsOfType<Messenger>(true).size(), 1u);
+    click("Canvas/Main/LearnFlight");
+    h.seconds(1);
+    click("Canvas/LearnFlight/Lesson3Card/Lesson3");
+    h.frames(2);
+    ASSERT_EQ(h.engine().findObjectsOfType<Messenger>(true).size(), 1u);
+    EXPECT_TRUE(h.engine().findObjectOfType<Messenger>(true)->lesson3);
+}
+
+TEST_F(MainMenu, SignInTwiceShowsTheAlertAndScoresOpenOnlyWhenSignedIn) {
+    menu().ShowLeaderBoard();
+    EXPECT_TRUE(GameServices::system().leaderboardScreens.empty());
+    menu().InitGameServices();
+    EXPECT_TRUE(GameServices::isInitialized());
+    EXPECT_TRUE(GameServices::alerts().empty());
+    menu().InitGameServices();
+    ASSERT_EQ(GameServices::alerts().size(), 1u);
+    EXPECT_EQ(GameServices::alerts()[0].title, "Alert");
+    EXPECT_EQ(GameServices::alerts()[0].message, "You are already Sign in ");
+    menu().ShowLeaderBoard();
+    EXPECT_EQ(GameServices::system().leaderboardScreens.size(), 1u);
+}
+
+TEST_F(MainMenu, WebLinksOpenTheConfiguredAddresses) {
+    std::vector<std::string> opened;
+    h.engine().module<BrowserLinks>().setOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    promise();
+    click("Canvas/Links/WebSite");
+    click("Canvas/Links/PrivacyPolicy");
+    Settings::setString(kWebSiteKey, "https://example.org/");
+    menu().OpenWebLink();
+    EXPECT_EQ(opened, (std::vector<std::string>{kDefaultWebSite, kDefaultPrivacyPolicy, "https://example.org/"}));
+}
+
+TEST_F(MainMenu, TheNicknameButtonPassesTheTypedNameOn) {
+    promise();
+    std::string error;
+    ASSERT_TRUE(typeIntoInputField(at("Canvas/Main/NickName/NickNameField"), "SkyKid", error)) << error;
+    EXPECT_EQ(NetworkNickName::get(), "");
+    click("Canvas/Main/NickName/SetNickName");
+    EXPECT_EQ(NetworkNickName::get(), "SkyKid");
+}
+
+TEST_F(MainMenu, FirstStartWritesTheSoundDefaultsAndPlaysTheMusicQuietly) {
+    EXPECT_EQ(Settings::getInt("audioIsOn", -1), 1);
+    EXPECT_FLOAT_EQ(Settings::getFloat("bgVolume", -1), 0.25f);
+    EXPECT_FLOAT_EQ(Settings::getFloat("droneVolume", -1), 1.0f);
+    EXPECT_FLOAT_EQ(get<AudioSource>("Music").volume, 0.25f);
+    EXPECT_TRUE(get<AudioSource>("Music").isPlaying());
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+}
+
+TEST_F(MainMenu, EachSliderWritesOnlyItsOwnKeyAndSource) {
+    auto& volumes = get<VolumeControl>("Canvas");
+    volumes.droneSoundSlider->setValue(0.3f);
+    EXPECT_FLOAT_EQ(Settings::getFloat("droneVolume"), 0.3f);
+    EXPECT_FLOAT_EQ(get<AudioSource>("drone_sound").volume, 0.3f);
+    EXPECT_FLOAT_EQ(Settings::getFloat("bgVolume"), 0.25f);
+    EXPECT_FLOAT_EQ(get<AudioSource>("Music").volume, 0.25f);
+
+    volumes.masterSlider->setValue(0.8f);
+    EXPECT_FLOAT_EQ(Settings::getFloat("bgVolume"), 0.8f);
+    EXPECT_FLOAT_EQ(get<AudioSource>("Music").volume, 0.8f);
+    EXPECT_FLOAT_EQ(Settings::getFloat("droneVolume"), 0.3f);
+    EXPECT_FLOAT_EQ(get<AudioSource>("drone_sound").volume, 0.3f);
+}
+
+TEST_F(MainMenu, MuteSilencesTheListenerAndHoldsInTheNextScene) {
+    promise();
+    click("Canvas/Main/Bar/Sound");
+    EXPECT_EQ(Settings::getInt("audioIsOn"), 0);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_FLOAT_EQ(get<AudioSource>("Music").volume, 0.25f);
+    open("Programming");
+    AudioListener::setVolume(1.0f); // whatever another scene did, the menu applies the stored state
+    open("Main");
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_TRUE(at("Canvas/Main/Bar/Sound/SoundOff").activeSelf());
+    EXPECT_FALSE(at("Canvas/Main/Bar/Sound/SoundOn").activeSelf());
+    click("Canvas/Main/Bar/Sound");
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(Settings::getInt("audioIsOn"), 1);
+}
+
+TEST(MenuRestart, MuteAndVolumesSurviveARestart) {
+    registerAll();
+    std::filesystem::path userDir;
+    {
+        engine::testing::Harness first({.fileSettings = true});
+        userDir = first.userDir();
+        first.loadScene("Main");
+        first.frames(2);
+        first.engine().findByName("Bar")->getComponent<UISoundAnim>()->ToggleSound();
+        first.engine().findByName("Canvas")->getComponent<VolumeControl>()->masterSlider->setValue(0.6f);
+        // The second start opens the same settings file while the first engine still holds it.
+        EngineOptions options;
+        options.paths.userDir = userDir;
+        Engine second(std::move(options));
+        second.makeCurrent();
+        second.loadSceneNow("Main");
+        second.frame(1.0 / 60.0);
+        second.frame(1.0 / 60.0);
+        EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+        EXPECT_FALSE(second.findByName("Bar")->getComponent<UISoundAnim>()->audioToggle);
+        EXPECT_NEAR(second.findByName("Canvas")->getComponent<VolumeControl>()->masterSlider->value, 0.6f, 1e-6);
+        EXPECT_NEAR(second.findByName("Music")->getComponent<AudioSource>()->volume, 0.6f, 1e-6);
+        EXPECT_TRUE(second.log().contains("welcome again!"));
+        EXPECT_FALSE(second.findByName("Oath", true)->activeSelf());
+        first.engine().makeCurrent();
+    }
+}

@@ -1,0 +1,190 @@
+#include "../app/SceneFixture.h"
+#include "app/Messenger.h"
+#include "ar/ArArrow.h"
+#include "ar/ArArrowActivate.h"
+#include "ar/ObjectSpawner.h"
+#include "ar/PlacementIndicator.h"
+#include "lessons/LFlesson.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
+
+using namespace engine;
+using namespace avicle;
+
+namespace {
+
+class ARPlacement : public avicle::testing::SceneFixture {
+protected:
+    ObjectSpawner& spawner() { return get<ObjectSpawner>("ObjectSpawner"); }
+    // A messenger as the menu leaves it, with the given lessons chosen.
+    Messenger& messenger(std::initializer_list<int> lessons) {
+        Node& n = h.root("Messenger");
+        auto* m = n.addComponent<Messenger>();
+        h.engine().keepOnLoad(n);
+        for (int l : lessons)
+            (l == 1 ? m->lesson1 : l == 2 ? m->lesson2 : l == 3 ? m->lesson3 : m->lesson4) = true;
+        return *m;
+    }
+    Node* placed() { return spawner().objPlaced.get(); }
+};
+
+} // namespace
+
+TEST_F(ARPlacement, PlacesOnlyOnceTheFloorIsFoundAndOnlyOnce) {
+    open("ARScene");
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+    EXPECT_TRUE(at("Canvas/MoveToDetect").activeSelf());
+    tap({640, 360});
+    EXPECT_EQ(placed(), nullptr);
+    EXPECT_FALSE(get<PlacementIndicator>("PlacementIndicator").markerShown());
+
+    h.seconds(2);
+    EXPECT_TRUE(get<PlacementIndicator>("PlacementIndicator").markerShown());
+    EXPECT_FALSE(at("Canvas/MoveToDetect").activeSelf());
+    const glm::vec3 spot = at("PlacementIndicator").position();
+    EXPECT_NEAR(spot.y, 0.0f, 1e-5);
+    EXPECT_GT(spot.z, 1.0f);
+
+    tap({300, 500});
+    ASSERT_NE(placed(), nullptr);
+    EXPECT_EQ(h.find("PlacementIndicator"), nullptr);
+    EXPECT_NEAR(glm::distance(placed()->position(), spot), 0.0f, 1e-3);
+    EXPECT_NEAR(placed()->localScale().x, 0.4f, 1e-6);
+    EXPECT_NEAR(placed()->localScale().z, 0.4f, 1e-6);
+    EXPECT_FLOAT_EQ(spawner().groundPosition, spot.y);
+    EXPECT_EQ(placed()->getComponent<FlightLesson>(), nullptr);
+
+    Node* first = placed();
+    tap({640, 360});
+    EXPECT_EQ(placed(), first);
+    EXPECT_EQ(h.engine().findAllWithTag("Player").size(), 1u);
+}
+
+TEST_F(ARPlacement, TheChosenLessonGoesOnTheDroneAndLessonsTwoToFourStartInTheAir) {
+    struct Case {
+        std::initializer_list<int> chosen;
+        int runs;
+        float lift;
+    } cases[] = {
+        {{}, 0, 0.0f}, {{1}, 1, 0.0f}, {{2}, 2, 0.5f}, {{3}, 3, 0.5f}, {{4}, 4, 0.5f},
+        // Two flags: the lower lesson runs.
+        {{2, 3}, 2, 0.5f}, {{1, 4}, 1, 0.0f}, {{3, 4}, 3, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runs);
+        open("Main");
+        for (Messenger* m : h.engine().findObjectsOfType<Messenger>(true))
+            h.engine().destroyImmediate(&m->node());
+        messenger(c.chosen);
+        open("ARScene");
+        h.seconds(2);
+        const float ground = at("PlacementIndicator").position().y;
+        tap({640, 360});
+        ASSERT_NE(placed(), nullptr);
+        EXPECT_EQ(spawner().lesson(), c.runs);
+        EXPECT_NEAR(placed()->position().y, ground + c.lift, 1e-3);
+        for (int n = 1; n <= 4; ++n) {
+            const bool has = placed()->getComponentByName("LFlesson" + std::to_string(n)) != nullptr;
+            EXPECT_EQ(has, n == c.runs) << "LFlesson" << n;
+        }
+    }
+}
+
+TEST_F(ARPlacement, TheDoneButtonMovesOnLessonByLessonAndLeavesAfterTheFourth) {
+    Messenger& m = messenger({1});
+    Ref<Messenger> kept = &m;
+    const char* next[] = {"", "lesson 2", "lesson 3", "lesson 4", "menu"};
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(next[n]);
+        open("ARScene");
+        ASSERT_EQ(spawner().lesson(), n);
+        spawner().DoneBtn();
+        h.frames(2);
+        if (n < 4) {
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(scene(), "ARScene");
+            const bool flags[] = {kept->lesson1, kept->lesson2, kept->lesson3, kept->lesson4};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(flags[i], i == n) << "lesson" << i + 1;
+        }
+    }
+    EXPECT_EQ(scene(), "Main");
+    EXPECT_FALSE(kept);
+}
+
+TEST_F(ARPlacement, WithoutALessonTheDoneButtonDoesNothingAndBackForgetsTheMessenger) {
+    Ref<Messenger> kept = &messenger({});
+    open("ARScene");
+    spawner().DoneBtn();
+    h.frames(2);
+    EXPECT_EQ(scene(), "ARScene");
+    EXPECT_TRUE(kept);
+    click("Canvas/Back");
+    h.frames(1);
+    EXPECT_EQ(scene(), "Main");
+    EXPECT_FALSE(kept);
+}
+
+TEST_F(ARPlacement, TheTestButtonPlacesWithoutATouchAndNamesTheLastButtonMenu) {
+    messenger({4});
+    open("ARScene");
+    h.seconds(2);
+    spawner().Test();
+    h.frame();
+    ASSERT_NE(placed(), nullptr);
+    EXPECT_NE(placed()->getComponent<LFlesson4>(), nullptr);
+    EXPECT_FLOAT_EQ(spawner().groundPosition, 0.0f);
+    EXPECT_EQ(get<Text>("DONE/DONE/Panel/Next/Text").text, "MENU");
+}
+
+TEST_F(ARPlacement, TheArrowShowsExactlyWhileTheDroneIsOutOfView) {
+    open("ARScene");
+    h.seconds(2);
+    tap({640, 360});
+    ASSERT_NE(placed(), nullptr);
+    Node& arrow = at("Arrow");
+    auto& watcher = *placed()->getComponent<ArArrowActivate>();
+    EXPECT_EQ(get<ArArrow>("Arrow").target.get(), placed());
+    EXPECT_TRUE(get<ArArrow>("Arrow").canFind);
+    EXPECT_TRUE(watcher.enabled());
+    EXPECT_FALSE(arrow.activeSelf());
+
+    Camera& cam = get<Camera>("AR Camera");
+    const glm::vec3 eye = cam.node().position();
+    struct Case {
+        const char* where;
+        glm::vec3 at;
+        bool arrow;
+    } cases[] = {
+        {"before the camera", eye + cam.node().forward() * 3.0f, false},
+        {"behind the camera", eye - cam.node().forward() * 2.0f, true},
+        {"far above", eye + glm::vec3(0, 6, 2), true},
+        {"far to the right", eye + glm::vec3(9, -1, 3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        placed()->setPosition(c.at);
+        h.frame();
+        EXPECT_EQ(arrow.activeSelf(), c.arrow);
+    }
+
+    // Just outside the left edge of the view (the far corner of the body's box reaches where the
+    // view is wider), then with a sliver of the body inside it.
+    const glm::vec3 ahead = eye + cam.node().forward() * 3.0f;
+    const float halfWidth = 3.0f * std::tan(glm::radians(cam.fieldOfView / 2)) * cam.aspect();
+    const float bodyHalf = 0.3f * 0.4f;
+    placed()->setPosition(ahead - cam.node().right() * (halfWidth + bodyHalf + 0.3f));
+    h.frame();
+    EXPECT_TRUE(arrow.activeSelf());
+    placed()->setPosition(ahead - cam.node().right() * (halfWidth + bodyHalf - 0.05f));
+    h.frame();
+    EXPECT_FALSE(arrow.activeSelf());
+}
+
+TEST_F(ARPlacement, TheArrowWatcherSwitchesItselfOffOutsideTheARScenes) {
+    open("FlightTest");
+    Node& drone = h.engine().instantiate(*h.engine().resources().loadTemplate("Drones/Drone"));
+    auto* watcher = drone.addComponent<ArArrowActivate>();
+    h.frames(2);
+    EXPECT_FALSE(watcher->enabled());
+}
