@@ -144,8 +144,10 @@ class RaceRoom extends Room {
     await this.setPrivate(!this.visible);
   }
 
+  // Encoded once for the whole room.
   toAll(type, body, exceptActor = 0) {
-    for (const m of this.members.values()) if (m.actor !== exceptActor) m.client.send(type, body);
+    const except = [...this.members.values()].find((m) => m.actor === exceptActor);
+    this.broadcast(type, body, except ? { except: except.client } : undefined);
   }
 
   toMaster(type, body) {

@@ -109,7 +109,9 @@ struct RoomServerClient::Impl {
         NetIncoming::Kind failKind = NetIncoming::Kind::JoinFailed;
     };
 
-    explicit Impl(RoomServerClient& self, std::string address) : self(self) {
+    Impl(RoomServerClient& self, std::string address, std::shared_ptr<asio::io_context> context)
+        : self(self), ownsContext(!context), context(context ? std::move(context) : std::make_shared<asio::io_context>()),
+          ioc(*this->context) {
         std::string rest = address;
         if (auto p = rest.find("://"); p != std::string::npos) rest = rest.substr(p + 3);
         if (auto slash = rest.find('/'); slash != std::string::npos) {
@@ -124,7 +126,9 @@ struct RoomServerClient::Impl {
     }
 
     RoomServerClient& self;
-    asio::io_context ioc;
+    bool ownsContext;
+    std::shared_ptr<asio::io_context> context;
+    asio::io_context& ioc;
     std::string host, port, basePath;
     NetConnectRequest request;
     std::shared_ptr<Connection> lobby, race;
@@ -241,6 +245,9 @@ struct RoomServerClient::Impl {
                                                                                               const tcp::endpoint&) {
                 if (ec) return refused(c, -1, "cannot reach the room's server");
                 beast::get_lowest_layer(c->ws).expires_never();
+                // Small messages go out at once rather than waiting to be batched by TCP.
+                beast::error_code ignored;
+                beast::get_lowest_layer(c->ws).socket().set_option(tcp::no_delay(true), ignored);
                 c->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
                 c->ws.read_message_max(1 << 20);
                 c->ws.async_handshake(wsHost + ":" + wsPort, target, [this, c](beast::error_code ec) {
@@ -484,7 +491,11 @@ struct RoomServerClient::Impl {
     }
 };
 
-RoomServerClient::RoomServerClient(std::string address) : impl_(std::make_unique<Impl>(*this, std::move(address))) {}
+RoomServerClient::RoomServerClient(std::string address)
+    : impl_(std::make_unique<Impl>(*this, std::move(address), nullptr)) {}
+
+RoomServerClient::RoomServerClient(std::string address, std::shared_ptr<boost::asio::io_context> context)
+    : impl_(std::make_unique<Impl>(*this, std::move(address), std::move(context))) {}
 
 RoomServerClient::~RoomServerClient() = default;
 
@@ -567,8 +578,10 @@ void RoomServerClient::sendRawFrame(std::string bytes) {
 void RoomServerClient::poll(double, std::vector<NetIncoming>& out) {
     Impl& s = *impl_;
     s.syncClock();
-    s.ioc.poll();
-    s.ioc.restart();
+    if (s.ownsContext) {
+        s.ioc.poll();
+        s.ioc.restart();
+    }
     for (NetIncoming& in : s.arrived)
         out.push_back(std::move(in));
     s.arrived.clear();

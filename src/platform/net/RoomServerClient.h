@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace engine {
 
 // A client of the room server: matchmaking over HTTP, then one WebSocket to the lobby while
@@ -17,6 +21,9 @@ class RoomServerClient : public NetworkBackend {
 public:
     // `address`: "ws://host:port".
     explicit RoomServerClient(std::string address);
+    // On a context the caller runs (many clients on one thread, as the bench does); `poll` then
+    // only hands over what arrived. The context must not run after the client is gone.
+    RoomServerClient(std::string address, std::shared_ptr<boost::asio::io_context> context);
     ~RoomServerClient() override;
 
     void connect(const NetConnectRequest& request) override;

@@ -1,10 +1,13 @@
 #include "NetTestWorld.h"
 
+#include "ServerProcess.h"
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/net/NetworkSettings.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <chrono>
 #include <thread>
 
@@ -142,6 +145,8 @@ World::World(Backend backend) : backend_(backend) {
         address_ = roomServerAddress();
 }
 
+World::World(Backend backend, std::string address) : backend_(backend), address_(std::move(address)) {}
+
 World::~World() {
     // Engines go in reverse order, each current while it is torn down.
     while (!clients_.empty()) {
@@ -150,16 +155,16 @@ World::~World() {
     }
 }
 
-Client& World::add(const std::string& nick) {
+Client& World::add(const std::string& nick, const std::string& address) {
     auto c = std::make_unique<Client>();
-    c->harness = std::make_unique<testing::Harness>(testing::HarnessOptions{.scenes = &testScenes()});
+    c->harness = std::make_unique<engine::testing::Harness>(engine::testing::HarnessOptions{.scenes = &testScenes()});
     c->harness->loadScene("Menu");
     c->rec = std::make_unique<Recorder>();
     NetworkService& net = c->net();
     if (backend_ == Backend::InProcess)
         net.useBackend(hub_->makeClient());
     else
-        c->engine().settings().setString(kServerAddressKey, address_);
+        c->engine().settings().setString(kServerAddressKey, address.empty() ? address_ : address);
     net.nickName = nick;
     net.gameVersion = "1.0";
     net.automaticallySyncScene = true;
@@ -168,8 +173,8 @@ Client& World::add(const std::string& nick) {
     return *clients_.back();
 }
 
-Client& World::connected(const std::string& nick) {
-    Client& c = add(nick);
+Client& World::connected(const std::string& nick, const std::string& address) {
+    Client& c = add(nick, address);
     c.engine().makeCurrent();
     c.net().connectUsingSettings();
     until([&] { return c.rec->has("connected"); });
@@ -221,6 +226,20 @@ bool World::until(const std::function<bool()>& condition) {
         std::this_thread::yield();
     }
     return condition();
+}
+
+ServerProcess& sharedRoomServer() {
+    static std::unique_ptr<ServerProcess> server = startRoomServer();
+    return *server;
+}
+
+std::string roomServerAddress() {
+    ServerProcess& server = sharedRoomServer();
+    if (!server.ready()) {
+        ADD_FAILURE() << "the room server did not start:\n" << server.output();
+        return "ws://127.0.0.1:1";
+    }
+    return "ws://127.0.0.1:" + std::to_string(server.port());
 }
 
 } // namespace nettest

@@ -97,12 +97,15 @@ struct Client {
 class World {
 public:
     explicit World(Backend backend);
+    // Against the room server at `address` (instead of the shared one).
+    World(Backend backend, std::string address);
     ~World();
 
     Backend backend() const { return backend_; }
-    Client& add(const std::string& nick);
+    // `address`: the room server this client talks to, when not the world's.
+    Client& add(const std::string& nick, const std::string& address = "");
     // Added, connected and told so.
-    Client& connected(const std::string& nick);
+    Client& connected(const std::string& nick, const std::string& address = "");
     // `n` connected clients in the room `name`: the first creates it, the others join in order.
     std::vector<Client*> room(int n, const std::string& name = "Race1", const RoomOptions& options = {});
     void step();
@@ -123,5 +126,7 @@ private:
 // The room server the RoomServer backend talks to: started once for the test program on a free
 // loopback port, stopped at its end.
 std::string roomServerAddress();
+class ServerProcess;
+ServerProcess& sharedRoomServer();
 
 } // namespace nettest

@@ -1,8 +1,5 @@
 #include "ServerProcess.h"
 
-#include "NetTestWorld.h"
-
-#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -113,25 +110,12 @@ void ServerProcess::stop() {
     pid_ = -1;
 }
 
-std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env) {
+std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env, const std::string& serverDir) {
     const int port = freePort();
     env["PORT"] = std::to_string(port);
+    if (!env.count("HOST")) env["HOST"] = "127.0.0.1";
     if (!env.count("PUBLIC_ADDRESS")) env["PUBLIC_ADDRESS"] = "127.0.0.1:" + std::to_string(port);
-    return std::make_unique<ServerProcess>(std::vector<std::string>{"node", "src/index.js"}, port, env, "server");
-}
-
-ServerProcess& sharedRoomServer() {
-    static std::unique_ptr<ServerProcess> server = startRoomServer({{"HOST", "127.0.0.1"}});
-    return *server;
-}
-
-std::string roomServerAddress() {
-    ServerProcess& server = sharedRoomServer();
-    if (!server.ready()) {
-        ADD_FAILURE() << "the room server did not start:\n" << server.output();
-        return "ws://127.0.0.1:1";
-    }
-    return "ws://127.0.0.1:" + std::to_string(server.port());
+    return std::make_unique<ServerProcess>(std::vector<std::string>{"node", "src/index.js"}, port, env, serverDir);
 }
 
 } // namespace nettest

@@ -37,10 +37,9 @@ private:
 int freePort();
 bool portAnswers(int port);
 
-// The room server on a free port, for this test program: started on first use, stopped at exit.
-// Extra environment (REDIS_URL ...) makes a separate one.
-std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env = {});
-// The one the RoomServer backend of the tests talks to (see roomServerAddress).
-ServerProcess& sharedRoomServer();
+// The room server (`serverDir`: the folder of its package) on a free loopback port, with extra
+// environment (REDIS_URL ...).
+std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env = {},
+                                               const std::string& serverDir = "server");
 
 } // namespace nettest
