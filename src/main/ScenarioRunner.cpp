@@ -5,11 +5,13 @@
 #include "platform/core/FieldAccess.h"
 #include "platform/core/Json.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Euler.h"
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -421,7 +423,8 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
         return 0;
     }
     if (cmd == "spawn") {
-        if (!need(2)) return missing("spawn RESOURCE PARENT [NAME]");
+        constexpr const char* usage = "spawn RESOURCE PARENT [NAME] [at X Y Z [yaw DEG]]";
+        if (!need(2)) return missing(usage);
         Node* tpl = engine_.resources().loadTemplate(w[1]);
         if (!tpl) return fail(number, "unknown resource '" + w[1] + "'");
         Node* parent = nullptr;
@@ -429,8 +432,34 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
             parent = node(w[2], number, code);
             if (!parent) return code;
         }
-        Node& copy = engine_.instantiate(*tpl, parent);
-        if (need(3)) copy.setName(w[3]);
+        // An optional world pose after the name: "at X Y Z", then "yaw DEG".
+        std::size_t next = 3;
+        std::string name;
+        if (need(next) && w[next] != "at") name = w[next++];
+        std::optional<glm::vec3> at;
+        float yaw = 0.0f;
+        if (need(next)) {
+            if (w[next] != "at") return fail(number, "unexpected '" + w[next] + "': " + usage);
+            if (!need(next + 3)) return missing(usage);
+            double xyz[3];
+            for (int i = 0; i < 3; ++i)
+                if (!parseNumber(w[next + 1 + i], xyz[i]))
+                    return fail(number, "bad number '" + w[next + 1 + i] + "'");
+            at = glm::vec3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
+            next += 4;
+            if (need(next)) {
+                double deg;
+                if (w[next] != "yaw") return fail(number, "unexpected '" + w[next] + "': " + usage);
+                if (!need(next + 1)) return missing(usage);
+                if (!parseNumber(w[next + 1], deg)) return fail(number, "bad number '" + w[next + 1] + "'");
+                yaw = static_cast<float>(deg);
+                next += 2;
+                if (need(next)) return fail(number, "unexpected '" + w[next] + "': " + usage);
+            }
+        }
+        Node& copy = at ? engine_.instantiate(*tpl, *at, math::fromEuler(0.0f, yaw, 0.0f), parent)
+                        : engine_.instantiate(*tpl, parent);
+        if (!name.empty()) copy.setName(name);
         return 0;
     }
     if (cmd == "parent") {

@@ -180,6 +180,39 @@ TEST_F(Scenario, SpawnAndParentBuildTrees) {
         << err.str();
 }
 
+TEST_F(Scenario, SpawnTakesAnOptionalWorldPose) {
+    h.engine().resources().registry().addTemplate("Blocks/Test", [](Node& root) { root.addChild("Body"); });
+    ASSERT_EQ(run("scene Bench\n"
+                  "spawn Blocks/Test / East at 1 2.5 -3 yaw 90\n"
+                  "spawn Blocks/Test / at 4 0 0\n"
+                  "spawn Blocks/Test Canvas/Panel Placed at 0 7 0 yaw -45\n"
+                  "expect East Node.position.x == 1 1e-5\n"
+                  "expect East Node.position.y == 2.5 1e-5\n"
+                  "expect East Node.position.z == -3 1e-5\n"
+                  "expect East Node.eulerAngles.y == 90 1e-3\n"
+                  "expect Test(Clone) Node.position.x == 4 1e-5\n"
+                  "expect Canvas/Panel/Placed Node.position.y == 7 1e-5\n"
+                  "expect Canvas/Panel/Placed Node.eulerAngles.y == 315 1e-3\n"),
+              0)
+        << err.str();
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"spawn Blocks/Test / A at 1 2\n", "missing argument: spawn RESOURCE PARENT [NAME] [at X Y Z [yaw DEG]]"},
+        {"spawn Blocks/Test / A at 1 2 x\n", "bad number 'x'"},
+        {"spawn Blocks/Test / A at 1 2 3 roll 4\n",
+         "unexpected 'roll': spawn RESOURCE PARENT [NAME] [at X Y Z [yaw DEG]]"},
+        {"spawn Blocks/Test / A B\n", "unexpected 'B': spawn RESOURCE PARENT [NAME] [at X Y Z [yaw DEG]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        err.str("");
+        EXPECT_EQ(run(c.script), 2);
+        EXPECT_EQ(err.str(), "t.scenario:1: " + std::string(c.message) + "\n");
+    }
+}
+
 TEST_F(Scenario, KeysReachTheInput) {
     ASSERT_EQ(run("scene Bench\nkey down W\nframes 1\n"), 0) << err.str();
     EXPECT_TRUE(Input::getKey(KeyCode::W));

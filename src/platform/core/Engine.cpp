@@ -400,7 +400,7 @@ Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& pla
 }
 } // namespace
 
-Node& Engine::instantiate(const Node& original, Node* parent) {
+Node& Engine::stageCopy(const Node& original) {
     CopyPlan plan;
     Node& copy = copyTree(*this, original, nullptr, plan);
     copy.setName(original.name() + "(Clone)");
@@ -411,6 +411,11 @@ Node& Engine::instantiate(const Node& original, Node* parent) {
             return it == plan.map.end() ? o : it->second;
         });
     }
+    return copy;
+}
+
+Node& Engine::instantiate(const Node& original, Node* parent) {
+    Node& copy = stageCopy(original);
     if (parent) {
         copy.setParent(parent, false);
     } else {
@@ -422,11 +427,21 @@ Node& Engine::instantiate(const Node& original, Node* parent) {
     return copy;
 }
 
+// The pose is the copy's before it enters the scene, so its creation callbacks already see
+// where it stands (a drone keeps the heading it is placed with).
 Node& Engine::instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation,
                           Node* parent) {
-    Node& copy = instantiate(original, parent);
-    copy.setPosition(position);
-    copy.setRotation(rotation);
+    Node& copy = stageCopy(original);
+    if (parent) {
+        copy.setLocalPosition(parent->inverseTransformPoint(position));
+        copy.setLocalRotation(glm::normalize(glm::inverse(parent->rotation()) * rotation));
+        copy.setParent(parent, false);
+    } else {
+        copy.setLocalPosition(position);
+        copy.setLocalRotation(rotation);
+        copy.setLocalScale(original.lossyScale());
+        copy.setParent(nullptr, false);
+    }
     return copy;
 }
 

@@ -97,6 +97,7 @@ public:
     // A deep copy named "<name>(Clone)"; references into the copied tree point at the copies.
     // Under `parent` it keeps the original's local transform; without, its world transform.
     Node& instantiate(const Node& original, Node* parent = nullptr);
+    // With a pose the copy stands at that world position and rotation from its creation on.
     Node& instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation,
                       Node* parent = nullptr);
     // At the end of this frame (or `delay` seconds later).
@@ -122,6 +123,8 @@ public:
     Scene& assetScene() { return *assets_; }
 
 private:
+    // The copy, its fields applied, still outside every live scene (no callbacks yet).
+    Node& stageCopy(const Node& original);
     friend class Node;
     friend class Component;
 

@@ -147,3 +147,46 @@ TEST_F(Instantiate, TemplatesAreBuiltOnceAndCopiedIntoTheScene) {
     EXPECT_FLOAT_EQ(copy.child(0)->getComponent<Linker>()->speed, 3.0f);
     EXPECT_EQ(h.engine().resources().loadTemplate("Blocks/Nothing"), nullptr);
 }
+
+namespace {
+// Remembers where its node stood when it was created.
+class PoseAtAwake : public Component {
+    ENGINE_COMPONENT(PoseAtAwake)
+public:
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    void Awake() override {
+        position = node().position();
+        rotation = node().rotation();
+    }
+};
+} // namespace
+
+TEST_F(Instantiate, WithAPoseTheCreationCallbacksSeeThatPose) {
+    ComponentRegistry::global().add<PoseAtAwake>();
+    Node& original = h.root("Drone");
+    original.setLocalPosition({1, 2, 3});
+    original.addComponent<PoseAtAwake>();
+    Node& parent = h.root("Track");
+    parent.setLocalPosition({100, 0, 0});
+    parent.setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    parent.setLocalScale({2, 2, 2});
+
+    const glm::vec3 at{10, 5, -4};
+    const glm::quat east = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        Node* parent;
+    } cases[] = {{"at the root", nullptr}, {"under a turned, scaled parent", &parent}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node& copy = h.engine().instantiate(original, at, east, c.parent);
+        EXPECT_EQ(copy.parent(), c.parent);
+        const PoseAtAwake& seen = *copy.getComponent<PoseAtAwake>();
+        EXPECT_LT(glm::distance(seen.position, at), 1e-4f);
+        EXPECT_GT(std::abs(glm::dot(seen.rotation, east)), 1.0f - 1e-5f);
+        EXPECT_LT(glm::distance(copy.position(), at), 1e-4f);
+        EXPECT_GT(std::abs(glm::dot(copy.rotation(), east)), 1.0f - 1e-5f);
+        EXPECT_EQ(copy.localScale(), glm::vec3(1, 1, 1));
+    }
+}
