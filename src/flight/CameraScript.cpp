@@ -153,10 +153,12 @@ Node* CameraScript::followedDrone() const {
 // --- placing the camera ----------------------------------------------------------------------
 
 void CameraScript::FPVTPSCamera() {
-    if (FPS && pickedMyDrone)
+    if (FPS && pickedMyDrone) {
         FPSCameraPositioning();
-    else
+        pendingPointer_ = glm::vec2(0.0f); // the first-person view does not turn with the pointer
+    } else {
         TPSCameraPositioning();
+    }
 }
 
 void CameraScript::FPSCameraPositioning() {
@@ -205,8 +207,9 @@ void CameraScript::FreeMouseMovementView() {
     if (!drone) return;
     const float dt = Time::deltaTime();
     if (freeMouseMovement) {
-        const float a = useJoystickFreeMovementOnly ? 0.0f : Input::getAxis(mouse_Y_axisName);
-        const float b = useJoystickFreeMovementOnly ? 0.0f : Input::getAxis(mouse_X_axisName);
+        const float a = useJoystickFreeMovementOnly ? 0.0f : pendingPointer_.y;
+        const float b = useJoystickFreeMovementOnly ? 0.0f : pendingPointer_.x;
+        pendingPointer_ = glm::vec2(0.0f);
         mouseXwanted -= a * dt * mouseSensitvity;
         mouseYwanted += b * dt * mouseSensitvity;
         currentXPos =
@@ -224,8 +227,14 @@ void CameraScript::FreeMouseMovementView() {
     }
 }
 
+void CameraScript::GatherPointerInput() {
+    pendingScroll_ += Input::getAxis("Mouse ScrollWheel");
+    pendingPointer_ += glm::vec2(Input::getAxis(mouse_X_axisName), Input::getAxis(mouse_Y_axisName));
+}
+
 void CameraScript::ScrollMath() {
-    const float s = Input::getAxis("Mouse ScrollWheel");
+    const float s = pendingScroll_;
+    pendingScroll_ = 0.0f;
     if (s == 0.0f) return;
     zScrollValue += s * zScrollAmountSensitivity;
     yScrollValue += s * yScrollAmountSensitivity;

@@ -62,6 +62,9 @@ public:
     void TiltCameraUpDown();
     void FreeMouseMovementView();
     void ScrollMath();
+    // Every frame: adds up the wheel and the pointer's motion until the next physics step takes
+    // them, so that no notch or motion is lost or counted twice whatever the frame rate.
+    void GatherPointerInput();
     void Select();
     void PressedLeft();
     void PressedRight();
@@ -75,6 +78,9 @@ public:
 private:
     engine::Routine SearchForDrone();
     engine::Camera* camera() const;
+
+    float pendingScroll_ = 0.0f;
+    glm::vec2 pendingPointer_{0.0f}; // x: horizontal axis, y: vertical axis
 };
 
 } // namespace avicle

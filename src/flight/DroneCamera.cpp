@@ -8,6 +8,7 @@ void DroneCamera::FixedUpdate() {
 }
 
 void DroneCamera::Update() {
+    GatherPointerInput();
     PickDroneToControl();
 }
 

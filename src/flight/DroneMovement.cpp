@@ -40,6 +40,7 @@ void DroneMovement::FixedUpdate() {
 
 void DroneMovement::Update() {
     CameraCorrectPickAndTranslatingInputToWSAD();
+    DrawTouchAreas();
 }
 
 } // namespace avicle

@@ -7,8 +7,14 @@
 #include "platform/math/Euler.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 namespace avicle {
 
@@ -113,6 +119,7 @@ bool DroneMovementScript::isChaseCameraScene(const std::string& sceneName) {
 }
 
 void DroneMovementScript::Awake() {
+    tuning();
     ourDrone = getComponent<Rigidbody>();
     if (isChaseCameraScene(engine().activeSceneName())) startRoutine(FindMainCamera());
     // The drone keeps the heading it was placed with.
@@ -132,10 +139,98 @@ Routine DroneMovementScript::FindMainCamera() {
     }
 }
 
+// --- guarding against values that are not numbers ----------------------------------------------
+
+DroneMovementScript::Tuning DroneMovementScript::tuning() {
+    struct Entry {
+        const char* name;
+        float DroneMovementScript::*field;
+        float Tuning::*good;
+    };
+    static constexpr Entry entries[] = {
+        {"maxForwardSpeed", &DroneMovementScript::maxForwardSpeed, &Tuning::maxForwardSpeed},
+        {"maxSidewaySpeed", &DroneMovementScript::maxSidewaySpeed, &Tuning::maxSidewaySpeed},
+        {"slowDownTime", &DroneMovementScript::slowDownTime, &Tuning::slowDownTime},
+        {"forceUpHover", &DroneMovementScript::forceUpHover, &Tuning::forceUpHover},
+        {"forceDownHover", &DroneMovementScript::forceDownHover, &Tuning::forceDownHover},
+        {"sideMovementAmount", &DroneMovementScript::sideMovementAmount, &Tuning::sideMovementAmount},
+        {"movementForwardSpeed", &DroneMovementScript::movementForwardSpeed, &Tuning::movementForwardSpeed},
+        {"rotationAmount", &DroneMovementScript::rotationAmount, &Tuning::rotationAmount},
+        {"tiltMovementSpeed", &DroneMovementScript::tiltMovementSpeed, &Tuning::tiltMovementSpeed},
+        {"tiltNoMovementSpeed", &DroneMovementScript::tiltNoMovementSpeed, &Tuning::tiltNoMovementSpeed},
+        {"wantedForwardTilt", &DroneMovementScript::wantedForwardTilt, &Tuning::wantedForwardTilt},
+        {"wantedSideTilt", &DroneMovementScript::wantedSideTilt, &Tuning::wantedSideTilt},
+    };
+    for (unsigned i = 0; i < std::size(entries); ++i) {
+        const Entry& e = entries[i];
+        const float value = this->*e.field;
+        const unsigned bit = 1u << i;
+        if (std::isfinite(value)) {
+            goodTuning_.*e.good = value;
+            badTuning_ &= ~bit;
+        } else if (!(badTuning_ & bit)) {
+            badTuning_ |= bit;
+            Debug::logWarning(std::string(className()) + " on '" + node().name() + "': " + e.name +
+                              " is not a finite number; it keeps " + std::to_string(goodTuning_.*e.good));
+        }
+    }
+    return goodTuning_;
+}
+
+void DroneMovementScript::keepCommandsInRange() {
+    const std::pair<bool*, float*> commands[] = {
+        {&W, &Vertical_W}, {&S, &Vertical_S}, {&A, &Horizontal_A}, {&D, &Horizontal_D},
+        {&I, &Vertical_I}, {&K, &Vertical_K}, {&J, &Horizontal_J}, {&L, &Horizontal_L},
+    };
+    bool bad = false;
+    for (auto [flag, magnitude] : commands) {
+        if (std::isfinite(*magnitude)) {
+            *magnitude = std::clamp(*magnitude, -1.0f, 1.0f);
+        } else {
+            *magnitude = 0.0f;
+            *flag = false;
+            bad = true;
+        }
+    }
+    // One line when the fault appears, not one every step while it lasts.
+    if (bad && !badCommandReported_)
+        Debug::logWarning(std::string(className()) + " on '" + node().name() +
+                          "': a command that is not a finite number was ignored");
+    badCommandReported_ = bad;
+}
+
+void DroneMovementScript::keepStateFinite() {
+    bool bad = false;
+    const auto rest = [&](float& value, float restValue) {
+        if (std::isfinite(value)) return;
+        value = restValue;
+        bad = true;
+    };
+    if (!std::isfinite(wantedYRotation) || !std::isfinite(currentYRotation) || !std::isfinite(rotationYVelocity)) {
+        // The heading the drone stands at now.
+        wantedYRotation = currentYRotation = node().eulerAngles().y;
+        rotationYVelocity = 0.0f;
+        bad = true;
+    }
+    rest(tiltAmountForward, 0.0f);
+    rest(tiltVelocityForward, 0.0f);
+    rest(tiltAmountSideways, 0.0f);
+    rest(tiltVelocitySideways, 0.0f);
+    rest(upForce, 0.0f);
+    for (int i = 0; i < 3; ++i)
+        rest(velocityToSmoothDampToZero[i], 0.0f);
+    if (bad && !badStateReported_)
+        Debug::logWarning(std::string(className()) + " on '" + node().name() +
+                          "': flight state that was not a finite number was reset");
+    badStateReported_ = bad;
+}
+
 // --- speed caps and braking ------------------------------------------------------------------
 
 void DroneMovementScript::ClampingSpeedValues() {
+    keepStateFinite();
     if (!ourDrone) return;
+    const Tuning t = tuning();
     const float dt = Time::deltaTime();
     glm::vec3 v = ourDrone->velocity();
     const auto cap = [&](float maxSpeed) {
@@ -145,11 +240,11 @@ void DroneMovementScript::ClampingSpeedValues() {
         if (speed > limit && speed > 0.0f) ourDrone->setVelocity(v / speed * limit);
     };
     if (W || S)
-        cap(maxForwardSpeed);
+        cap(t.maxForwardSpeed);
     else if (A || D)
-        cap(maxSidewaySpeed);
+        cap(t.maxSidewaySpeed);
     else
-        ourDrone->setVelocity(math::smoothDamp(v, glm::vec3(0.0f), velocityToSmoothDampToZero, slowDownTime,
+        ourDrone->setVelocity(math::smoothDamp(v, glm::vec3(0.0f), velocityToSmoothDampToZero, t.slowDownTime,
                                                math::kInfinity, dt));
 }
 
@@ -157,6 +252,7 @@ void DroneMovementScript::ClampingSpeedValues() {
 
 void DroneMovementScript::MovementUpDown() {
     if (!ourDrone) return;
+    const Tuning t = tuning();
     const float dt = Time::deltaTime();
     const float mass = ourDrone->effectiveMass();
     const bool horizontal = W || S || A || D;
@@ -169,42 +265,44 @@ void DroneMovementScript::MovementUpDown() {
     if (!(W && S) && (A || D)) upForce = mass * 9.81002f;
     if ((W || S) && (A || D) && (J || L)) upForce = mass * 9.81003f;
     if (I)
-        upForce = Vertical_I * forceUpHover + (1.0f - Vertical_I) * mass * 9.81003f;
+        upForce = Vertical_I * t.forceUpHover + (1.0f - Vertical_I) * mass * 9.81003f;
     else if (K)
-        upForce = forceDownHover * -Vertical_K;
+        upForce = t.forceDownHover * -Vertical_K;
     else if (!horizontal)
         upForce = mass * 9.81f;
 }
 
 void DroneMovementScript::MovementLeftRight() {
     if (!ourDrone) return;
+    const Tuning t = tuning();
     const float dt = Time::deltaTime();
     if (A) {
-        ourDrone->addRelativeForce(glm::vec3(1, 0, 0) * sideMovementAmount * Horizontal_A);
-        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -wantedSideTilt * Horizontal_A,
-                                              tiltVelocitySideways, tiltMovementSpeed, math::kInfinity, dt);
+        ourDrone->addRelativeForce(glm::vec3(1, 0, 0) * t.sideMovementAmount * Horizontal_A);
+        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -t.wantedSideTilt * Horizontal_A,
+                                              tiltVelocitySideways, t.tiltMovementSpeed, math::kInfinity, dt);
     }
     if (D) {
-        ourDrone->addRelativeForce(glm::vec3(1, 0, 0) * sideMovementAmount * Horizontal_D);
-        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -wantedSideTilt * Horizontal_D,
-                                              tiltVelocitySideways, tiltMovementSpeed, math::kInfinity, dt);
+        ourDrone->addRelativeForce(glm::vec3(1, 0, 0) * t.sideMovementAmount * Horizontal_D);
+        tiltAmountSideways = math::smoothDamp(tiltAmountSideways, -t.wantedSideTilt * Horizontal_D,
+                                              tiltVelocitySideways, t.tiltMovementSpeed, math::kInfinity, dt);
     }
     if (!A && !D)
         tiltAmountSideways = math::smoothDamp(tiltAmountSideways, 0.0f, tiltVelocitySideways,
-                                              tiltNoMovementSpeed, math::kInfinity, dt);
+                                              t.tiltNoMovementSpeed, math::kInfinity, dt);
 }
 
 void DroneMovementScript::Rotation() {
+    const float amount = tuning().rotationAmount;
     const float dt = Time::deltaTime();
     if (customFeed) {
         // The feed stores rotate-left as a negative Horizontal_J.
-        if (J) wantedYRotation += Horizontal_J * rotationAmount;
-        if (L) wantedYRotation += Horizontal_L * rotationAmount;
+        if (J) wantedYRotation += Horizontal_J * amount;
+        if (L) wantedYRotation += Horizontal_L * amount;
     } else if (joystick_turned_on) {
-        wantedYRotation += rotationAmount * Horizontal_J;
+        wantedYRotation += amount * Horizontal_J;
     } else {
-        if (J) wantedYRotation -= rotationAmount;
-        if (L) wantedYRotation += rotationAmount;
+        if (J) wantedYRotation -= amount;
+        if (L) wantedYRotation += amount;
     }
     // Never wrapped: the smoothing works on the unbounded angle.
     currentYRotation =
@@ -213,20 +311,21 @@ void DroneMovementScript::Rotation() {
 
 void DroneMovementScript::MovementForward() {
     if (!ourDrone) return;
+    const Tuning t = tuning();
     const float dt = Time::deltaTime();
     if (W) {
-        ourDrone->addRelativeForce(glm::vec3(0, 0, 1) * movementForwardSpeed * Vertical_W);
-        tiltAmountForward = math::smoothDamp(tiltAmountForward, wantedForwardTilt * Vertical_W,
-                                             tiltVelocityForward, tiltMovementSpeed, math::kInfinity, dt);
+        ourDrone->addRelativeForce(glm::vec3(0, 0, 1) * t.movementForwardSpeed * Vertical_W);
+        tiltAmountForward = math::smoothDamp(tiltAmountForward, t.wantedForwardTilt * Vertical_W,
+                                             tiltVelocityForward, t.tiltMovementSpeed, math::kInfinity, dt);
     }
     if (S) {
-        ourDrone->addRelativeForce(glm::vec3(0, 0, 1) * movementForwardSpeed * Vertical_S);
-        tiltAmountForward = math::smoothDamp(tiltAmountForward, wantedForwardTilt * Vertical_S,
-                                             tiltVelocityForward, tiltMovementSpeed, math::kInfinity, dt);
+        ourDrone->addRelativeForce(glm::vec3(0, 0, 1) * t.movementForwardSpeed * Vertical_S);
+        tiltAmountForward = math::smoothDamp(tiltAmountForward, t.wantedForwardTilt * Vertical_S,
+                                             tiltVelocityForward, t.tiltMovementSpeed, math::kInfinity, dt);
     }
     if (!W && !S)
         tiltAmountForward = math::smoothDamp(tiltAmountForward, 0.0f, tiltVelocityForward,
-                                             tiltNoMovementSpeed, math::kInfinity, dt);
+                                             t.tiltNoMovementSpeed, math::kInfinity, dt);
 }
 
 void DroneMovementScript::BasicDroneHoverAndRotation() {
@@ -355,19 +454,58 @@ void DroneMovementScript::CameraCorrectPickAndTranslatingInputToWSAD() {
     L = Input::getKey(rotateRightward);
 }
 
+void DroneMovementScript::DrawTouchAreas() {
+    if (!mobile_turned_on || forward_button_texture.empty()) {
+        if (touchAreaCanvas_) touchAreaCanvas_->setActive(false);
+        return;
+    }
+    if (!touchAreaCanvas_) {
+        Node& canvas = engine().createNode(node().name() + " touch areas");
+        rectData(canvas);
+        // Above every interface of the scene, and never in the way of a touch.
+        canvas.addComponent<Canvas>()->sortingOrder = 1000;
+        Node& picture = canvas.addChild("ForwardButton");
+        rectData(picture);
+        picture.addComponent<Image>()->raycastTarget = false;
+        touchAreaCanvas_ = &canvas;
+        forwardButton_ = &picture;
+    }
+    touchAreaCanvas_->setActive(true);
+    if (!forwardButton_) return;
+    // The area is in percent of the screen from the top left; anchors run from the bottom left.
+    const ScreenRect& r = wRect;
+    const glm::vec2 low{r.x / 100.0f, 1.0f - (r.y + r.height) / 100.0f};
+    const glm::vec2 high{(r.x + r.width) / 100.0f, 1.0f - r.y / 100.0f};
+    if (anchorMin(*forwardButton_) != low || anchorMax(*forwardButton_) != high) {
+        setAnchors(*forwardButton_, low, high);
+        setSizeDelta(*forwardButton_, {0.0f, 0.0f});
+    }
+    Image* image = forwardButton_->getComponent<Image>();
+    if (image && image->sprite != forward_button_texture) image->sprite = forward_button_texture;
+}
+
+void DroneMovementScript::OnDisable() {
+    if (touchAreaCanvas_) touchAreaCanvas_->setActive(false);
+}
+
+void DroneMovementScript::OnDestroy() {
+    if (touchAreaCanvas_) engine().destroy(touchAreaCanvas_.get());
+}
+
 void DroneMovementScript::SettingControllerToInputSettings() {
     if (customFeed) {
         CustomInputFeed();
-        return;
+    } else {
+        if (joystick_turned_on)
+            Joystick_Input_Sensitivity_Calculation();
+        else
+            Input_Mobile_Sensitvity_Calculation();
+        if (mobile_turned_on) {
+            TouchCalculations();
+            CheckingIfInside();
+        }
     }
-    if (joystick_turned_on)
-        Joystick_Input_Sensitivity_Calculation();
-    else
-        Input_Mobile_Sensitvity_Calculation();
-    if (mobile_turned_on) {
-        TouchCalculations();
-        CheckingIfInside();
-    }
+    keepCommandsInRange();
 }
 
 void DroneMovementScript::CustomInputFeed() {

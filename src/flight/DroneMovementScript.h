@@ -104,6 +104,11 @@ public:
     void MakeDroneUp();
     // Every frame: keys and sticks into the eight flags.
     void CameraCorrectPickAndTranslatingInputToWSAD();
+    // Every frame: while the touch areas are on, `forward_button_texture` over the forward area,
+    // on an overlay above the scene's interface.
+    void DrawTouchAreas();
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // --- input sources ----------------------------------------------------------------------
     void CustomInputFeed();
@@ -128,8 +133,28 @@ protected:
     engine::Routine FindMainCamera();
 
 private:
+    // The tuning values a step works with: a field that is not a finite number is ignored (its
+    // last finite value stands in) and reported once, until it is finite again.
+    // Filled from the fields when the component is created.
+    struct Tuning {
+        float maxForwardSpeed = 0, maxSidewaySpeed = 0, slowDownTime = 0, forceUpHover = 0;
+        float forceDownHover = 0, sideMovementAmount = 0, movementForwardSpeed = 0, rotationAmount = 0;
+        float tiltMovementSpeed = 0, tiltNoMovementSpeed = 0, wantedForwardTilt = 0, wantedSideTilt = 0;
+    };
+    Tuning tuning();
+    // Every command magnitude within −1…1; a non-finite one counts as not held for this step.
+    void keepCommandsInRange();
+    // Flight state written from outside as a non-finite number is put back to rest.
+    void keepStateFinite();
     void flagsFromStickAxis(float raw, JoystickDrivingAxis motion, int stick);
     void magnitudesFromStickAxis(float value, JoystickDrivingAxis motion, int stick);
+
+    engine::Ref<engine::Node> touchAreaCanvas_;
+    engine::Ref<engine::Node> forwardButton_;
+    Tuning goodTuning_;
+    unsigned badTuning_ = 0;
+    bool badCommandReported_ = false;
+    bool badStateReported_ = false;
 };
 
 } // namespace avicle

@@ -6,6 +6,10 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/MeshBuilders.h"
 
 namespace avicle {
 
@@ -15,49 +19,100 @@ namespace {
 
 void buildSparks(Node& root) {
     // A burst of short-lived sparks; its children are scaled with it.
-    root.addChild("Flash");
-    root.addChild("Embers");
+    auto spark = colourMaterial("Spark", {1.0f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.6f, 0.1f, 1.0f});
+    shape(root, "Flash", PrimitiveMesh::Sphere, {0, 0, 0}, glm::vec3(0.08f), spark);
+    shape(root, "Embers", PrimitiveMesh::Sphere, {0, 0.04f, 0}, glm::vec3(0.04f), spark);
 }
 
-Node& propeller(Node& model, const char* name, glm::vec3 at) {
-    Node& p = model.addChild(name);
-    p.setLocalPosition(at);
-    return p;
+struct Corner {
+    const char* propeller;
+    const char* arm;
+    const char* motor;
+    glm::vec3 at; // the motor's place on the frame
+};
+
+// Front is +z, right is +x; the spinner's list runs front left, front right, back right, back
+// left, so neighbouring propellers turn opposite ways.
+constexpr Corner kCorners[] = {
+    {"PropellerFrontLeft", "ArmFrontLeft", "MotorFrontLeft", {-0.25f, 0.0f, 0.25f}},
+    {"PropellerFrontRight", "ArmFrontRight", "MotorFrontRight", {0.25f, 0.0f, 0.25f}},
+    {"PropellerBackRight", "ArmBackRight", "MotorBackRight", {0.25f, 0.0f, -0.25f}},
+    {"PropellerBackLeft", "ArmBackLeft", "MotorBackLeft", {-0.25f, 0.0f, -0.25f}},
+};
+
+// The visible drone, all of it under the animated model so that it tilts as one: the coloured
+// body, four arms out to the corners, a motor and a two-bladed propeller on each, and the
+// navigation lights at the nose (red left, green right) that show which way it faces.
+std::vector<Ref<Node>> buildModel(Node& animated) {
+    const auto body = colourMaterial(kDroneBodyMaterial, kDroneBodyColour);
+    const auto frame = colourMaterial("DroneFrame", {0.16f, 0.17f, 0.19f, 1.0f});
+    const auto motor = colourMaterial("DroneMotor", {0.35f, 0.36f, 0.4f, 1.0f});
+    const auto blade = colourMaterial("DronePropeller", {0.86f, 0.88f, 0.9f, 1.0f});
+    const auto lens = colourMaterial("DroneLens", {0.05f, 0.06f, 0.08f, 1.0f});
+
+    // The body comes first, so it is the model's first renderer.
+    shape(animated, kDroneBodyNode, PrimitiveMesh::Box, {0, 0, 0}, {0.2f, 0.09f, 0.3f}, body);
+    shape(animated, "Canopy", PrimitiveMesh::Sphere, {0, 0.045f, 0.02f}, {0.15f, 0.06f, 0.2f}, frame);
+    shape(animated, "CameraLens", PrimitiveMesh::Sphere, {0, -0.01f, 0.15f}, glm::vec3(0.05f), lens);
+    shape(animated, "LightLeft", PrimitiveMesh::Sphere, {-0.07f, 0.02f, 0.15f}, glm::vec3(0.03f),
+          colourMaterial("NavLightRed", {1.0f, 0.1f, 0.1f, 1.0f}, {1.0f, 0.05f, 0.05f, 1.0f}));
+    shape(animated, "LightRight", PrimitiveMesh::Sphere, {0.07f, 0.02f, 0.15f}, glm::vec3(0.03f),
+          colourMaterial("NavLightGreen", {0.1f, 1.0f, 0.2f, 1.0f}, {0.05f, 1.0f, 0.1f, 1.0f}));
+
+    std::vector<Ref<Node>> propellers;
+    const float armLength = glm::length(glm::vec2(0.25f, 0.25f));
+    for (const Corner& c : kCorners) {
+        // An arm from the body's centre to the motor, turned to point at its corner.
+        const float yaw = glm::degrees(std::atan2(c.at.x, c.at.z));
+        shape(animated, c.arm, PrimitiveMesh::Box, c.at * 0.5f, {0.035f, 0.025f, armLength}, frame, {0, yaw, 0});
+        shape(animated, c.motor, PrimitiveMesh::Cylinder, c.at + glm::vec3(0, 0.03f, 0), {0.06f, 0.025f, 0.06f},
+              motor);
+        Node& propeller = animated.addChild(c.propeller);
+        propeller.setLocalPosition(c.at + glm::vec3(0, 0.08f, 0));
+        shape(propeller, "Blade", PrimitiveMesh::Box, {0, 0, 0}, {0.26f, 0.006f, 0.03f}, blade);
+        shape(propeller, "Hub", PrimitiveMesh::Cylinder, {0, 0, 0}, {0.025f, 0.01f, 0.025f}, motor);
+        propellers.emplace_back(&propeller);
+    }
+    return propellers;
 }
 
-// The flight model's forces are large (500 forward, 300 sideways, 450 climbing): with a mass of
-// 40 and a drag of 1.2 the speed settles at 10 forward and about 5 sideways under the blended
-// speed caps, and full climb still beats gravity (450 > 40 × 9.81).
+// The flight model's forces are fixed (500 forward, 300 sideways, 450 climbing); the body's mass
+// and drag set how they feel. Mass × drag sets the drag-limited speeds (about 500 / (m·drag)
+// forward), which the blended speed caps then hold at 10 forward and about 5 sideways; a lighter
+// drone climbs faster (450 against m × 9.81). See kDroneMass.
 void buildDrone(Node& root) {
     root.setTag("Player");
-    auto* body = root.addComponent<Rigidbody>();
-    body->mass = kDroneMass;
-    body->drag = kDroneDrag;
-    body->angularDrag = 0.05f;
+    auto* rigidbody = root.addComponent<Rigidbody>();
+    rigidbody->mass = kDroneMass;
+    rigidbody->drag = kDroneDrag;
+    rigidbody->angularDrag = 0.05f;
 
     Node& collider = root.addChild("Body");
     collider.addComponent<BoxCollider>()->size = {0.6f, 0.15f, 0.6f};
 
     Node& model = root.addChild("Model");
     Node& animated = model.addChild("AnimatedModel");
-    Node& sound = root.addChild("drone_sound");
-    (void)sound;
-    std::vector<Ref<Node>> props = {
-        &propeller(animated, "PropellerFrontLeft", {-0.25f, 0.08f, 0.25f}),
-        &propeller(animated, "PropellerFrontRight", {0.25f, 0.08f, 0.25f}),
-        &propeller(animated, "PropellerBackRight", {0.25f, 0.08f, -0.25f}),
-        &propeller(animated, "PropellerBackLeft", {-0.25f, 0.08f, -0.25f}),
-    };
+    auto* animator = animated.addComponent<Animator>();
+    animator->states = {"Hover"};
+    const std::vector<Ref<Node>> propellers = buildModel(animated);
+    root.addChild("drone_sound");
 
     auto* flight = root.addComponent<DroneMovement>();
     flight->droneObject = &model;
+    flight->animatedModel = animator;
+    flight->forward_button_texture = "forward_button";
     auto* spinner = root.addComponent<DronePropelers>();
-    spinner->elisa = props;
+    spinner->elisa = propellers;
     auto* collision = root.addComponent<DroneCollision>();
     collision->sparks = Engine::current()->resources().loadTemplate("Effects/Sparks");
 }
 
 } // namespace
+
+MeshRenderer* droneBodyRenderer(Node& drone) {
+    Node* body = drone.find(std::string("Model/AnimatedModel/") + kDroneBodyNode);
+    return body ? body->getComponent<MeshRenderer>() : nullptr;
+}
 
 void registerDroneTemplate() {
     ResourceRegistry::global().addTemplate("Effects/Sparks", buildSparks);

@@ -2,7 +2,8 @@
 
 namespace avicle {
 
-// "FlightTest": a floor, the drone flown by keys and by the stick rig, a follow camera.
+// "FlightTest": a ground with a grid, a few obstacles and a gate, the drone flown by keys and by
+// the stick rig, a follow camera under a sky.
 void registerFlightTestScene();
 
 } // namespace avicle

@@ -43,27 +43,30 @@ ControllerModes& buildTouchRig(Scene& scene) {
     canvas.setParent(&rig, false);
     Node& sticks = fullPanel(canvas, "Stik-Panel");
 
-    // Mode 1: the left stick flies forward and sideways, the right one climbs and turns.
-    TouchJoystick& left =
-        addTouchJoystick(sticks, "Joystick-Left", {220, 220}, 260, "Horizontal", "Vertical", {0, 0});
-    TouchJoystick& right = addTouchJoystick(sticks, "Joystick-Right", {-220, 220}, 260, "Horizontal_Right",
-                                            "Horizontal_UpDown", {1, 0});
-    right.invertVertical = true;
+    // Mode 1, the layout the lessons rely on: the left stick climbs and descends (up, down) and
+    // turns (left, right); the right stick flies forward and back (up, down) and sideways (left,
+    // right). The climbing axis climbs when negative, so the left stick's vertical is inverted.
+    TouchJoystick& left = addTouchJoystick(sticks, "Joystick-Left", {220, 220}, 260, "Horizontal_Right",
+                                           "Horizontal_UpDown", {0, 0});
+    left.invertVertical = true;
+    TouchJoystick& right =
+        addTouchJoystick(sticks, "Joystick-Right", {-220, 220}, 260, "Horizontal", "Vertical", {1, 0});
     // Mode 2: the same motions with the sticks swapped.
-    TouchJoystick& left1 = addTouchJoystick(sticks, "Joystick-Left1", {220, 220}, 260, "Horizontal_Right",
-                                            "Horizontal_UpDown", {0, 0});
-    left1.invertVertical = true;
-    TouchJoystick& right1 =
-        addTouchJoystick(sticks, "Joystick-Right1", {-220, 220}, 260, "Horizontal", "Vertical", {1, 0});
-    // Modes 3 and 4: button crosses holding the flight keys.
-    Node& leftBtns = buttonCross(sticks, "LeftButtons", {0, 0}, {230, 230}, KeyCode::W, KeyCode::A,
-                                 KeyCode::S, KeyCode::D);
-    Node& rightBtns = buttonCross(sticks, "RightButtons", {1, 0}, {-230, 230}, KeyCode::I, KeyCode::J,
-                                  KeyCode::K, KeyCode::L);
-    Node& leftBtns1 = buttonCross(sticks, "LeftButtons1", {0, 0}, {230, 230}, KeyCode::I, KeyCode::J,
-                                  KeyCode::K, KeyCode::L);
-    Node& rightBtns1 = buttonCross(sticks, "RightButtons1", {1, 0}, {-230, 230}, KeyCode::W, KeyCode::A,
-                                   KeyCode::S, KeyCode::D);
+    TouchJoystick& left1 =
+        addTouchJoystick(sticks, "Joystick-Left1", {220, 220}, 260, "Horizontal", "Vertical", {0, 0});
+    TouchJoystick& right1 = addTouchJoystick(sticks, "Joystick-Right1", {-220, 220}, 260, "Horizontal_Right",
+                                             "Horizontal_UpDown", {1, 0});
+    right1.invertVertical = true;
+    // Modes 3 and 4: button crosses holding the flight keys, arranged as the sticks of modes 1
+    // and 2.
+    Node& leftBtns = buttonCross(sticks, "LeftButtons", {0, 0}, {230, 230}, KeyCode::I, KeyCode::J,
+                                 KeyCode::K, KeyCode::L);
+    Node& rightBtns = buttonCross(sticks, "RightButtons", {1, 0}, {-230, 230}, KeyCode::W, KeyCode::A,
+                                  KeyCode::S, KeyCode::D);
+    Node& leftBtns1 = buttonCross(sticks, "LeftButtons1", {0, 0}, {230, 230}, KeyCode::W, KeyCode::A,
+                                  KeyCode::S, KeyCode::D);
+    Node& rightBtns1 = buttonCross(sticks, "RightButtons1", {1, 0}, {-230, 230}, KeyCode::I, KeyCode::J,
+                                   KeyCode::K, KeyCode::L);
 
     // The controller-mode screen: a picture of the chosen layout and its four buttons.
     Node& screenCanvas = overlayCanvas(scene, "ControllerModeCanvas", 20);
@@ -101,9 +104,12 @@ void flyWithRig(Engine& engine, DroneMovementScript& drone) {
     drone.joystick_turned_on = true;
     drone.analogUpDownMovement = true;
     InputSystem& input = engine.module<InputSystem>();
-    // The right stick's axes on the keyboard; its vertical axis climbs when negative.
-    input.defineAxis("Horizontal_Right", {KeyCode::L}, {KeyCode::J});
-    input.defineAxis("Horizontal_UpDown", {KeyCode::K}, {KeyCode::I});
+    // The climbing and turning stick's axes on the keyboard; its vertical axis climbs when
+    // negative. Like a stick springing back, they let go at once when the key is released: the
+    // sticks' turn runs every step from the axis, so an easing tail would keep the drone turning.
+    constexpr float atOnce = 1.0e6f;
+    input.defineAxis("Horizontal_Right", {KeyCode::L}, {KeyCode::J}, atOnce);
+    input.defineAxis("Horizontal_UpDown", {KeyCode::K}, {KeyCode::I}, atOnce);
 }
 
 } // namespace avicle

@@ -129,14 +129,21 @@ TEST_F(ChaseCamera, FirstPersonRidesInsideTheAnimatedModel) {
     load(1);
     h.frame();
     Node& drone = *h.find("Drone0");
-    DroneMovement& m = *drone.getComponent<DroneMovement>();
-    m.animatedModel = m.droneObject->child(0)->addComponent<Camera>(); // any component on the animated model
+    const DroneMovement& m = *drone.getComponent<DroneMovement>();
+    ASSERT_TRUE(m.animatedModel); // the template's own animator
+    EXPECT_EQ(&m.animatedModel->node(), m.droneObject->find("AnimatedModel"));
     chase->FPS = true;
     chase->positionInsideDrone = {0, 0.1f, 0.2f};
     h.frame();
     Node& cam = *h.find("Drone0/Model/AnimatedModel/Main Camera");
     EXPECT_EQ(cam.localPosition(), glm::vec3(0, 0.1f, 0.2f));
     EXPECT_FLOAT_EQ(cam.getComponent<Camera>()->fieldOfView, 90.0f);
+    // It tilts with the model as the drone flies forward.
+    h.keyDown(KeyCode::W);
+    h.seconds(1);
+    EXPECT_NEAR(cam.eulerAngles().x, m.tiltAmountForward, 0.5f);
+    EXPECT_GT(m.tiltAmountForward, 15.0f);
+    h.keyUp(KeyCode::W);
     chase->FPS = false;
     h.frame();
     EXPECT_EQ(h.find("Main Camera")->parent(), nullptr);
@@ -189,4 +196,38 @@ TEST(FollowCamera, KeepsItsStartingOffset) {
     target.setPosition({10, 0, 0});
     h.seconds(3);
     EXPECT_LT(glm::distance(cam.position(), glm::vec3(10, 3, -6)), 0.01f);
+}
+
+TEST_F(ChaseCamera, WheelAndPointerCountOnceAtAnyFrameRate) {
+    load(1);
+    h.frame();
+    chase->freeMouseMovement = true;
+    // Faster than the physics steps (frames without a step) and slower (frames with several).
+    const double frameTimes[] = {1.0 / 144.0, 1.0 / 60.0, 1.0 / 50.0, 1.0 / 30.0, 1.0 / 12.0};
+    for (double dt : frameTimes) {
+        SCOPED_TRACE(dt);
+        h.setFrameTime(dt);
+        chase->zScrollValue = chase->yScrollValue = 0.0f;
+        chase->mouseYwanted = chase->mouseXwanted = 0.0f;
+        glm::vec2 pointer{400, 300};
+        h.pointerMove(pointer);
+        h.seconds(0.1); // the jump to the start point is taken by a physics step
+        h.frames(2);
+        chase->mouseYwanted = chase->mouseXwanted = 0.0f;
+        const int notches = 25;
+        for (int i = 0; i < notches; ++i) {
+            h.input().injectScroll({0, 1});
+            pointer += glm::vec2(5, -2);
+            h.pointerMove(pointer);
+            h.frame();
+        }
+        h.seconds(0.1); // everything gathered reaches a physics step
+        h.frames(2);
+        // A notch is 0.1 on the wheel axis; a pixel 0.1 on the pointer axes, turned per step by
+        // the axis × step time × sensitivity.
+        EXPECT_NEAR(chase->zScrollValue, notches * 0.1f, 1e-4f);
+        EXPECT_NEAR(chase->yScrollValue, notches * 0.1f * -0.5f, 1e-4f);
+        EXPECT_NEAR(chase->mouseYwanted, notches * 0.5f * 0.02f * 10.0f, 1e-4f);
+        EXPECT_NEAR(chase->mouseXwanted, -(notches * -0.2f * 0.02f * 10.0f), 1e-4f);
+    }
 }

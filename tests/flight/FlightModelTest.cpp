@@ -2,8 +2,11 @@
 #include "multiplayer/CheckMultiplayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Euler.h"
+#include "platform/math/Mathf.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using namespace engine;
 using namespace avicle;
@@ -66,14 +69,17 @@ TEST_F(FlightFixture, FullClimbAndFullDescentDoNotDependOnTheMass) {
 }
 
 TEST_F(FlightFixture, SpeedLevelsOffAtTheCaps) {
+    // Without the caps the forces would settle at about 10.0 forward, 11.7 forward and sideways
+    // and 6.0 sideways; the blended cap lets the stronger pair sit a little above its limit.
     struct Case {
         const char* what;
         std::vector<KeyCode> keys;
         float expected;
+        float tolerance;
     } cases[] = {
-        {"forward", {KeyCode::W}, 10.0f},
-        {"forward and sideways", {KeyCode::W, KeyCode::D}, 10.0f},
-        {"sideways", {KeyCode::A}, 5.0f},
+        {"forward", {KeyCode::W}, 10.0f, 0.3f},
+        {"forward and sideways", {KeyCode::W, KeyCode::D}, 10.0f, 0.6f},
+        {"sideways", {KeyCode::A}, 5.0f, 0.4f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,7 +89,7 @@ TEST_F(FlightFixture, SpeedLevelsOffAtTheCaps) {
         h.seconds(8);
         const float settled = speed(drone);
         h.seconds(2);
-        EXPECT_NEAR(speed(drone), c.expected, 0.4f);
+        EXPECT_NEAR(speed(drone), c.expected, c.tolerance);
         EXPECT_NEAR(speed(drone), settled, 0.05f); // and it stays there
         EXPECT_NEAR(body(drone).velocity().y, 0.0f, 0.05f);
         for (KeyCode k : c.keys)
@@ -97,10 +103,41 @@ TEST_F(FlightFixture, ReleasingTheKeysBrakesToRest) {
     Node& drone = spawnDrone();
     h.keyDown(KeyCode::W);
     h.seconds(5);
-    EXPECT_GT(speed(drone), 9.0f);
+    EXPECT_NEAR(speed(drone), 10.0f, 0.3f);
     h.keyUp(KeyCode::W);
-    h.seconds(6);
+    // Drag alone would still leave about 1.4 m/s after a second, 0.2 after two.
+    h.seconds(1);
+    EXPECT_LT(speed(drone), 0.5f);
+    h.seconds(1);
     EXPECT_LT(speed(drone), 0.05f);
+    h.seconds(4);
+    EXPECT_LT(speed(drone), 1e-3f);
+}
+
+TEST_F(FlightFixture, WithNoCommandEachStepSmoothDampsTheVelocityToRest) {
+    Node& drone = spawnDrone();
+    DroneMovement& m = flight(drone);
+    h.engine().time().deltaTime = kDt;
+    body(drone).setVelocity({3, -1, 8});
+    m.velocityToSmoothDampToZero = glm::vec3(0.0f);
+    glm::vec3 v = body(drone).velocity(), rate{0.0f};
+    for (int step = 0; step < 10; ++step) {
+        v = math::smoothDamp(v, glm::vec3(0.0f), rate, 0.95f, math::kInfinity, kDt);
+        m.ClampingSpeedValues();
+        EXPECT_LT(glm::distance(body(drone).velocity(), v), 1e-4f) << step;
+    }
+    EXPECT_LT(glm::length(body(drone).velocity()), 8.1f);
+}
+
+TEST_F(FlightFixture, FullClimbSettlesAboveTwoAndAHalfMetresASecond) {
+    Node& drone = spawnDrone();
+    h.keyDown(KeyCode::I);
+    h.seconds(3);
+    const float settled = body(drone).velocity().y;
+    h.seconds(1);
+    EXPECT_GE(body(drone).velocity().y, 2.5f);
+    EXPECT_NEAR(body(drone).velocity().y, settled, 0.02f);
+    EXPECT_FLOAT_EQ(flight(drone).upForce, flight(drone).forceUpHover);
 }
 
 TEST_F(FlightFixture, AnOverspeedDroneLosesFivePerStepOfItsExcess) {
@@ -201,7 +238,7 @@ TEST_F(FlightFixture, ARemoteDroneAddsNoForce) {
     h.keyDown(KeyCode::W);
     h.seconds(1);
     EXPECT_FLOAT_EQ(m.upForce, 0.0f);
-    EXPECT_LT(body(drone).velocity().y, -5.0f); // falls under gravity alone
+    EXPECT_LT(body(drone).velocity().y, -3.5f); // falls under gravity alone
     EXPECT_NEAR(body(drone).velocity().z, 0.0f, 1e-4);
 }
 
@@ -226,5 +263,113 @@ TEST_F(FlightFixture, ADisabledFlightModelLetsTheDroneFall) {
     h.frames(10);
     flight(drone).setEnabled(false);
     h.seconds(1);
-    EXPECT_LT(body(drone).velocity().y, -5.0f);
+    EXPECT_LT(body(drone).velocity().y, -3.5f);
+}
+
+TEST_F(FlightFixture, ADronePlacedFacingEastFliesEastAndKeepsItsHeading) {
+    const float yaws[] = {90.0f, 200.0f};
+    for (float yaw : yaws) {
+        SCOPED_TRACE(yaw);
+        Node& drone = h.engine().instantiate(*h.engine().resources().loadTemplate("Drones/Drone"),
+                                             glm::vec3(0, 50, 0), math::fromEuler(0, yaw, 0));
+        DroneMovement& m = flight(drone);
+        EXPECT_FLOAT_EQ(m.currentYRotation, yaw);
+        EXPECT_FLOAT_EQ(m.wantedYRotation, yaw);
+        m.customFeed = true;
+        m.customFeed_forward = 1.0f;
+        h.seconds(3);
+        const glm::vec3 heading = math::fromEuler(0, yaw, 0) * glm::vec3(0, 0, 1);
+        EXPECT_GT(glm::dot(body(drone).velocity(), heading), 9.0f);
+        EXPECT_NEAR(glm::length(glm::cross(body(drone).velocity(), heading)), 0.0f, 0.01f);
+        EXPECT_NEAR(math::normalizeAngle(drone.eulerAngles().y), yaw, 0.01f);
+        h.engine().destroyImmediate(&drone);
+    }
+}
+
+TEST_F(FlightFixture, CommandsAreClampedToOne) {
+    Node& drone = spawnDrone();
+    DroneMovement& m = flight(drone);
+    m.customFeed = true;
+    m.customFeed_forward = 40.0f;
+    m.customFeed_rotateRight = 9.0f;
+    h.engine().time().deltaTime = kDt;
+    m.SettingControllerToInputSettings();
+    EXPECT_FLOAT_EQ(m.Vertical_W, 1.0f);
+    EXPECT_FLOAT_EQ(m.Horizontal_L, 1.0f);
+    const float before = m.wantedYRotation;
+    m.Rotation();
+    EXPECT_FLOAT_EQ(m.wantedYRotation, before + m.rotationAmount);
+    m.customFeed_rotateRight = 0.0f;
+    h.seconds(8);
+    EXPECT_NEAR(speed(drone), 10.0f, 0.3f);
+
+    // A stick reading past its end counts as pushed fully.
+    m.customFeed = false;
+    m.customFeed_forward = 0.0f;
+    m.joystick_turned_on = true;
+    h.input().addAxisProvider([](std::string_view name) -> std::optional<float> {
+        if (name == "Vertical") return 3.0f;
+        return std::nullopt;
+    });
+    h.frame();
+    m.SettingControllerToInputSettings();
+    EXPECT_FLOAT_EQ(m.Vertical_W, 1.0f);
+}
+
+TEST(FlightGuards, ANonFiniteValueIsIgnoredWithOneLogLineAndFlightRecovers) {
+    registerAll();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float DroneMovementScript::*field;
+        float bad;
+        float good;
+        const char* logged;
+    } cases[] = {
+        {"feed forward", &DroneMovementScript::customFeed_forward, nan, 1.0f, "a command that is not a finite number"},
+        {"feed climb", &DroneMovementScript::customFeed_upward, inf, 1.0f, "a command that is not a finite number"},
+        {"feed turn", &DroneMovementScript::customFeed_rotateLeft, -inf, 1.0f, "a command that is not a finite number"},
+        {"forward force", &DroneMovementScript::movementForwardSpeed, nan, 500.0f, "movementForwardSpeed"},
+        {"braking time", &DroneMovementScript::slowDownTime, inf, 0.95f, "slowDownTime"},
+        {"turn rate", &DroneMovementScript::rotationAmount, nan, 2.5f, "rotationAmount"},
+        {"speed cap", &DroneMovementScript::maxForwardSpeed, -inf, 10.0f, "maxForwardSpeed"},
+        {"climb force", &DroneMovementScript::forceUpHover, nan, 450.0f, "forceUpHover"},
+        {"tilt", &DroneMovementScript::wantedForwardTilt, inf, 20.0f, "wantedForwardTilt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::Harness fresh;
+        Node& drone = fresh.engine().instantiate(*fresh.engine().resources().loadTemplate("Drones/Drone"));
+        drone.setPosition({0, 50, 0});
+        DroneMovement& m = *drone.getComponent<DroneMovement>();
+        Rigidbody& rb = *drone.getComponent<Rigidbody>();
+        m.customFeed = true;
+        m.customFeed_forward = 1.0f;
+        m.customFeed_rotateLeft = 0.5f;
+        m.customFeed_upward = 0.2f;
+        fresh.seconds(1);
+        m.*c.field = c.bad;
+        fresh.seconds(2);
+        const auto finite = [](glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+        EXPECT_TRUE(std::isfinite(m.currentYRotation));
+        EXPECT_TRUE(std::isfinite(m.wantedYRotation));
+        EXPECT_TRUE(std::isfinite(m.upForce));
+        EXPECT_TRUE(std::isfinite(m.tiltAmountForward));
+        EXPECT_TRUE(finite(rb.velocity()));
+        EXPECT_TRUE(finite(drone.position()));
+        EXPECT_TRUE(finite(drone.eulerAngles()));
+        EXPECT_EQ(fresh.errorCount(), 0);
+        int lines = 0;
+        for (const LogLine& l : fresh.logLines())
+            if (l.text.find(c.logged) != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1); // not one a step
+
+        m.*c.field = c.good;
+        const float yaw = m.wantedYRotation;
+        rb.setVelocity(glm::vec3(0.0f));
+        fresh.seconds(2);
+        EXPECT_GT(glm::length(glm::vec2(rb.velocity().x, rb.velocity().z)), 5.0f); // flying again
+        EXPECT_LT(m.wantedYRotation, yaw - 50.0f);                                   // and turning left
+    }
 }

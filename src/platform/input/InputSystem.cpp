@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-constexpr float kAxisRate = 3.0f;
 constexpr float kMouseSensitivity = 0.1f;
 
 int index(KeyCode code) {
@@ -26,15 +25,17 @@ InputSystem::InputSystem(Engine& engine) : EngineModule(engine) {
     defineKeyAxis("Mouse ScrollWheel", {}, {});
 }
 
-void InputSystem::defineAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative) {
-    defineKeyAxis(std::move(name), std::move(positive), std::move(negative));
+void InputSystem::defineAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative,
+                             float gravity) {
+    defineKeyAxis(std::move(name), std::move(positive), std::move(negative), gravity);
 }
 
-void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive,
-                                std::vector<KeyCode> negative) {
+void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative,
+                                float gravity) {
     Axis& a = axes_[std::move(name)];
     a.positive = std::move(positive);
     a.negative = std::move(negative);
+    a.gravity = std::isfinite(gravity) && gravity > 0.0f ? gravity : kAxisRate;
 }
 
 // --- injection -------------------------------------------------------------------------------
@@ -172,7 +173,7 @@ void InputSystem::onInputAdvance() {
             continue;
         }
         if (raw != 0.0f && a.filtered != 0.0f && (raw > 0.0f) != (a.filtered > 0.0f)) a.filtered = 0.0f;
-        a.filtered = math::moveTowards(a.filtered, raw, kAxisRate * dt);
+        a.filtered = math::moveTowards(a.filtered, raw, (raw == 0.0f ? a.gravity : kAxisRate) * dt);
     }
 }
 

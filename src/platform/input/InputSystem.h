@@ -42,8 +42,13 @@ public:
     using AxisProvider = std::function<std::optional<float>(std::string_view name)>;
     int addAxisProvider(AxisProvider provider);
     void removeAxisProvider(int id);
-    // A named axis driven by keys: +1 while a positive key is held, −1 for a negative one.
-    void defineAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative);
+    // How fast a filtered axis eases towards its raw value, units a second.
+    static constexpr float kAxisRate = 3.0f;
+    // A named axis driven by keys: +1 while a positive key is held, −1 for a negative one. Its
+    // filtered value falls back to 0 at `gravity` units a second once no key is held (keys that
+    // stand in for a spring-loaded stick let go at once).
+    void defineAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative,
+                    float gravity = kAxisRate);
 
     // --- queries --------------------------------------------------------------------------
     bool getKey(KeyCode code) const;
@@ -63,8 +68,8 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const std::string& inputString() const { return text_; }
-    // Filtered: eases towards the raw value at 3 units a second, back to 0 at once when the
-    // direction reverses.
+    // Filtered: eases towards the raw value at 3 units a second (back towards 0 at the axis's
+    // gravity), to 0 at once when the direction reverses.
     float getAxis(std::string_view name) const;
     float getAxisRaw(std::string_view name) const;
     bool hasAxis(std::string_view name) const;
@@ -91,6 +96,7 @@ private:
     };
     struct Axis {
         std::vector<KeyCode> positive, negative;
+        float gravity = kAxisRate;
         float raw = 0.0f;
         float filtered = 0.0f;
         std::map<unsigned, float> injected;
@@ -99,7 +105,8 @@ private:
     void applyKeyEvent(const KeyEvent& e);
     void advanceTouches(float dt);
     float providedAxis(std::string_view name, bool& found) const;
-    void defineKeyAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative);
+    void defineKeyAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative,
+                       float gravity = kAxisRate);
 
     std::array<KeyState, kKeyCodeLimit> keys_{};
     std::vector<KeyEvent> keyEvents_;

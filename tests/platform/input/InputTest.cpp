@@ -155,6 +155,34 @@ TEST(Axes, FilteredEasesAtThreeUnitsASecondAndSnapsOnReversal) {
     EXPECT_NEAR(Input::getAxis("Horizontal"), 0.0f, 1e-5);
 }
 
+TEST(Axes, GravityDecidesHowFastAReleasedAxisFallsBack) {
+    struct Case {
+        const char* what;
+        float gravity;
+        float afterOneFrame; // one frame of 0.05 s after the key is let go
+    } cases[] = {
+        {"the usual rate", InputSystem::kAxisRate, 0.85f},
+        {"a slow return", 1.0f, 0.95f},
+        {"a stick springing back", 1.0e6f, 0.0f},
+        {"a bad gravity keeps the usual rate", -2.0f, 0.85f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.setFrameTime(0.05);
+        h.input().defineAxis("Turn", {KeyCode::L}, {KeyCode::J}, c.gravity);
+        h.keyDown(KeyCode::L);
+        h.frame();
+        EXPECT_NEAR(Input::getAxis("Turn"), 0.15f, 1e-5); // pressing eases in at the usual rate
+        h.frames(9);
+        EXPECT_FLOAT_EQ(Input::getAxis("Turn"), 1.0f);
+        h.keyUp(KeyCode::L);
+        h.frame();
+        EXPECT_NEAR(Input::getAxis("Turn"), c.afterOneFrame, 1e-5);
+        EXPECT_FLOAT_EQ(Input::getAxisRaw("Turn"), 0.0f);
+    }
+}
+
 TEST(Axes, VerticalFromWAndSAndInjectedValues) {
     Harness h;
     h.keyDown(KeyCode::S);
