@@ -84,11 +84,8 @@ Node& buildARDrone(Scene& scene) {
     Node& drone = e.instantiate(*e.resources().loadTemplate("Drones/Drone"), &holder);
     drone.setName("Drone");
     auto* flight = drone.getComponent<DroneMovement>();
+    // The rig's left stick feeds the climbing and turning axes, its right stick the flying ones.
     flyWithRig(e, *flight);
-    flight->left_analog_y_movement = JoystickDrivingAxis::upward;
-    flight->left_analog_x_movement = JoystickDrivingAxis::rotation;
-    flight->right_analog_y_movement = JoystickDrivingAxis::forward;
-    flight->right_analog_x_movement = JoystickDrivingAxis::sideward;
     drone.addComponent<ArArrowActivate>()->body = drone.find("Body");
     return drone;
 }

@@ -1,7 +1,7 @@
 #include "FlightFixture.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/touch/TouchJoystick.h"
-#include "platform/math/Camera.h"
+#include "platform/touch/TouchJoystick.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
