@@ -276,3 +276,72 @@ TEST_F(WindowTest, LinesAndParticlesAreDrawnInTheScene) {
     EXPECT_NEAR(spots.x, 320.0f, 15.0f);
     EXPECT_GT(spots.y, 200.0f);
 }
+
+TEST_F(WindowTest, SlicedSpritesKeepTheirRoundCornersAtAnySize) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    struct Case {
+        const char* name;
+        Image::Type type;
+        glm::vec2 at;
+        glm::vec2 size;
+    } cases[] = {
+        {"Wide", Image::Type::Sliced, {20, 20}, {400, 60}},
+        {"Tall", Image::Type::Sliced, {460, 20}, {60, 300}},
+        {"Stretched", Image::Type::Simple, {20, 200}, {400, 60}},
+    };
+    for (const Case& c : cases) {
+        Node& n = canvas.addChild(c.name);
+        setRect(n, RectData{{0, 0}, {0, 0}, c.at, c.size, {0, 0}});
+        auto* image = n.addComponent<Image>();
+        image->sprite = "panel";
+        image->type = c.type;
+        image->color = {1, 0.5f, 0, 1};
+    }
+    h.frames(2);
+    const Picture p = picture();
+    const glm::ivec3 orange(255, 128, 0);
+    const glm::ivec3 background = p.at(630, 350);
+    // Corners are round: the very corner pixel shows what is behind.
+    EXPECT_EQ(p.at(21, 21), background);
+    EXPECT_EQ(p.at(461, 21), background);
+    // The 12-pixel radius is kept: 12 pixels in along the edge is painted on a sliced image.
+    EXPECT_EQ(p.at(20 + 14, 21), orange);
+    EXPECT_EQ(p.at(461, 20 + 14), orange);
+    EXPECT_EQ(p.at(220, 50), orange);
+    EXPECT_EQ(p.at(490, 170), orange);
+    // Stretched eight times, the corner curve reaches far further along the edge.
+    EXPECT_NE(p.at(20 + 14, 201), orange);
+}
+
+TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<GraphicRaycaster>();
+    h.root("EventSystem").addComponent<EventSystem>();
+    Node& fieldNode = canvas.addChild("Field");
+    setRect(fieldNode, RectData{{0, 0}, {0, 0}, {100, 100}, {300, 50}, {0, 0}});
+    fieldNode.addComponent<Image>();
+    auto* field = fieldNode.addComponent<InputField>();
+    Node& textNode = fieldNode.addChild("Text");
+    setRect(textNode, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+    auto* text = textNode.addComponent<Text>();
+    text->fontSize = 24;
+    text->color = {0, 0, 0, 1};
+    text->alignment = TextAnchor::MiddleLeft;
+    field->textComponent = text;
+    field->setText("fly");
+    h.frames(2);
+    const int caretX = 100 + static_cast<int>(std::lround(TextMetrics::width("fly", 24)));
+    auto darkAround = [&](const Picture& p) {
+        int dark = 0;
+        for (int x = caretX - 1; x <= caretX + 3; ++x)
+            for (int y = 105; y < 145; ++y)
+                dark += p.at(x, y).x < 100 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_LT(darkAround(picture()), 5) << "no caret while the field is not focused";
+    field->activateInputField();
+    h.frames(2);
+    EXPECT_GT(darkAround(picture()), 15) << "a caret right after the text";
+}

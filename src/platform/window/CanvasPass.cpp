@@ -2,10 +2,12 @@
 // rectangle, texts glyph by glyph where the text layout puts them.
 #include "platform/window/GlRenderer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -130,6 +132,29 @@ struct Painter {
         }
     }
 
+    // The field being typed into whose text this is, if any.
+    static const InputField* editing(const TextGraphic& t) {
+        const InputField* field = t.node().getComponentInParent<InputField>();
+        return field && field->isFocused() && field->textComponent.get() == &t ? field : nullptr;
+    }
+
+    // The caret after the last character (where the field types), blinking once a second.
+    void drawCaret(const InputField& field, const TextGraphic& t, const TextLayout& layout, const Rect& r, float top,
+                   int column, float size) {
+        const Node& n = t.node();
+        const float lineHeight = TextMetrics::lineHeight(size, t.lineSpacingValue());
+        const TextLayout::Line* line = layout.lines.empty() ? nullptr : &layout.lines.back();
+        const float width = line ? line->width : 0.0f;
+        const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+        const float lineTop = top - static_cast<float>(layout.lines.empty() ? 0 : layout.lines.size() - 1) * lineHeight;
+        const float x = left + width;
+        const double now = field.engine().time().unscaledTime;
+        if (std::fmod(now, 1.0) >= 0.5) return;
+        const float w = std::max(1.0f, size / 14.0f);
+        gl.solidQuad(corners(n, {x, lineTop - lineHeight * 0.9f}, {x + w, lineTop - lineHeight * 0.1f}),
+                     glm::vec4(glm::vec3(t.drawColor()), 1.0f));
+    }
+
     static Corners corners(const Node& n, glm::vec2 lo, glm::vec2 hi) {
         return {n.transformPoint({lo.x, lo.y, 0}), n.transformPoint({lo.x, hi.y, 0}), n.transformPoint({hi.x, hi.y, 0}),
                 n.transformPoint({hi.x, lo.y, 0})};
@@ -141,14 +166,16 @@ struct Painter {
         const float size = t.fontSizeValue();
         const TextLayout layout =
             TextLayout::of(t.text, size, t.lineSpacingValue(), t.wraps() ? r.width : 0.0f, t.parsesRichText());
-        if (layout.lines.empty()) return;
+        const InputField* field = asOutline ? nullptr : editing(t);
+        if (layout.lines.empty() && !field) return;
         const float ppu = pixelsPerUnit(n);
         const int pixelSize = std::clamp(static_cast<int>(std::lround(size * ppu)), 1, 256);
         const float unitsPerPixel = size / static_cast<float>(pixelSize);
         const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
-        const float total = layout.size().height;
+        const float total = std::max(layout.size().height, TextMetrics::lineHeight(size, t.lineSpacingValue()));
         float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
         top += shift.y;
+        if (field) drawCaret(*field, t, layout, r, top, column, size);
         for (std::size_t li = 0; li < layout.lines.size(); ++li) {
             const TextLayout::Line& line = layout.lines[li];
             const float lineTop = top - static_cast<float>(li) * layout.lineHeight;
