@@ -300,7 +300,9 @@ void buildBlock(const BlockKind& kind, Node& root) {
     Node& outer = rectChild(root, "OuterArea", {150, 20});
     outer.addComponent<LayoutElement>()->ignoreLayoutFlag = true;
     setAnchors(outer, {0, 0}, {1, 0});
-    outer.addComponent<Image>()->raycastTarget = false;
+    auto* outerImage = outer.addComponent<Image>();
+    outerImage->raycastTarget = false;
+    outerImage->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f); // an area, not something to see
     if (kind.type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
 }
 
