@@ -1,6 +1,6 @@
 #include "scenes/FlightTestScene.h"
 
-#include "flight/CameraController.h"
+#include "flight/DroneCamera.h"
 #include "flight/DroneMovement.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -62,7 +62,7 @@ void buildObstacles(Scene& scene) {
     const auto crate = colourMaterial("Crate", {0.72f, 0.52f, 0.3f, 1.0f});
     const auto pillar = colourMaterial("Pillar", {0.82f, 0.83f, 0.86f, 1.0f});
     const auto gate = colourMaterial("Gate", {0.95f, 0.3f, 0.25f, 1.0f}, {0.35f, 0.06f, 0.04f, 1.0f});
-    const auto tower = colourMaterial("Tower", {0.3f, 0.45f, 0.85f, 1.0f});
+    const auto tower = colourMaterial("Tower", {0.45f, 0.62f, 0.95f, 1.0f});
 
     // A gate 5 m wide and 4 m high straight ahead.
     obstacle(obstacles, "GatePostLeft", PrimitiveMesh::Box, {-2.7f, 0, 20}, {0.4f, 4.4f, 0.4f}, gate);
@@ -85,7 +85,8 @@ void buildFlightTest(Scene& scene) {
     buildObstacles(scene);
 
     Node& sun = scene.createNode("Sun");
-    sun.setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    // Low over the player's shoulder, so the faces the camera sees are lit.
+    sun.setLocalEulerAngles({45.0f, 20.0f, 0.0f});
     auto* light = sun.addComponent<Light>();
     light->type = LightType::Directional;
     light->color = {1.0f, 0.97f, 0.9f, 1.0f};
@@ -95,14 +96,13 @@ void buildFlightTest(Scene& scene) {
     drone.setLocalPosition({0.0f, 1.0f, 0.0f});
     flyWithRig(e, *drone.getComponent<DroneMovement>());
 
+    // The chase camera: behind the drone and turning with it; the wheel brings it closer.
     Node& camera = scene.createNode("Main Camera");
     camera.setTag("MainCamera");
-    camera.setLocalPosition({0.0f, 3.0f, -6.0f});
+    camera.setLocalPosition(drone.transformPoint({0.0f, 2.0f, -4.0f}));
     camera.setLocalEulerAngles({14.0f, 0.0f, 0.0f});
     camera.addComponent<Camera>()->backgroundColor = kSky;
-    auto* follow = camera.addComponent<CameraController>();
-    follow->Target = &drone;
-    follow->camTransform = &camera;
+    camera.addComponent<DroneCamera>();
 
     buildTouchRig(scene);
 }

@@ -70,8 +70,9 @@ ControllerModes& buildTouchRig(Scene& scene) {
 
     // The controller-mode screen: a picture of the chosen layout and its four buttons.
     Node& screenCanvas = overlayCanvas(scene, "ControllerModeCanvas", 20);
-    Node& screen = panel(screenCanvas, "ControllerModeScreen", {0.5f, 1.0f}, {0, -20}, {560, 170}, "panel");
-    Node& picture = panel(screen, "Instruction", {0.0f, 0.5f}, {10, 0}, {150, 150}, "mode1");
+    // A small bar in the top right corner, out of the way of the view.
+    Node& screen = panel(screenCanvas, "ControllerModeScreen", {1.0f, 1.0f}, {-16, -16}, {372, 96}, "panel");
+    Node& picture = panel(screen, "Instruction", {0.0f, 0.5f}, {8, 0}, {80, 80}, "mode1");
     auto* modes = screen.addComponent<ControllerModes>();
     modes->left = &left.node();
     modes->right = &right.node();
@@ -88,7 +89,7 @@ ControllerModes& buildTouchRig(Scene& scene) {
     modes->mode4 = "mode4";
     const char* labels[] = {"Mode1", "Mode2", "Mode3", "Mode4"};
     for (int i = 0; i < 4; ++i)
-        button(screen, labels[i], std::to_string(i + 1), {0.0f, 0.5f}, {175.0f + i * 95.0f, 0.0f}, {85, 85},
+        button(screen, labels[i], std::to_string(i + 1), {0.0f, 0.5f}, {100.0f + i * 67.0f, 0.0f}, {60, 60},
                modes, labels[i]);
     // The scene starts in mode 1; the screen applies the stored mode before the first frame.
     left1.node().setActive(false);
