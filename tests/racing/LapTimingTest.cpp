@@ -115,11 +115,13 @@ TEST_F(RaceFixture, TheFinishStoresABetterTimeAndReportsWholeSeconds) {
         float storedAfter;
         std::int64_t reported;
         const char* winBest;
+        const char* winLap;
     } cases[] = {
-        {"first finish", 999.0f, 42.127f, 42.127f, 42, "42.13 sec"},
-        {"beats the best", 50.0f, 42.127f, 42.127f, 42, "42.13 sec"},
-        {"slower", 30.0f, 42.127f, 30.0f, 999, "30.00 sec"},
-        {"equal", 42.127f, 42.127f, 42.127f, 999, "42.13 sec"},
+        {"first finish", 999.0f, 42.127f, 42.127f, 42, "42.13 sec", "42.13 sec"},
+        {"beats the best", 50.0f, 42.127f, 42.127f, 42, "42.13 sec", "42.13 sec"},
+        {"cut, not rounded", 50.0f, 42.9f, 42.9f, 42, "42.90 sec", "42.90 sec"},
+        {"slower", 30.0f, 42.127f, 30.0f, 999, "30.00 sec", "42.13 sec"},
+        {"equal", 42.127f, 42.127f, 42.127f, 999, "42.13 sec", "42.13 sec"},
     };
     for (const Case& c : cases) {
         h.engine().settings().setFloat("DroneRace3D", c.storedBest);
@@ -130,9 +132,9 @@ TEST_F(RaceFixture, TheFinishStoresABetterTimeAndReportsWholeSeconds) {
         h.engine().log().clear();
         flyThrough(gates() - 1, c.lap);
         EXPECT_EQ(h.engine().settings().getFloat("DroneRace3D"), c.storedAfter) << c.name;
-        EXPECT_EQ(winText(8), "42.13 sec") << c.name;
+        EXPECT_EQ(winText(8), c.winLap) << c.name;
         EXPECT_EQ(winText(7), c.winBest) << c.name;
-        EXPECT_TRUE(h.logged("LAPTIME: 42.127")) << c.name;
+        EXPECT_TRUE(h.logged("LAPTIME: " + plainNumber(c.lap))) << c.name;
         EXPECT_TRUE(h.logged("BESTTIME: " + plainNumber(c.storedBest))) << c.name;
         EXPECT_TRUE(h.logged("Game services: score " + std::to_string(c.reported) + " reported to IndoorRace"))
             << c.name;

@@ -56,7 +56,7 @@ TEST_F(Chooser, BrowsingWrapsAroundBothWays) {
     } steps[] = {
         {"LeftButton", "Heavy", 2, 1, 0},  {"RightButton", "Racer", 0, 2, 1}, {"RightButton", "Scout", 1, 0, 2},
         {"RightButton", "Heavy", 2, 1, 0}, {"RightButton", "Racer", 0, 2, 1}, {"LeftButton", "Heavy", 2, 1, 0},
-        {"LeftButton", "Scout", 1, 0, 2},
+        {"LeftButton", "Scout", 1, 0, 2},  {"LeftButton", "Racer", 0, 2, 1},  {"LeftButton", "Heavy", 2, 1, 0},
     };
     for (const auto& s : steps) {
         ASSERT_TRUE(invokeMethod(*chooser, s.press));
