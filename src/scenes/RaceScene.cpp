@@ -15,6 +15,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -128,26 +130,29 @@ Text& timePanel(Node& parent, const std::string& name, const std::string& captio
     return label(p, "Value", "00.00 sec", {0.5f, 0.0f}, {0, 6}, {240, 50}, 34);
 }
 
-// The win screen: children 7 and 8 hold the best time and this run's time at their child 1.
+// The win screen: a shade over the whole screen holding the card; its children 7 and 8 hold the
+// best time and this run's time at their child 1.
 Node& buildWinScreen(Node& canvas, DroneRaceManager& manager, const std::string& board) {
-    Node& win = panel(canvas, "WinScreen", {0.5f, 0.5f}, {0, 0}, {720, 520});
-    win.getComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 0.92f};
-    panel(win, "Banner", {0.5f, 1.0f}, {0, 0}, {720, 110}).getComponent<Image>()->color = {0.1f, 0.7f, 0.4f, 1};
-    label(win, "Title", "TRACK COMPLETE!", {0.5f, 1.0f}, {0, -20}, {680, 70}, 44);
-    label(win, "Subtitle", "Every gate, in order. Well flown!", {0.5f, 1.0f}, {0, -120}, {680, 40}, 22,
+    Node& win = panel(canvas, "WinScreen", {0.5f, 0.5f}, {0, 0}, {0, 0}, "");
+    setAnchors(win, {0, 0}, {1, 1});
+    setSizeDelta(win, {0, 0});
+    win.addComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.45f};
+    panel(win, "Card", {0.5f, 0.5f}, {0, 0}, {720, 500}).getComponent<Image>()->color = {0.05f, 0.07f, 0.14f, 1};
+    panel(win, "Banner", {0.5f, 0.5f}, {0, 195}, {720, 110}).getComponent<Image>()->color = {0.1f, 0.7f, 0.4f, 1};
+    label(win, "Title", "TRACK COMPLETE!", {0.5f, 0.5f}, {0, 195}, {680, 70}, 46);
+    label(win, "Subtitle", "Every gate in order. Well flown!", {0.5f, 0.5f}, {0, 105}, {680, 40}, 24,
           {0.8f, 0.9f, 1.0f, 1.0f});
-    button(win, "Restart", "FLY AGAIN", {0.5f, 0.0f}, {-240, 30}, {210, 70}, &manager, "SceneOpen");
-    button(win, "Leave", "MENU", {0.5f, 0.0f}, {0, 30}, {210, 70}, &manager, "SceneOpen1", "Main");
-    button(win, "Leaderboard", "LEADERBOARD", {0.5f, 0.0f}, {240, 30}, {210, 70}, &manager, board);
-    label(win, "Medal", "*", {0.5f, 0.5f}, {0, 40}, {120, 80}, 64, {1.0f, 0.85f, 0.2f, 1.0f});
-    Node& best = panel(win, "Best", {0.5f, 0.5f}, {-170, -60}, {300, 110});
-    best.getComponent<Image>()->color = {0.1f, 0.14f, 0.25f, 1.0f};
-    label(best, "Label", "BEST TIME", {0.5f, 1.0f}, {0, -6}, {280, 30}, 20, {0.7f, 0.85f, 1.0f, 1.0f});
-    label(best, "Value", "00.00 sec", {0.5f, 0.0f}, {0, 10}, {280, 56}, 36);
-    Node& lap = panel(win, "Lap", {0.5f, 0.5f}, {170, -60}, {300, 110});
-    lap.getComponent<Image>()->color = {0.1f, 0.14f, 0.25f, 1.0f};
-    label(lap, "Label", "YOUR TIME", {0.5f, 1.0f}, {0, -6}, {280, 30}, 20, {0.7f, 0.85f, 1.0f, 1.0f});
-    label(lap, "Value", "00.00 sec", {0.5f, 0.0f}, {0, 10}, {280, 56}, 36);
+    button(win, "Restart", "FLY AGAIN", {0.5f, 0.5f}, {-240, -185}, {210, 70}, &manager, "SceneOpen");
+    button(win, "Leave", "MENU", {0.5f, 0.5f}, {0, -185}, {210, 70}, &manager, "SceneOpen1", "Main");
+    const auto row = [&](const char* name, const char* caption, float x) {
+        Node& r = panel(win, name, {0.5f, 0.5f}, {x, -10}, {300, 130});
+        r.getComponent<Image>()->color = {0.1f, 0.14f, 0.25f, 1.0f};
+        label(r, "Label", caption, {0.5f, 1.0f}, {0, -8}, {280, 30}, 22, {0.7f, 0.85f, 1.0f, 1.0f});
+        label(r, "Value", "00.00 sec", {0.5f, 0.0f}, {0, 14}, {280, 60}, 40);
+    };
+    button(win, "Leaderboard", "LEADERBOARD", {0.5f, 0.5f}, {240, -185}, {210, 70}, &manager, board);
+    row("Best", "BEST TIME", -170);
+    row("Lap", "YOUR TIME", 170);
     win.setActive(false);
     return win;
 }
@@ -259,10 +264,6 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
     trackNode.addComponent<WaypointeRendererBuilder>();
     trackNode.addComponent<LineRendererShader>();
 
-    // A launch pad under the start.
-    scenery(nullptr, scene, "LaunchPad", PrimitiveMesh::Cylinder, layout.start - glm::vec3(0.0f, 1.2f, 0.0f),
-            {3.0f, 0.1f, 3.0f}, sceneryMaterial("Pad", {0.9f, 0.9f, 0.95f, 1}, {0.1f, 0.4f, 0.6f, 1}));
-
     // The drones, side by side on the start line, facing the first gate.
     const float yaw = yawOf(layout.gates.front() - layout.start);
     const glm::vec3 side = glm::vec3(std::cos(glm::radians(yaw)), 0.0f, -std::sin(glm::radians(yaw)));
@@ -270,6 +271,10 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
     for (int i = 0; i < layout.drones; ++i) {
         const float offset = (static_cast<float>(i) - (layout.drones - 1) * 0.5f) * 2.5f;
         drones.push_back(&spawnRaceDrone(e, kDroneNames[i % 4], layout.start + side * offset, yaw, kColourMaterials[i % 4]));
+        // A launch pad under each drone.
+        scenery(nullptr, scene, "LaunchPad" + std::to_string(i), PrimitiveMesh::Cylinder,
+                layout.start + side * offset - glm::vec3(0.0f, 1.3f, 0.0f), {1.2f, 0.05f, 1.2f},
+                sceneryMaterial("Pad", {0.2f, 0.22f, 0.26f, 1}, {0.05f, 0.2f, 0.35f, 1}));
     }
 
     // The chase camera behind the drones.
@@ -285,6 +290,13 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
     if (layout.drones == 1) chase->activeDrone = drones.front();
 
     buildTouchRig(scene);
+    // The layout screen belongs to the settings, not to the race: it still applies the stored
+    // layout, but is neither drawn nor pressed here.
+    for (const auto& root : scene.roots()) {
+        if (root->name() != "ControllerModeCanvas") continue;
+        root->getComponent<Canvas>()->setEnabled(false);
+        root->getComponent<GraphicRaycaster>()->setEnabled(false);
+    }
 
     // The race interface: the two times, the race buttons and, with several drones, the chooser.
     Node& canvas = overlayCanvas(scene, "RaceCanvas", 5);
