@@ -110,18 +110,6 @@ void buildWaypoint(Node& root) {
     root.addChild("p1").setLocalPosition({0.0f, 0.0f, 1.0f});
 }
 
-Text& label(Node& parent, const std::string& name, const std::string& text, glm::vec2 anchor, glm::vec2 at,
-            glm::vec2 size, int fontSize, glm::vec4 color = {1, 1, 1, 1}) {
-    Node& n = panel(parent, name, anchor, at, size, "");
-    auto* t = n.addComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->color = color;
-    t->raycastTarget = false;
-    return *t;
-}
-
 // A small panel with a caption and, as its second child, the time itself.
 Text& timePanel(Node& parent, const std::string& name, const std::string& caption, glm::vec2 anchor, glm::vec2 at) {
     Node& p = panel(parent, name, anchor, at, {260, 90});
@@ -207,6 +195,32 @@ float yawOf(glm::vec3 d) {
 
 } // namespace
 
+Text& label(Node& parent, const std::string& name, const std::string& text, glm::vec2 anchor, glm::vec2 at,
+            glm::vec2 size, int fontSize, glm::vec4 color) {
+    Node& n = panel(parent, name, anchor, at, size, "");
+    auto* t = n.addComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = color;
+    t->raycastTarget = false;
+    return *t;
+}
+
+Node& buildFlightControls(Scene& scene) {
+    buildTouchRig(scene);
+    Node* rig = nullptr;
+    // The layout screen belongs to the settings, not to a race or a mission: it still applies
+    // the stored layout, but is neither drawn nor pressed here.
+    for (const auto& root : scene.roots()) {
+        if (root->name() == "Stik-Rig") rig = root.get();
+        if (root->name() != "ControllerModeCanvas") continue;
+        root->getComponent<Canvas>()->setEnabled(false);
+        root->getComponent<GraphicRaycaster>()->setEnabled(false);
+    }
+    return *rig;
+}
+
 std::shared_ptr<Material> sceneryMaterial(const std::string& name, glm::vec4 color, glm::vec4 emission) {
     auto m = Material::create(name, color);
     m->setColor("_EmissionColor", emission);
@@ -289,14 +303,7 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
     auto* chase = camera.addComponent<DroneCamera>();
     if (layout.drones == 1) chase->activeDrone = drones.front();
 
-    buildTouchRig(scene);
-    // The layout screen belongs to the settings, not to the race: it still applies the stored
-    // layout, but is neither drawn nor pressed here.
-    for (const auto& root : scene.roots()) {
-        if (root->name() != "ControllerModeCanvas") continue;
-        root->getComponent<Canvas>()->setEnabled(false);
-        root->getComponent<GraphicRaycaster>()->setEnabled(false);
-    }
+    Node& controls = buildFlightControls(scene);
 
     // The race interface: the two times, the race buttons and, with several drones, the chooser.
     Node& canvas = overlayCanvas(scene, "RaceCanvas", 5);
@@ -343,8 +350,7 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
     Node& winCanvas = overlayCanvas(scene, "WinCanvas", 15);
     track->winScreen = &buildWinScreen(winCanvas, *manager, layout.leaderboardButton);
     track->confetti = &buildConfetti(scene, layout.gates.back());
-    for (const auto& root : scene.roots())
-        if (root->name() == "Stik-Rig") track->Controls = root.get();
+    track->Controls = &controls;
 }
 
 void registerRaceScenes() {

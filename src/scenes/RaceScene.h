@@ -13,6 +13,7 @@ namespace engine {
 class Material;
 class Node;
 class Scene;
+class Text;
 } // namespace engine
 
 namespace avicle {
@@ -43,6 +44,13 @@ engine::Node& scenery(engine::Node* parent, engine::Scene& scene, const std::str
 std::shared_ptr<engine::Material> sceneryMaterial(const std::string& name, glm::vec4 color,
                                                   glm::vec4 emission = glm::vec4(0.0f));
 
+// A line of text in an interface rectangle, centred.
+engine::Text& label(engine::Node& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                    glm::vec2 at, glm::vec2 size, int fontSize, glm::vec4 color = {1, 1, 1, 1});
+// The touch rig with the layout screen kept out of sight (it still applies the stored layout);
+// returns the rig, "Stik-Rig".
+engine::Node& buildFlightControls(engine::Scene& scene);
+
 // The parts of a drone that take its body colour: the renderers whose material is its body's.
 std::vector<engine::Ref<engine::Node>> droneBodyParts(engine::Node& drone);
 
@@ -53,5 +61,6 @@ void registerIndoorRaceScene();
 void registerMoonRaceScene();
 void registerCityRaceScene();
 void registerDroneSelectionScene();
+void registerResidentialScene();
 
 } // namespace avicle

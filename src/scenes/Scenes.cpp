@@ -20,6 +20,7 @@
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/ProgrammingScene.h"
 #include "scenes/RaceScene.h"
+#include "missions/MissionComponents.h"
 #include "racing/RacingComponents.h"
 
 namespace avicle {
@@ -48,6 +49,8 @@ void registerAll() {
     registerARScenes();
     registerRacingComponents();
     registerRaceScenes();
+    registerMissionComponents();
+    registerResidentialScene();
     // Last: the menu's targets that no scene above has taken.
     registerPlaceholderScenes();
 }
