@@ -171,7 +171,15 @@ RaceRoom.handlers = {
     if (body.actor !== undefined && body.actor !== null && body.actor !== member.actor) {
       rules.refused("a player sets only its own properties");
     }
-    for (const [k, v] of Object.entries(body.props)) {
+    const entries = Object.entries(body.props);
+    if (entries.some(([k]) => k.length > rules.MAX_KEY_LENGTH)) rules.malformed("a property key is too long");
+    const keys = new Set(Object.keys(member.props));
+    for (const [k, v] of entries) {
+      if (v === null || v === undefined) keys.delete(k);
+      else keys.add(k);
+    }
+    if (keys.size > rules.MAX_PROPERTIES) rules.refused(`at most ${rules.MAX_PROPERTIES} properties per player`);
+    for (const [k, v] of entries) {
       if (v === null || v === undefined) delete member.props[k];
       else member.props[k] = v;
     }

@@ -4,6 +4,9 @@
 const VIEWS_PER_ACTOR = 1000;
 const MAX_METHOD_LENGTH = 64;
 const MAX_NICKNAME_LENGTH = 32;
+// A player's properties stay small: this many keys, each this long at most.
+const MAX_PROPERTIES = 64;
+const MAX_KEY_LENGTH = 64;
 
 const isInt = (v) => Number.isInteger(v);
 const isTable = (v) => v !== null && typeof v === "object" && !Array.isArray(v) && !(v instanceof Uint8Array);
@@ -40,6 +43,8 @@ const refused = (why) => {
 };
 
 module.exports = {
+  MAX_PROPERTIES,
+  MAX_KEY_LENGTH,
   VIEWS_PER_ACTOR,
   MAX_METHOD_LENGTH,
   isInt,

@@ -6,6 +6,9 @@ namespace engine {
 
 namespace {
 constexpr int kViewsPerActor = 1000;
+// A player's properties stay small: this many keys, each this long at most.
+constexpr std::size_t kMaxProperties = 64;
+constexpr std::size_t kMaxKeyLength = 64;
 
 bool isNumberArray(const NetValue& v, std::size_t n) {
     if (!v.isArray() || v.asArray().size() != n) return false;
@@ -292,13 +295,17 @@ void InProcessNetwork::receive(int id, const std::string& type, const NetValue& 
         if (!body["props"].isMap()) return malformed(*c, type, "props is no table");
         if (!target.isNil() && target.asInt() != self)
             return refuse(*c, type, "a player sets only its own properties");
-        NetProperties& mine = room.props[self];
+        NetProperties after = room.props[self];
         for (const auto& [k, v] : body["props"].asMap()) {
+            if (k.size() > kMaxKeyLength) return malformed(*c, type, "a property key is too long");
             if (v.isNil())
-                mine.erase(k);
+                after.erase(k);
             else
-                mine[k] = v;
+                after[k] = v;
         }
+        if (after.size() > kMaxProperties)
+            return refuse(*c, type, "at most " + std::to_string(kMaxProperties) + " properties per player");
+        room.props[self] = std::move(after);
         toRoom(room, "props", NetMap{{"actor", self}, {"props", body["props"]}}, room.broadcastProps ? 0 : self);
     } else if (type == "flags") {
         const NetValue& open = body["open"];

@@ -395,7 +395,7 @@ struct RoomServerClient::Impl {
         if (c->kind == Connection::Kind::Lobby)
             lobbyMessage(type->asString(), *body);
         else
-            raceMessage(c, type->asString(), std::move(*body));
+            raceMessage(type->asString(), std::move(*body));
     }
 
     NetValue listingOf(const NetValue& l) {
@@ -445,14 +445,17 @@ struct RoomServerClient::Impl {
         }
     }
 
-    void raceMessage(const std::shared_ptr<Connection>& c, const std::string& type, NetValue body) {
-        if (type == "room" && body["created"].asBool(false)) push(NetIncoming::Kind::RoomCreated);
+    void raceMessage(const std::string& type, NetValue body) {
+        if (type == "room") {
+            // In a room, out of the lobby; a failed join stays in it.
+            inLobby = false;
+            if (body["created"].asBool(false)) push(NetIncoming::Kind::RoomCreated);
+        }
         NetIncoming in;
         in.kind = NetIncoming::Kind::RoomMessage;
         in.type = type;
         in.body = std::move(body);
         push(std::move(in));
-        (void)c;
     }
 
     void enterRace(const std::string& method, const std::string& name, const RoomOptions* options) {
@@ -469,7 +472,6 @@ struct RoomServerClient::Impl {
         auto c = std::make_shared<Connection>(*this, Connection::Kind::Race);
         c->failKind = method == "create" ? NetIncoming::Kind::CreateFailed : NetIncoming::Kind::JoinFailed;
         race = c;
-        inLobby = false;
         NetMap opts{{"roomName", name}, {"nickName", request.nickName}, {"gameVersion", request.gameVersion}};
         if (options) {
             opts["maxPlayers"] = options->maxPlayers;

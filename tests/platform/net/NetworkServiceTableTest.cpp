@@ -103,6 +103,18 @@ const Case cases[] = {
          ASSERT_TRUE(w.until([&] { return a.rec->hasPrefix("joinFailed"); }));
          EXPECT_FALSE(a.net().inRoom());
      }},
+    {"AFailedJoinStaysInTheLobby",
+     [](World& w) {
+         Client& a = w.connected("Ace");
+         a.net().joinLobby();
+         ASSERT_TRUE(w.until([&] { return a.net().inLobby(); }));
+         a.net().joinRoom("Nowhere");
+         ASSERT_TRUE(w.until([&] { return a.rec->hasPrefix("joinFailed"); }));
+         EXPECT_TRUE(a.net().inLobby());
+         Client& b = w.connected("Bee");
+         b.net().createRoom("Later");
+         ASSERT_TRUE(w.until([&] { return a.rec->lastListing("Later") != nullptr; }));
+     }},
     {"AFifthPlayerIsRefused",
      [](World& w) {
          auto c = w.room(4);
@@ -197,6 +209,18 @@ const Case cases[] = {
              EXPECT_EQ(x->player(b.actor())->customProperties().count("RandomNumber"), 0u);
              EXPECT_EQ(x->player(a.actor())->customProperties().count("LastScore"), 0u);
          }
+     }},
+    {"APlayersPropertiesStaySmall",
+     [](World& w) {
+         auto c = w.room(2);
+         NetProperties many;
+         for (int i = 0; i < 65; ++i)
+             many["k" + std::to_string(i)] = i;
+         c[1]->net().localPlayer()->setCustomProperties(many);
+         ASSERT_TRUE(w.until([&] { return c[1]->rec->has("refused props"); }));
+         c[1]->net().localPlayer()->setCustomProperties({{"marker", 1}});
+         ASSERT_TRUE(w.until([&] { return c[0]->rec->has("props 2 marker=1"); }));
+         EXPECT_EQ(c[0]->player(2)->customProperties().size(), 1u);
      }},
     {"RemoteCallsReachTheMasterStampedWithTheCaller",
      [](World& w) {
