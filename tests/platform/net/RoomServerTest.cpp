@@ -83,3 +83,27 @@ TEST(RoomServer, NoServerThereIsAFailedConnection) {
     EXPECT_EQ(a.rec->lastCause, DisconnectCause::ExceptionOnConnect);
     EXPECT_FALSE(a.net().isConnected());
 }
+
+TEST(RoomServer, TheFrameworksOwnClientJoinsOurRoomUnderTheSameChecks) {
+    World w(Backend::RoomServer);
+    auto c = w.room(2, "Mixed");
+    ServerProcess guest({"node", "server/tools/js-guest.js", w.address(), "Mixed", "1.0"}, 0);
+    ASSERT_TRUE(guest.ready());
+    ASSERT_TRUE(w.until([&] { return c[0]->net().playerList().size() == 3; }));
+    const int js = c[0]->net().playerList().back()->actorNumber();
+    EXPECT_EQ(c[1]->player(js)->nickName(), "JsGuest");
+    ASSERT_TRUE(w.until([&] { return c[0]->rec->events.size() == 2 && c[1]->rec->events.size() == 2; }))
+        << guest.output();
+    for (Client* x : c) {
+        EXPECT_EQ(x->rec->events[0].code, 5);
+        EXPECT_EQ(x->rec->events[0].sender, js);
+        EXPECT_EQ(x->rec->events[1].customData.asString(), "props,flags,scene,spawn");
+        EXPECT_EQ(x->player(c[0]->actor())->customProperties().count("LastScore"), 0u);
+        EXPECT_TRUE(x->net().currentRoom()->isOpen());
+        EXPECT_EQ(x->engine().activeSceneName(), "Menu");
+        EXPECT_TRUE(x->engine().findObjectsOfType<TestMover>().empty());
+    }
+    ASSERT_TRUE(w.until([&] { return !guest.running(); }));
+    EXPECT_EQ(guest.exitCode(), 0) << guest.output();
+    ASSERT_TRUE(w.until([&] { return c[1]->rec->has("left " + std::to_string(js)); }));
+}

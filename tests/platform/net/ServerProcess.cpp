@@ -65,6 +65,10 @@ ServerProcess::ServerProcess(std::vector<std::string> argv, int port, std::map<s
         ::execvp(args[0], args.data());
         std::_Exit(127);
     }
+    if (port_ <= 0) {
+        ready_ = pid_ > 0;
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline && running()) {
         if (portAnswers(port_)) {
@@ -82,9 +86,12 @@ ServerProcess::~ServerProcess() {
 }
 
 bool ServerProcess::running() const {
-    if (pid_ <= 0) return false;
+    if (pid_ <= 0 || exited_) return false;
     int status = 0;
-    return ::waitpid(pid_, &status, WNOHANG) == 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    exited_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
 }
 
 std::string ServerProcess::output() const {
@@ -96,6 +103,11 @@ std::string ServerProcess::output() const {
 
 void ServerProcess::stop() {
     if (pid_ <= 0) return;
+    // A child already reaped is gone; its number may belong to another process by now.
+    if (!running()) {
+        pid_ = -1;
+        return;
+    }
     ::kill(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;

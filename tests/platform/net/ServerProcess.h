@@ -12,7 +12,7 @@ namespace nettest {
 // test, waited for until its port answers, stopped when this goes.
 class ServerProcess {
 public:
-    // `argv[0]` is looked up on PATH; `port` is where it listens.
+    // `argv[0]` is looked up on PATH; `port` is where it listens (0: a plain child, not waited for).
     ServerProcess(std::vector<std::string> argv, int port, std::map<std::string, std::string> env = {},
                   std::string workingDir = ".");
     ~ServerProcess();
@@ -22,6 +22,8 @@ public:
     bool ready() const { return ready_; }
     int port() const { return port_; }
     bool running() const;
+    // Once it has ended: its exit status.
+    int exitCode() const { return exitCode_; }
     // What it wrote so far.
     std::string output() const;
     void stop();
@@ -30,6 +32,8 @@ private:
     pid_t pid_ = -1;
     int port_;
     bool ready_ = false;
+    mutable bool exited_ = false;
+    mutable int exitCode_ = -1;
     std::string logFile_;
 };
 
