@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/AppWidgets.h"
@@ -148,6 +149,12 @@ Node& buildARScene(Scene& scene) {
     warning.setActive(false);
     Node& centre = text(canvas, "CenterText", {0.5f, 0.5f}, {0, 60}, {1000, 110}, 64, kWhite);
     centre.setActive(false);
+    // Dark edges keep both readable over whatever the camera sees.
+    for (Node* n : {&warning, &centre}) {
+        auto* edge = n->addComponent<Outline>();
+        edge->effectColor = {0.05f, 0.08f, 0.15f, 0.9f};
+        edge->effectDistance = {3, -3};
+    }
     colourButton(canvas, "Back", "Back", {0, 1}, {24, -24}, {170, 76}, kSlate, spawner, "Backbtn", "", 28);
 
     // The passed panel: "DONE/DONE/Panel/Tie/Text", and the button to the next lesson.

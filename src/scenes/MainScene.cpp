@@ -90,20 +90,20 @@ void buildMain(Scene& scene) {
 
     Node& background = fill(canvas, "Background");
     background.addComponent<Image>()->color = {0.86f, 0.93f, 1.0f, 1.0f};
-    Node& sky = card(background, "Sky", kTop, {0, 0}, {720, 420}, {0.45f, 0.70f, 0.98f, 1.0f});
+    Node& sky = card(background, "Sky", kTop, {0, 0}, {720, 270}, {0.45f, 0.70f, 0.98f, 1.0f});
     setAnchors(sky, {0, 1}, {1, 1});
-    setSizeDelta(sky, {0, 420});
+    setSizeDelta(sky, {0, 270});
 
     // The logo.
-    Node& logo = panel(canvas, "Logo", kTop, {0, -50}, {640, 230}, "");
-    label(logo, "Title", "AVICLE", 96, kTop, {0, 0}, {640, 120}, kWhite);
-    label(logo, "Subtitle", "Drone Academy", 44, kTop, {0, -120}, {640, 60}, kWhite);
-    label(logo, "Motto", "Learn to fly. Learn to code.", 26, kTop, {0, -180}, {640, 40},
+    Node& logo = panel(canvas, "Logo", kTop, {0, -28}, {640, 210}, "");
+    label(logo, "Title", "AVICLE", 92, kTop, {0, 0}, {640, 110}, kWhite);
+    label(logo, "Subtitle", "Drone Academy", 42, kTop, {0, -108}, {640, 56}, kWhite);
+    label(logo, "Motto", "Learn to fly. Learn to code.", 26, kTop, {0, -166}, {640, 40},
           {0.93f, 0.97f, 1.0f, 1.0f});
     menu->logo = &logo;
 
     // The home panel: the modes, then the player's row of small buttons.
-    Node& home = panel(canvas, "Main", kCentre, {0, -90}, {720, 980}, "");
+    Node& home = panel(canvas, "Main", kTop, {0, -290}, {720, 900}, "");
     menu->main = &home;
     const ModeButton modes[] = {
         {"LearnFlight", "Learn to Fly", kLeaf},   {"FreeFlight", "Free Flight (AR)", kSky},
@@ -111,10 +111,10 @@ void buildMain(Scene& scene) {
         {"WorkShop", "Workshop", kSlate},          {"Programming", "Program a Drone", {0.55f, 0.36f, 0.85f, 1.0f}},
         {"Multiplayer", "Online Race", {0.10f, 0.62f, 0.66f, 1.0f}},
     };
-    float y = -20;
+    float y = 0;
     for (const ModeButton& m : modes) {
-        colourButton(home, m.name, m.caption, kTop, {0, y}, {520, 92}, m.colour, nullptr, "");
-        y -= 108;
+        colourButton(home, m.name, m.caption, kTop, {0, y}, {520, 86}, m.colour, nullptr, "");
+        y -= 100;
     }
     auto bind = [&](const char* name, Component* target, const char* method, const char* argument = "") {
         home.find(name)->getComponent<Button>()->onClick.addPersistent(target, method, argument);
@@ -130,14 +130,14 @@ void buildMain(Scene& scene) {
     menu->workShop = home.find("WorkShop");
 
     // The nickname for online races.
-    Node& nick = panel(home, "NickName", kTop, {0, -790}, {520, 70}, "");
+    Node& nick = panel(home, "NickName", kTop, {0, -716}, {520, 70}, "");
     InputField& nickField = textField(nick, "NickNameField", "Your nickname", {0, 0.5f}, {0, 0}, {360, 70});
     colourButton(nick, "SetNickName", "Save", {1, 0.5f}, {0, 0}, {145, 70}, kSky, menu, "ChangeNickNameLumo", "",
                  26);
     menu->nickNameText = &nickField;
 
     // Settings, leaderboards, sign-in, sound, and the maker's pages.
-    Node& bar = panel(home, "Bar", kBottom, {0, 20}, {660, 86}, "");
+    Node& bar = panel(home, "Bar", kTop, {0, -810}, {660, 80}, "");
     auto* sound = bar.addComponent<UISoundAnim>();
     struct Small {
         const char* name;
