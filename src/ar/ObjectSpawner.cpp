@@ -1,6 +1,8 @@
 #include "ar/ObjectSpawner.h"
 
 #include "app/Messenger.h"
+#include "ar/ArDroneInvasionTutorial.h"
+#include "ar/ArMissionManager.h"
 #include "ar/PlacementIndicator.h"
 #include "lessons/LFlesson.h"
 #include "platform/core/Engine.h"
@@ -23,13 +25,22 @@ void ObjectSpawner::reflect(Reflector& r) {
     r.ref("messenger", messenger);
     r.ref("lesson4DonebtnText", lesson4DonebtnText);
     r.field("groundPosition", groundPosition);
+    r.ref("missionManager", missionManager);
+    r.ref("arDroneInvasionTutorial", arDroneInvasionTutorial);
     r.method("Backbtn", &ObjectSpawner::Backbtn);
     r.method("DoneBtn", &ObjectSpawner::DoneBtn);
     r.method("OpenScene", &ObjectSpawner::OpenScene);
     r.method("Test", &ObjectSpawner::Test);
 }
 
+void ObjectSpawner::Awake() {
+    // The mission waits for the tutorial, which starts once the drone is placed.
+    missionManager = engine().findObjectOfType<ArMissionManager>(true);
+    if (missionManager) missionManager->node().setActive(false);
+}
+
 void ObjectSpawner::Start() {
+    arDroneInvasionTutorial = engine().findObjectOfType<ArDroneInvasionTutorial>(true);
     PlacementIndicator = engine().findObjectOfType<avicle::PlacementIndicator>();
     messenger = engine().findObjectOfType<Messenger>(true);
     if (!messenger) return;
@@ -67,7 +78,10 @@ void ObjectSpawner::place(bool byTouch) {
     Node& drone = instantiate(*objectSpawan, marker.position(), marker.rotation());
     drone.setLocalScale(glm::vec3(kPlacedScale));
     objPlaced = &drone;
-    if (byTouch) groundPosition = marker.position().y;
+    if (byTouch) {
+        groundPosition = marker.position().y;
+        if (arDroneInvasionTutorial) arDroneInvasionTutorial->node().setActive(true);
+    }
     if (const int n = lesson(); n != 0) {
         if (n >= 2) drone.setPosition(marker.position() + glm::vec3(0.0f, kLessonLift, 0.0f));
         addLesson(drone, n);

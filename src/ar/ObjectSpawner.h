@@ -10,6 +10,8 @@ class Text;
 
 namespace avicle {
 
+class ArDroneInvasionTutorial;
+class ArMissionManager;
 class Messenger;
 class PlacementIndicator;
 
@@ -28,8 +30,11 @@ public:
     engine::Ref<Messenger> messenger;
     engine::Ref<engine::Text> lesson4DonebtnText;
     float groundPosition = 0.0f;
+    engine::Ref<ArMissionManager> missionManager;
+    engine::Ref<ArDroneInvasionTutorial> arDroneInvasionTutorial;
 
     void reflect(engine::Reflector& r) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/ARMission.h"
 #include "scenes/AppWidgets.h"
 #include "scenes/BuildIndices.h"
 #include "scenes/TouchRig.h"
@@ -55,8 +56,8 @@ void buildRoom(Scene& scene) {
     shape(floor, "Rug", PrimitiveMesh::Cylinder, {0, 0.002f, 3}, {2.6f, 0.002f, 2.0f}, {0.36f, 0.55f, 0.78f, 1});
     // The real floor lies a little below the plane the session estimates.
     Node& ground = room.addChild("Ground");
-    ground.setLocalPosition({0, -0.54f, 3});
-    ground.addComponent<BoxCollider>()->size = {8.0f, 1.0f, 8.0f};
+    ground.setLocalPosition({0, -0.14f, 3});
+    ground.addComponent<BoxCollider>()->size = {8.0f, 0.2f, 8.0f};
 
     shape(room, "BackWall", PrimitiveMesh::Box, {0, 1.5f, 7}, {8, 3, 0.1f}, {0.93f, 0.90f, 0.84f, 1});
     shape(room, "LeftWall", PrimitiveMesh::Box, {-4, 1.5f, 3}, {0.1f, 3, 8}, {0.90f, 0.87f, 0.80f, 1});
@@ -121,12 +122,15 @@ Node& text(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at
 
 } // namespace
 
-Node& buildARScene(Scene& scene) {
+Node& buildARScene(Scene& scene, bool mission) {
     Node& session = scene.createNode("AR Session");
     session.addComponent<ARSession>();
     Camera& cam = buildDevice(scene);
     session.addComponent<ARRaycastManager>()->camera = &cam;
-    buildRoom(scene);
+    if (mission)
+        buildARPark(scene);
+    else
+        buildRoom(scene);
     Node& drone = buildARDrone(scene);
 
     Node& canvas = overlayCanvas(scene, "Canvas", 5);
@@ -173,14 +177,15 @@ Node& buildARScene(Scene& scene) {
     // The layout is chosen in the menu's settings; here the controller-mode screen only applies it.
     ControllerModes& modes = buildTouchRig(scene);
     if (Canvas* screen = modes.node().getComponentInParent<Canvas>(true)) screen->setEnabled(false);
+    if (mission) buildARMission(scene, drone, canvas, spawnerNode);
     return spawnerNode;
 }
 
 void registerARScenes() {
     SceneRegistry::global().add(
-        "ARScene", [](Scene& scene) { buildARScene(scene); }, BuildIndex::ARScene);
+        "ARScene", [](Scene& scene) { buildARScene(scene, false); }, BuildIndex::ARScene);
     SceneRegistry::global().add(
-        "ARScene 1", [](Scene& scene) { buildARScene(scene); }, BuildIndex::ARScene1);
+        "ARScene 1", [](Scene& scene) { buildARScene(scene, true); }, BuildIndex::ARScene1);
 }
 
 } // namespace avicle
