@@ -21,7 +21,11 @@ using namespace engine;
 
 namespace {
 
-const char* const kModels[] = {"Racer", "Scout", "Heavy"};
+// Three builds of the drone: a racer, a small scout with a camera ball, a big carrier with a crate.
+const struct {
+    const char* name;
+    float scale;
+} kModels[] = {{"Racer", 1.0f}, {"Scout", 0.8f}, {"Heavy", 1.3f}};
 const char* const kColours[] = {"Materials/DroneRed", "Materials/DroneBlue", "Materials/DroneGreen",
                                 "Materials/DroneYellow"};
 
@@ -45,21 +49,29 @@ void buildDroneSelection(Scene& scene) {
 
     Node& showroom = scene.createNode("Showroom");
     showroom.setPosition({0, 1, 0});
-    scenery(&showroom, scene, "Turntable", PrimitiveMesh::Cylinder, {0, -0.6f, 0}, {3, 0.1f, 3},
-            sceneryMaterial("Turntable", {0.85f, 0.87f, 0.9f, 1}, {0.1f, 0.3f, 0.5f, 1}), false);
+    scenery(&showroom, scene, "Turntable", PrimitiveMesh::Cylinder, {0, -0.35f, 0}, {1.4f, 0.05f, 1.4f},
+            sceneryMaterial("Turntable", {0.3f, 0.34f, 0.45f, 1}, {0.05f, 0.15f, 0.3f, 1}), false);
 
     Node& chooser = scene.createNode("SelectionManager");
     auto* selection = chooser.addComponent<SelectionManager>();
-    for (const char* name : kModels) {
-        Node& model = showModel(e, showroom, name);
+    for (const auto& m : kModels) {
+        Node& model = showModel(e, showroom, m.name);
+        model.setLocalScale(glm::vec3(m.scale));
+        model.setLocalEulerAngles({0, 200, 0});
+        if (std::string(m.name) == "Scout")
+            scenery(&model, scene, "CameraBall", PrimitiveMesh::Sphere, {0, -0.08f, 0.12f}, glm::vec3(0.09f),
+                    sceneryMaterial("Lens", {0.1f, 0.1f, 0.12f, 1}), false);
+        if (std::string(m.name) == "Heavy")
+            scenery(&model, scene, "Crate", PrimitiveMesh::Box, {0, -0.14f, 0}, {0.18f, 0.12f, 0.18f},
+                    sceneryMaterial("Cargo", {0.6f, 0.42f, 0.22f, 1}), false);
         model.setActive(selection->selectDroneList.empty());
         selection->selectDroneList.emplace_back(&model);
     }
 
     Node& camera = scene.createNode("Main Camera");
     camera.setTag("MainCamera");
-    camera.setPosition({0, 2.2f, -3.2f});
-    camera.setEulerAngles({18, 0, 0});
+    camera.setPosition({0, 1.75f, -1.6f});
+    camera.setEulerAngles({22, 0, 0});
     camera.addComponent<Camera>()->backgroundColor = {0.1f, 0.14f, 0.25f, 1};
     camera.addComponent<AudioListener>();
 

@@ -11,14 +11,15 @@ namespace avicle {
 using namespace engine;
 
 MapCanvasController& buildMinimap(Node& canvas, Node& player) {
-    Node& frame = panel(canvas, "Minimap", {1.0f, 0.0f}, {-20, 20}, {240, 240}, "minimap_frame");
+    // Top right, clear of the sticks.
+    Node& frame = panel(canvas, "Minimap", {1.0f, 1.0f}, {-20, -170}, {240, 240}, "knob");
     frame.getComponent<Image>()->color = {0.1f, 0.12f, 0.18f, 0.9f};
-    Node& inner = panel(frame, "InnerMap", {0.5f, 0.5f}, {0, 0}, {220, 220}, "minimap_inner");
+    Node& inner = panel(frame, "InnerMap", {0.5f, 0.5f}, {0, 0}, {220, 220}, "knob");
     inner.getComponent<Image>()->color = {0.25f, 0.45f, 0.3f, 0.9f};
     inner.addComponent<InnerMap>();
     Node& markers = panel(inner, "MarkerGroup", {0.5f, 0.5f}, {0, 0}, {220, 220}, "");
     markers.addComponent<MarkerGroup>();
-    Node& arrow = panel(frame, "Arrow", {0.5f, 0.5f}, {0, 0}, {22, 30}, "minimap_arrow");
+    Node& arrow = panel(frame, "Arrow", {0.5f, 0.5f}, {0, 0}, {16, 28}, "button");
     arrow.getComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 1.0f};
     arrow.addComponent<MapArrow>();
     auto* map = frame.addComponent<MapCanvasController>();

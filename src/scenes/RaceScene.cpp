@@ -287,8 +287,8 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
         drones.push_back(&spawnRaceDrone(e, kDroneNames[i % 4], layout.start + side * offset, yaw, kColourMaterials[i % 4]));
         // A launch pad under each drone.
         scenery(nullptr, scene, "LaunchPad" + std::to_string(i), PrimitiveMesh::Cylinder,
-                layout.start + side * offset - glm::vec3(0.0f, 1.3f, 0.0f), {1.2f, 0.05f, 1.2f},
-                sceneryMaterial("Pad", {0.2f, 0.22f, 0.26f, 1}, {0.05f, 0.2f, 0.35f, 1}));
+                layout.start + side * offset - glm::vec3(0.0f, 1.3f, 0.0f), {0.9f, 0.04f, 0.9f},
+                sceneryMaterial("Pad", {0.2f, 0.22f, 0.26f, 1}, {0.02f, 0.08f, 0.15f, 1}));
     }
 
     // The chase camera behind the drones.
@@ -337,11 +337,12 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
     button(tracks, "City", "CITY", {0.0f, 1.0f}, {0, -100}, {250, 44}, manager, "SceneOpen1", "Scene day");
 
     // Choosing among several drones: browse, fly this one, back to choosing.
-    Node& select = panel(canvas, "SelectPanel", {0.5f, 0.0f}, {0, 150}, {520, 90}, "");
+    // Along the bottom edge, below the drones and between the sticks.
+    Node& select = panel(canvas, "SelectPanel", {0.5f, 0.0f}, {0, 16}, {520, 90}, "");
     button(select, "Left", "<", {0.0f, 0.5f}, {0, 0}, {90, 80}, chase, "PressedLeft");
     button(select, "Select", "FLY THIS DRONE", {0.5f, 0.5f}, {0, 0}, {300, 80}, chase, "Select");
     button(select, "Right", ">", {1.0f, 0.5f}, {0, 0}, {90, 80}, chase, "PressedRight");
-    Node& exit = panel(canvas, "ExitPanel", {0.5f, 0.0f}, {0, 150}, {300, 70}, "");
+    Node& exit = panel(canvas, "ExitPanel", {0.5f, 0.0f}, {0, 16}, {300, 70}, "");
     button(exit, "Back", "CHOOSE ANOTHER", {0.5f, 0.5f}, {0, 0}, {300, 64}, chase, "ReturnToPick");
     chase->canvasSelectButtons = {&select};
     chase->canvasExitButtons = {&exit};

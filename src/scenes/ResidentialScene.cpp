@@ -32,6 +32,8 @@ namespace {
 // Where packages wait, each with its own kind of package, and where they go.
 const glm::vec3 kPickUpSpots[] = {{-30, 0.1f, -30}, {32, 0.1f, -28}, {-34, 0.1f, 30}, {30, 0.1f, 34}};
 const char* const kPackages[] = {"Packages/Parcel", "Packages/Pizza", "Packages/Flowers", "Packages/Crate"};
+// The drone's home pad, at the start of the road up the east side.
+const glm::vec3 kHome{20, 0, -30};
 const glm::vec3 kDropOffSpots[] = {{-12, 0.1f, -44}, {14, 0.1f, -46}, {46, 0.1f, -8},
                                    {44, 0.1f, 14},   {-46, 0.1f, 10}, {8, 0.1f, 46}};
 
@@ -130,12 +132,12 @@ void buildResidential(Scene& scene) {
     for (const char* path : kPackages)
         manager->DeliveryObjList.emplace_back(e.resources().loadTemplate(path));
 
-    Node& pickUp = pad(scene, "PickUpPad", {1.0f, 0.8f, 0.1f, 1}, "marker_pickup");
+    Node& pickUp = pad(scene, "PickUpPad", {1.0f, 0.8f, 0.1f, 1}, "knob");
     Node& beacon = pickUp.addChild("Beacon");
     beacon.setLocalPosition({0, 2, 0});
     beacon.addComponent<Light>()->color = {1.0f, 0.8f, 0.2f, 1};
     pickUp.addComponent<PickupPannel>();
-    Node& dropOff = pad(scene, "DropOffPad", {0.2f, 0.9f, 0.4f, 1}, "marker_dropoff");
+    Node& dropOff = pad(scene, "DropOffPad", {0.2f, 0.9f, 0.4f, 1}, "knob");
     Node& cheer = dropOff.addChild("Celebration");
     cheer.setLocalEulerAngles({-90, 0, 0});
     auto* burst = cheer.addComponent<ParticleSystem>();
@@ -154,7 +156,7 @@ void buildResidential(Scene& scene) {
     // The drone over its home pad; its body has a hook of its own, so a package is its second child.
     Node& drone = e.instantiate(*e.resources().loadTemplate("Drones/Drone"));
     drone.setName("Drone");
-    drone.setPosition({0, 3, -10});
+    drone.setPosition(kHome + glm::vec3(0, 3, 0));
     flyWithRig(e, *drone.getComponent<DroneMovement>());
     drone.find("Body")->addChild("PackageHook");
     auto* crash = drone.addComponent<AudioSource>();
@@ -162,12 +164,12 @@ void buildResidential(Scene& scene) {
     crash->playOnAwake = false;
     auto* health = drone.addComponent<DeliveryDroneScript>();
     health->audioSource = crash;
-    scenery(nullptr, scene, "HomePad", PrimitiveMesh::Cylinder, {0, 0.05f, -10}, {3, 0.05f, 3},
-            sceneryMaterial("HomePad", {0.85f, 0.85f, 0.9f, 1}), false);
+    scenery(nullptr, scene, "HomePad", PrimitiveMesh::Cylinder, kHome + glm::vec3(0, 0.05f, 0), {3, 0.05f, 3},
+            sceneryMaterial("HomePad", {0.3f, 0.34f, 0.42f, 1}), false);
 
     Node& camera = scene.createNode("Main Camera");
     camera.setTag("MainCamera");
-    camera.setPosition({0, 5, -16});
+    camera.setPosition(kHome + glm::vec3(0, 5, -6));
     camera.addComponent<Camera>()->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
     camera.addComponent<AudioListener>();
     camera.addComponent<DroneCamera>()->activeDrone = &drone;
@@ -178,7 +180,7 @@ void buildResidential(Scene& scene) {
     Node& hearts = panel(canvas, "Health", {0.0f, 1.0f}, {20, -20}, {200, 60}, "");
     Image* icons[3];
     for (int i = 0; i < 3; ++i) {
-        Node& icon = panel(hearts, "Health" + std::to_string(i + 1), {0.0f, 0.5f}, {i * 66.0f, 0}, {56, 56}, "heart");
+        Node& icon = panel(hearts, "Health" + std::to_string(i + 1), {0.0f, 0.5f}, {i * 66.0f, 0}, {56, 56}, "knob");
         icons[i] = icon.getComponent<Image>();
         icons[i]->color = {0.2f, 0.9f, 0.4f, 1};
         icon.addComponent<Animator>()->states = {"Idle", "DroneDeliveryHealthImg"};

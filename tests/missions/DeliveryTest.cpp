@@ -132,7 +132,7 @@ TEST_F(Delivery, ThreeDeliveriesShowAndReportThree) {
         drone->setPosition(manager->dropOff->position() + glm::vec3(0, 1.2f, 0));
         h.frames(2);
         h.seconds(1.1);
-        drone->setPosition({0, 3, -10});
+        drone->setPosition({20, 3, -30});
         h.frames(2);
     }
     EXPECT_EQ(manager->delveriesDone, 3);
