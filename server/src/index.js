@@ -1,10 +1,11 @@
 // The room server of the multiplayer race: `npm start` listens on PORT (default 2567). With
 // REDIS_URL set, several processes share their rooms through Redis; each then needs its own
 // PUBLIC_ADDRESS (host:port) so that clients reach the process that holds their room.
-const { Server } = require("@colyseus/core");
+const { Server, ServerError, matchMaker } = require("@colyseus/core");
 const { WebSocketTransport } = require("@colyseus/ws-transport");
 const { GameLobby } = require("./GameLobby");
-const { RaceRoom } = require("./RaceRoom");
+const { RaceRoom, ErrorCode } = require("./RaceRoom");
+const rules = require("./rules");
 
 const port = Number(process.env.PORT || 2567);
 const host = process.env.HOST || "0.0.0.0";
@@ -20,6 +21,24 @@ if (process.env.REDIS_URL) {
   options.presence = new RedisPresence(process.env.REDIS_URL);
   options.driver = new RedisDriver(process.env.REDIS_URL);
 }
+
+// Joining a race room by name that is full, closed or not there says which of the three it is.
+const invoke = matchMaker.controller.invokeMethod.bind(matchMaker.controller);
+matchMaker.controller.invokeMethod = async (method, roomName, clientOptions = {}, auth) => {
+  try {
+    return await invoke(method, roomName, clientOptions, auth);
+  } catch (e) {
+    if (roomName !== "race" || (method !== "join" && method !== "joinOrCreate")) throw e;
+    const name = rules.cleanRoomName(clientOptions && clientOptions.roomName);
+    const [room] = await matchMaker.query({ name: "race", roomName: name });
+    if (room && room.metadata && room.metadata.open === false) {
+      throw new ServerError(ErrorCode.GameClosed, `The room '${name}' is closed`);
+    }
+    if (room && room.clients >= room.maxClients) throw new ServerError(ErrorCode.GameFull, `The room '${name}' is full`);
+    if (!room && method === "join") throw new ServerError(ErrorCode.GameDoesNotExist, `No room named '${name}'`);
+    throw e;
+  }
+};
 
 const server = new Server(options);
 server.define("lobby", GameLobby);

@@ -248,7 +248,12 @@ struct RoomServerClient::Impl {
                 // Small messages go out at once rather than waiting to be batched by TCP.
                 beast::error_code ignored;
                 beast::get_lowest_layer(c->ws).socket().set_option(tcp::no_delay(true), ignored);
-                c->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+                // A server that goes quiet is noticed: it pings every few seconds, and so does this.
+                websocket::stream_base::timeout timeouts{};
+                timeouts.handshake_timeout = std::chrono::seconds(10);
+                timeouts.idle_timeout = std::chrono::seconds(10);
+                timeouts.keep_alive_pings = true;
+                c->ws.set_option(timeouts);
                 c->ws.read_message_max(1 << 20);
                 c->ws.async_handshake(wsHost + ":" + wsPort, target, [this, c](beast::error_code ec) {
                     if (ec) return refused(c, -1, "the room's server refused the connection");

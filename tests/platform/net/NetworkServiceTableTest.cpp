@@ -101,6 +101,7 @@ const Case cases[] = {
          Client& a = w.connected("Ace");
          a.net().joinRoom("Nowhere");
          ASSERT_TRUE(w.until([&] { return a.rec->hasPrefix("joinFailed"); }));
+         EXPECT_TRUE(a.rec->has("joinFailed " + std::to_string(ErrorCode::GameDoesNotExist)));
          EXPECT_FALSE(a.net().inRoom());
      }},
     {"AFailedJoinStaysInTheLobby",
@@ -121,6 +122,13 @@ const Case cases[] = {
          Client& e = w.connected("Eve");
          e.net().joinRoom("Race1");
          ASSERT_TRUE(w.until([&] { return e.rec->hasPrefix("joinFailed"); }));
+         EXPECT_TRUE(e.rec->has("joinFailed " + std::to_string(ErrorCode::GameFull)));
+         EXPECT_FALSE(e.net().inRoom());
+         // Nor does join-or-create make a second room of that name.
+         e.net().joinOrCreateRoom("Race1");
+         ASSERT_TRUE(w.until([&] { return e.rec->count("joinFailed " + std::to_string(ErrorCode::GameFull)) +
+                                                e.rec->count("createFailed " + std::to_string(ErrorCode::GameFull)) ==
+                                            2; }));
          EXPECT_FALSE(e.net().inRoom());
          w.frames(5);
          EXPECT_EQ(c[0]->net().playerList().size(), 4u);
@@ -148,6 +156,7 @@ const Case cases[] = {
          ASSERT_TRUE(w.until([&] { return watcher.rec->lastListing("Race1")->removedFromList; }));
          watcher.net().joinRoom("Race1");
          ASSERT_TRUE(w.until([&] { return watcher.rec->hasPrefix("joinFailed"); }));
+         EXPECT_TRUE(watcher.rec->has("joinFailed " + std::to_string(ErrorCode::GameClosed)));
          EXPECT_FALSE(watcher.net().inRoom());
      }},
     {"AGuestCannotCloseTheRoom",

@@ -107,3 +107,16 @@ TEST(RoomServer, TheFrameworksOwnClientJoinsOurRoomUnderTheSameChecks) {
     EXPECT_EQ(guest.exitCode(), 0) << guest.output();
     ASSERT_TRUE(w.until([&] { return c[1]->rec->has("left " + std::to_string(js)); }));
 }
+
+TEST(RoomServer, AServerThatShutsDownDisconnectsItsClients) {
+    auto server = startRoomServer();
+    ASSERT_TRUE(server->ready()) << server->output();
+    World w(Backend::RoomServer, "ws://127.0.0.1:" + std::to_string(server->port()));
+    auto c = w.room(2, "Closing");
+    server->stop();
+    for (Client* x : c)
+        ASSERT_TRUE(w.until([&] { return x->rec->hasPrefix("disconnected"); }));
+    EXPECT_EQ(c[0]->rec->lastCause, DisconnectCause::DisconnectByServerLogic);
+    EXPECT_FALSE(c[1]->net().inRoom());
+    EXPECT_FALSE(c[1]->net().isConnected());
+}
