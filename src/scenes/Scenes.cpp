@@ -11,6 +11,7 @@
 #include "platform/services/ARSession.h"
 #include "lessons/LFlesson.h"
 #include "platform/ui/Ui.h"
+#include "workshop/WorkshopComponents.h"
 #include "scenes/ARScene.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/DemoScene.h"
@@ -18,6 +19,7 @@
 #include "scenes/FlightTestScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/PlaceholderScenes.h"
+#include "scenes/WorkshopScene.h"
 #include "scenes/ProgrammingScene.h"
 #include "scenes/RaceScene.h"
 #include "missions/MissionComponents.h"
@@ -51,6 +53,8 @@ void registerAll() {
     registerRaceScenes();
     registerMissionComponents();
     registerResidentialScene();
+    registerWorkshopComponents();
+    registerWorkshopScene();
     // Last: the menu's targets that no scene above has taken.
     registerPlaceholderScenes();
 }
