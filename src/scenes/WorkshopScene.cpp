@@ -59,7 +59,8 @@ Node& buildDrone(Scene& scene, WorkShopManager& manager) {
     Node& drone = scene.createNode("Drone");
     const auto body = colourMaterial(kDroneBodyMaterial, kDroneBodyColour);
     const auto frame = colourMaterial("DroneFrame", {0.16f, 0.17f, 0.19f, 1.0f});
-    const auto blade = colourMaterial("DronePropeller", {0.86f, 0.88f, 0.9f, 1.0f});
+    // Darker than the flying drone's, to stand out against the workshop's pale wall.
+    const auto blade = colourMaterial("DronePropeller", {0.3f, 0.33f, 0.38f, 1.0f});
     const auto capColour = colourMaterial("PropellerCap", {0.85f, 0.2f, 0.2f, 1.0f});
     const auto glow = colourMaterial("Sensor", {1.0f, 0.9f, 0.2f, 1.0f}, {0.9f, 0.75f, 0.1f, 1.0f});
 
@@ -157,7 +158,7 @@ Node& buildRemovalTool(Scene& scene) {
 
 Node& buildTray(Scene& scene) {
     Node& tray = scene.createNode("Tray");
-    tray.setPosition({1.1f, 0.18f, 0.026f}); // off to the right until it is needed
+    tray.setPosition({1.6f, 0.18f, 0.026f}); // off to the right until it is needed
     const auto plastic = colourMaterial("Tray", {0.25f, 0.6f, 0.9f, 1.0f});
     shape(tray, "Base", PrimitiveMesh::Box, {0, -0.02f, 0}, {0.16f, 0.01f, 0.16f}, plastic);
     shape(tray, "WallLeft", PrimitiveMesh::Box, {-0.08f, -0.005f, 0}, {0.008f, 0.03f, 0.16f}, plastic);
@@ -209,8 +210,8 @@ void buildWorkshop(Scene& scene) {
 
     Node& cameraNode = scene.createNode("Main Camera");
     cameraNode.setTag("MainCamera");
-    cameraNode.setPosition({0.05f, 0.62f, -0.68f});
-    cameraNode.setLocalEulerAngles({26.0f, 0.0f, 0.0f});
+    cameraNode.setPosition({0.05f, 0.55f, -0.85f});
+    cameraNode.setLocalEulerAngles({17.0f, 0.0f, 0.0f});
     auto* camera = cameraNode.addComponent<Camera>();
     camera->nearClipPlane = 0.05f;
     camera->backgroundColor = {0.86f, 0.88f, 0.92f, 1.0f};
