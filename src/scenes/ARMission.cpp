@@ -56,11 +56,14 @@ Node& buildShip(Node& templates, const std::string& name, glm::vec4 hull) {
     ship.addComponent<BoxCollider>()->size = {0.9f, 0.35f, 0.9f};
     shape(ship, "Hull", PrimitiveMesh::Sphere, {0, 0, 0}, {0.9f, 0.22f, 0.9f}, hull);
     shape(ship, "Dome", PrimitiveMesh::Sphere, {0, 0.1f, 0}, {0.4f, 0.3f, 0.4f}, {0.6f, 0.95f, 1.0f, 1});
-    Node& ring = shape(ship, "Targeted", PrimitiveMesh::Cylinder, {0, -0.02f, 0}, {1.2f, 0.01f, 1.2f},
+    Node& ring = shape(ship, "Targeted", PrimitiveMesh::Cylinder, {0, 0, 0}, {1.3f, 0.012f, 1.3f},
                        {1.0f, 0.15f, 0.15f, 1});
 
-    Node& bar = ship.addChild("HealthBar");
-    bar.setLocalPosition({0, 0.45f, 0});
+    // The bar's canvas sits on a plain node above the ship: a canvas node's own place is its
+    // rectangle's.
+    Node& over = ship.addChild("OverHead");
+    over.setLocalPosition({0, 0.45f, 0});
+    Node& bar = over.addChild("HealthBar");
     rectData(bar);
     setSize(bar, {200, 24});
     auto* canvas = bar.addComponent<Canvas>();
@@ -158,10 +161,10 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     // The score, the fire button, the mini-map and a button that calls one more ship.
     Text& score = label(canvas, "Score", "Enemies Crash: 0", 34, {0.5f, 1.0f}, {0, -120}, {520, 50}, kWhite);
     gun->enemiesCrashScore = &score;
-    Node& fire = card(canvas, "FireButton", {1, 0}, {-80, 400}, {170, 170}, kBerry);
+    Node& fire = card(canvas, "FireButton", {1, 0}, {-340, 40}, {160, 160}, kBerry);
     label(fire, "Text", "FIRE", 40, kWhite);
     fire.addComponent<ArGunShootBtn>();
-    Node& map = card(canvas, "MiniMap", {1, 1}, {-24, -24}, {200, 200}, {0.05f, 0.08f, 0.15f, 0.65f});
+    Node& map = card(canvas, "MiniMap", {1, 1}, {-24, -24}, {200, 200}, {0.05f, 0.08f, 0.15f, 0.75f});
     Node& me = panel(map, "Drone", {0.5f, 0.5f}, {0, 0}, {16, 16}, "knob");
     me.getComponent<Image>()->color = kSky;
     Node& radar = fill(map, "Radar");
@@ -170,8 +173,9 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     calls->bornPosition = &marker;
     colourButton(canvas, "CallShip", "+ Ship", {0, 1}, {24, -120}, {170, 70}, kSlate, calls, "SpawnButton", "", 26);
 
-    // The end of the game.
-    Node& end = fill(canvas, "EndGame");
+    // The end of the game and the tutorial, above the sticks.
+    Node& panels = overlayCanvas(scene, "Panels", 40);
+    Node& end = fill(panels, "EndGame");
     end.addComponent<Image>()->color = {0.05f, 0.08f, 0.15f, 0.55f};
     Node& box = card(end, "Box", {0.5f, 0.5f}, {0, 0}, {620, 400}, kCard);
     label(box, "Title", "Game Over", 52, {0.5f, 1.0f}, {0, -40}, {560, 70}, kBerry);
@@ -191,7 +195,7 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     manager->audioSource = endSound;
 
     // The tutorial panel, its first page set here.
-    Node& page = card(canvas, "TutorialPanel", {0.5f, 0.5f}, {0, 40}, {720, 360}, kCard);
+    Node& page = card(panels, "TutorialPanel", {0.5f, 0.5f}, {0, 40}, {720, 360}, kCard);
     Text& title = label(page, "Title", "Alien Invasion!", 44, {0.5f, 1.0f}, {0, -30}, {640, 60}, kInk);
     Text& body = label(page, "Body", "Alien ships are landing around your drone. Let us learn how to stop them.", 30,
                        {0.5f, 1.0f}, {0, -100}, {640, 140}, kInk);

@@ -115,8 +115,8 @@ TEST_F(Mission, AShipThatTouchesTheDroneEndsTheGameWithTheCountSoFar) {
     for (int i = 0; i < 600 && !manager().ended(); ++i)
         h.frame();
     ASSERT_TRUE(manager().ended());
-    EXPECT_TRUE(at("Canvas/EndGame").activeSelf());
-    EXPECT_EQ(get<Text>("Canvas/EndGame/Box/FinalScore").text, "Enemies Crash: 3");
+    EXPECT_TRUE(at("Panels/EndGame").activeSelf());
+    EXPECT_EQ(get<Text>("Panels/EndGame/Box/FinalScore").text, "Enemies Crash: 3");
     EXPECT_FALSE(drone->activeSelf());
     h.frame();
     EXPECT_TRUE(h.engine().findObjectsOfType<AREnemy>(true).empty());
@@ -200,7 +200,7 @@ TEST_F(Mission, TheFourExtraRaysStayWhereTheDroneStartedAndTheMarkerFollowsTheAi
 TEST_F(Mission, TheTutorialWalksFromTheMapToTheMission) {
     ArDroneInvasionTutorial* t = tutorial();
     ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(at("Canvas/TutorialPanel").activeSelf());
+    EXPECT_TRUE(at("Panels/TutorialPanel").activeSelf());
     EXPECT_FALSE(at("ArMissionManager").activeSelf());
     struct Page {
         const char* click;
@@ -208,21 +208,21 @@ TEST_F(Mission, TheTutorialWalksFromTheMapToTheMission) {
         const char* body;
         const char* bound;
     } pages[] = {
-        {"Canvas/TutorialPanel/Next", "Map", "In the top right corner of screen is Map which shows location of enemy.",
+        {"Panels/TutorialPanel/Next", "Map", "In the top right corner of screen is Map which shows location of enemy.",
          "Step2"},
-        {"Canvas/TutorialPanel/Close", "Find Enemy", "Press next button and find Enemy Landing position.", "Step3"},
+        {"Panels/TutorialPanel/Close", "Find Enemy", "Press next button and find Enemy Landing position.", "Step3"},
     };
     for (const Page& p : pages) {
         click(p.click);
-        EXPECT_EQ(get<Text>("Canvas/TutorialPanel/Title").text, p.title);
-        EXPECT_EQ(get<Text>("Canvas/TutorialPanel/Body").text, p.body);
+        EXPECT_EQ(get<Text>("Panels/TutorialPanel/Title").text, p.title);
+        EXPECT_EQ(get<Text>("Panels/TutorialPanel/Body").text, p.body);
         EXPECT_EQ(t->boundStep(), p.bound);
-        for (const PersistentCall& c : get<Button>("Canvas/TutorialPanel/Close").onClick.persistentCalls)
+        for (const PersistentCall& c : get<Button>("Panels/TutorialPanel/Close").onClick.persistentCalls)
             EXPECT_EQ(c.method, p.bound);
     }
-    EXPECT_FALSE(at("Canvas/TutorialPanel/Skip").activeSelf());
-    click("Canvas/TutorialPanel/Next");
-    EXPECT_FALSE(at("Canvas/TutorialPanel").activeSelf());
+    EXPECT_FALSE(at("Panels/TutorialPanel/Skip").activeSelf());
+    click("Panels/TutorialPanel/Next");
+    EXPECT_FALSE(at("Panels/TutorialPanel").activeSelf());
     EXPECT_TRUE(t->canCheckDistance);
     h.seconds(6.5);
     ASSERT_TRUE(t->enemyship);
@@ -233,23 +233,23 @@ TEST_F(Mission, TheTutorialWalksFromTheMapToTheMission) {
     const float gap = glm::distance(t->enemyship->position(), drone->position());
     EXPECT_LT(gap, 4.0f);
     EXPECT_GT(gap, 3.9f);
-    EXPECT_EQ(get<Text>("Canvas/TutorialPanel/Title").text, "Target");
-    EXPECT_EQ(get<Text>("Canvas/TutorialPanel/Body").text,
+    EXPECT_EQ(get<Text>("Panels/TutorialPanel/Title").text, "Target");
+    EXPECT_EQ(get<Text>("Panels/TutorialPanel/Body").text,
               "Rotate and move Drone infront of enemy and press Fire Button");
-    click("Canvas/TutorialPanel/Next");
-    EXPECT_FALSE(at("Canvas/TutorialPanel").activeSelf());
+    click("Panels/TutorialPanel/Next");
+    EXPECT_FALSE(at("Panels/TutorialPanel").activeSelf());
 
     // The kill.
     auto& target = *t->enemyship->getComponent<ArTarget>();
     target.TakeDamage(200);
-    EXPECT_TRUE(at("Canvas/TutorialPanel").activeSelf());
-    EXPECT_EQ(get<Text>("Canvas/TutorialPanel/Title").text, "Welldone Avicle");
-    EXPECT_EQ(get<Text>("Canvas/TutorialPanel/Next/Text").text, "Start");
+    EXPECT_TRUE(at("Panels/TutorialPanel").activeSelf());
+    EXPECT_EQ(get<Text>("Panels/TutorialPanel/Title").text, "Welldone Avicle");
+    EXPECT_EQ(get<Text>("Panels/TutorialPanel/Next/Text").text, "Start");
     EXPECT_EQ(t->boundStep(), "Step6");
 
     // The mission: a landing after 1 s, then one every r seconds.
     Ref<ArDroneInvasionTutorial> gone = t;
-    click("Canvas/TutorialPanel/Next");
+    click("Panels/TutorialPanel/Next");
     EXPECT_FALSE(gone);
     EXPECT_TRUE(at("ArMissionManager").activeSelf());
     const int r = manager().spawnEvery;
