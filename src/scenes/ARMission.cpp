@@ -27,6 +27,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/AppWidgets.h"
+#include "scenes/MeshBuilders.h"
 #include "scenes/UiBuilders.h"
 
 namespace avicle {
@@ -35,16 +36,6 @@ using namespace engine;
 
 namespace {
 
-Node& shape(Node& parent, const std::string& name, PrimitiveMesh mesh, glm::vec3 at, glm::vec3 size,
-            glm::vec4 colour) {
-    Node& n = parent.addChild(name);
-    n.setLocalPosition(at);
-    n.setLocalScale(size);
-    auto* r = n.addComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->setSharedMaterial(Material::create(name, colour));
-    return n;
-}
 
 // A flying saucer with its health bar over it and a red ring that shows while it is aimed at.
 Node& buildShip(Node& templates, const std::string& name, glm::vec4 hull) {
@@ -54,9 +45,9 @@ Node& buildShip(Node& templates, const std::string& name, glm::vec4 hull) {
     body->isKinematic = true;
     body->useGravity = false;
     ship.addComponent<BoxCollider>()->size = {0.9f, 0.35f, 0.9f};
-    shape(ship, "Hull", PrimitiveMesh::Sphere, {0, 0, 0}, {0.9f, 0.22f, 0.9f}, hull);
-    shape(ship, "Dome", PrimitiveMesh::Sphere, {0, 0.1f, 0}, {0.4f, 0.3f, 0.4f}, {0.6f, 0.95f, 1.0f, 1});
-    Node& ring = shape(ship, "Targeted", PrimitiveMesh::Cylinder, {0, 0, 0}, {1.3f, 0.012f, 1.3f},
+    solid(ship, "Hull", PrimitiveMesh::Sphere, {0, 0, 0}, {0.9f, 0.22f, 0.9f}, hull);
+    solid(ship, "Dome", PrimitiveMesh::Sphere, {0, 0.1f, 0}, {0.4f, 0.3f, 0.4f}, {0.6f, 0.95f, 1.0f, 1});
+    Node& ring = solid(ship, "Targeted", PrimitiveMesh::Cylinder, {0, 0, 0}, {1.3f, 0.012f, 1.3f},
                        {1.0f, 0.15f, 0.15f, 1});
 
     // The bar's canvas sits on a plain node above the ship: a canvas node's own place is its
@@ -82,8 +73,8 @@ Node& buildShip(Node& templates, const std::string& name, glm::vec4 hull) {
 
 Node& buildLandingMarker(Node& templates, const std::vector<Node*>& ships) {
     Node& marker = templates.addChild("LandingMarker");
-    shape(marker, "Pad", PrimitiveMesh::Cylinder, {0, 0.003f, 0}, {1.0f, 0.003f, 1.0f}, {1.0f, 0.55f, 0.1f, 1});
-    shape(marker, "Beacon", PrimitiveMesh::Cylinder, {0, 0.6f, 0}, {0.05f, 0.6f, 0.05f}, {1.0f, 0.8f, 0.2f, 1});
+    solid(marker, "Pad", PrimitiveMesh::Cylinder, {0, 0.003f, 0}, {1.0f, 0.003f, 1.0f}, {1.0f, 0.55f, 0.1f, 1});
+    solid(marker, "Beacon", PrimitiveMesh::Cylinder, {0, 0.6f, 0}, {0.05f, 0.6f, 0.05f}, {1.0f, 0.8f, 0.2f, 1});
     auto* born = marker.addComponent<ArEnemyBornPos>();
     for (Node* s : ships)
         born->enemyList.push_back(s);
@@ -102,12 +93,17 @@ Node& buildImpact(Node& templates) {
 
 } // namespace
 
+Node& solid(Node& parent, const std::string& name, PrimitiveMesh mesh, glm::vec3 at, glm::vec3 size,
+            glm::vec4 colour) {
+    return shape(parent, name, mesh, at, size, colourMaterial(name, colour)).node();
+}
+
 void buildARPark(Scene& scene) {
     Node& park = scene.createNode("Park");
     Node& lawn = park.addChild("Lawn");
     lawn.addComponent<ARPlane>()->size = {40.0f, 40.0f};
-    shape(lawn, "Grass", PrimitiveMesh::Plane, {0, 0, 10}, {4, 1, 4}, {0.42f, 0.68f, 0.33f, 1});
-    shape(lawn, "Path", PrimitiveMesh::Box, {0, 0.002f, 8}, {1.6f, 0.004f, 30}, {0.82f, 0.74f, 0.58f, 1});
+    solid(lawn, "Grass", PrimitiveMesh::Plane, {0, 0, 10}, {4, 1, 4}, {0.42f, 0.68f, 0.33f, 1});
+    solid(lawn, "Path", PrimitiveMesh::Box, {0, 0.002f, 8}, {1.6f, 0.004f, 30}, {0.82f, 0.74f, 0.58f, 1});
     Node& ground = park.addChild("Ground");
     ground.setLocalPosition({0, -0.14f, 10});
     ground.addComponent<BoxCollider>()->size = {40.0f, 0.2f, 40.0f};
@@ -116,8 +112,8 @@ void buildARPark(Scene& scene) {
     for (const glm::vec3& at : trees) {
         Node& tree = park.addChild("Tree" + std::to_string(++i));
         tree.setLocalPosition(at);
-        shape(tree, "Trunk", PrimitiveMesh::Cylinder, {0, 0.8f, 0}, {0.3f, 0.8f, 0.3f}, {0.45f, 0.30f, 0.18f, 1});
-        shape(tree, "Crown", PrimitiveMesh::Sphere, {0, 2.2f, 0}, {2.0f, 2.2f, 2.0f}, {0.2f, 0.52f, 0.24f, 1});
+        solid(tree, "Trunk", PrimitiveMesh::Cylinder, {0, 0.8f, 0}, {0.3f, 0.8f, 0.3f}, {0.45f, 0.30f, 0.18f, 1});
+        solid(tree, "Crown", PrimitiveMesh::Sphere, {0, 2.2f, 0}, {2.0f, 2.2f, 2.0f}, {0.2f, 0.52f, 0.24f, 1});
     }
     Node& sun = park.addChild("Sun");
     sun.setLocalEulerAngles({45, -30, 0});
@@ -151,7 +147,7 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     gun->impactEffect = &buildImpact(*templates);
     // The aiming marker: the drone's third child holds it, the tutorial makes it pulse.
     Node& aim = drone.addChild("AimMarker");
-    shape(aim, "Reticle", PrimitiveMesh::Sphere, {0, 0, 1.2f}, glm::vec3(0.1f), {1.0f, 0.3f, 0.3f, 1});
+    solid(aim, "Reticle", PrimitiveMesh::Sphere, {0, 0, 1.2f}, glm::vec3(0.1f), {1.0f, 0.3f, 0.3f, 1});
     aim.setSiblingIndex(2);
 
     std::vector<Node*> ships = {&buildShip(*templates, "ShipRed", {0.85f, 0.22f, 0.28f, 1}),

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "platform/render/Mesh.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
 namespace engine {
 class Node;
 class Scene;
@@ -12,6 +17,9 @@ namespace avicle {
 // manager with its end panel, the tutorial with its panel, the fire button, the score, the
 // mini-map and the spawn button.
 void buildARPark(engine::Scene& scene);
+// A shape of one colour under `parent`, for both augmented-reality scenes' models.
+engine::Node& solid(engine::Node& parent, const std::string& name, engine::PrimitiveMesh mesh, glm::vec3 at,
+                    glm::vec3 size, glm::vec4 colour);
 void buildARMission(engine::Scene& scene, engine::Node& drone, engine::Node& canvas, engine::Node& spawner);
 
 } // namespace avicle

@@ -35,16 +35,6 @@ namespace {
 constexpr glm::vec3 kDevicePosition{0.0f, 1.1f, 0.0f};
 constexpr float kDevicePitch = 22.0f;
 
-Node& shape(Node& parent, const std::string& name, PrimitiveMesh mesh, glm::vec3 at, glm::vec3 size,
-            glm::vec4 colour) {
-    Node& n = parent.addChild(name);
-    n.setLocalPosition(at);
-    n.setLocalScale(size);
-    auto* r = n.addComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->setSharedMaterial(Material::create(name, colour));
-    return n;
-}
 
 // The room the device's camera sees: its floor is the plane the session detects.
 void buildRoom(Scene& scene) {
@@ -52,24 +42,24 @@ void buildRoom(Scene& scene) {
     Node& floor = room.addChild("Floor");
     auto* plane = floor.addComponent<ARPlane>();
     plane->size = {8.0f, 8.0f};
-    shape(floor, "Boards", PrimitiveMesh::Plane, {0, 0, 3}, {0.8f, 1, 0.8f}, {0.78f, 0.62f, 0.44f, 1});
-    shape(floor, "Rug", PrimitiveMesh::Cylinder, {0, 0.002f, 3}, {2.6f, 0.002f, 2.0f}, {0.36f, 0.55f, 0.78f, 1});
+    solid(floor, "Boards", PrimitiveMesh::Plane, {0, 0, 3}, {0.8f, 1, 0.8f}, {0.78f, 0.62f, 0.44f, 1});
+    solid(floor, "Rug", PrimitiveMesh::Cylinder, {0, 0.002f, 3}, {2.6f, 0.002f, 2.0f}, {0.36f, 0.55f, 0.78f, 1});
     // The real floor lies a little below the plane the session estimates.
     Node& ground = room.addChild("Ground");
     ground.setLocalPosition({0, -0.14f, 3});
     ground.addComponent<BoxCollider>()->size = {8.0f, 0.2f, 8.0f};
 
-    shape(room, "BackWall", PrimitiveMesh::Box, {0, 1.5f, 7}, {8, 3, 0.1f}, {0.93f, 0.90f, 0.84f, 1});
-    shape(room, "LeftWall", PrimitiveMesh::Box, {-4, 1.5f, 3}, {0.1f, 3, 8}, {0.90f, 0.87f, 0.80f, 1});
-    shape(room, "RightWall", PrimitiveMesh::Box, {4, 1.5f, 3}, {0.1f, 3, 8}, {0.90f, 0.87f, 0.80f, 1});
+    solid(room, "BackWall", PrimitiveMesh::Box, {0, 1.5f, 7}, {8, 3, 0.1f}, {0.93f, 0.90f, 0.84f, 1});
+    solid(room, "LeftWall", PrimitiveMesh::Box, {-4, 1.5f, 3}, {0.1f, 3, 8}, {0.90f, 0.87f, 0.80f, 1});
+    solid(room, "RightWall", PrimitiveMesh::Box, {4, 1.5f, 3}, {0.1f, 3, 8}, {0.90f, 0.87f, 0.80f, 1});
     Node& sofa = room.addChild("Sofa");
     sofa.setLocalPosition({-1.6f, 0, 6.2f});
-    shape(sofa, "Seat", PrimitiveMesh::Box, {0, 0.25f, 0}, {2.2f, 0.5f, 0.9f}, {0.30f, 0.45f, 0.40f, 1});
-    shape(sofa, "Back", PrimitiveMesh::Box, {0, 0.65f, 0.35f}, {2.2f, 0.8f, 0.2f}, {0.28f, 0.42f, 0.37f, 1});
+    solid(sofa, "Seat", PrimitiveMesh::Box, {0, 0.25f, 0}, {2.2f, 0.5f, 0.9f}, {0.30f, 0.45f, 0.40f, 1});
+    solid(sofa, "Back", PrimitiveMesh::Box, {0, 0.65f, 0.35f}, {2.2f, 0.8f, 0.2f}, {0.28f, 0.42f, 0.37f, 1});
     Node& plant = room.addChild("Plant");
     plant.setLocalPosition({2.6f, 0, 5.8f});
-    shape(plant, "Pot", PrimitiveMesh::Cylinder, {0, 0.2f, 0}, {0.4f, 0.2f, 0.4f}, {0.72f, 0.38f, 0.25f, 1});
-    shape(plant, "Leaves", PrimitiveMesh::Sphere, {0, 0.75f, 0}, {0.8f, 0.9f, 0.8f}, {0.25f, 0.58f, 0.28f, 1});
+    solid(plant, "Pot", PrimitiveMesh::Cylinder, {0, 0.2f, 0}, {0.4f, 0.2f, 0.4f}, {0.72f, 0.38f, 0.25f, 1});
+    solid(plant, "Leaves", PrimitiveMesh::Sphere, {0, 0.75f, 0}, {0.8f, 0.9f, 0.8f}, {0.25f, 0.58f, 0.28f, 1});
     Node& light = room.addChild("Sun");
     light.setLocalEulerAngles({50, -30, 0});
     auto* sun = light.addComponent<Light>();
@@ -108,9 +98,9 @@ Camera& buildDevice(Scene& scene) {
     auto* pointer = arrow.addComponent<ArArrow>();
     pointer->cam = cam;
     Node& model = arrow.addChild("ArrowModel");
-    shape(model, "Shaft", PrimitiveMesh::Cylinder, {0, 0, 0}, {0.02f, 0.05f, 0.02f}, {0.98f, 0.45f, 0.13f, 1})
+    solid(model, "Shaft", PrimitiveMesh::Cylinder, {0, 0, 0}, {0.02f, 0.05f, 0.02f}, {0.98f, 0.45f, 0.13f, 1})
         .setLocalEulerAngles({90, 0, 0});
-    shape(model, "Tip", PrimitiveMesh::Sphere, {0, 0, 0.06f}, {0.05f, 0.05f, 0.05f}, {0.98f, 0.45f, 0.13f, 1});
+    solid(model, "Tip", PrimitiveMesh::Sphere, {0, 0, 0.06f}, {0.05f, 0.05f, 0.05f}, {0.98f, 0.45f, 0.13f, 1});
     pointer->arrowObj = &model;
     return *cam;
 }
@@ -140,8 +130,8 @@ Node& buildARScene(Scene& scene, bool mission) {
     Node& indicator = scene.createNode("PlacementIndicator");
     auto* marker = indicator.addComponent<PlacementIndicator>();
     Node& visual = indicator.addChild("Visual");
-    shape(visual, "Ring", PrimitiveMesh::Cylinder, {0, 0.004f, 0}, {0.32f, 0.004f, 0.32f}, {0.2f, 0.85f, 1.0f, 1});
-    shape(visual, "Dot", PrimitiveMesh::Cylinder, {0, 0.006f, 0}, {0.08f, 0.006f, 0.08f}, {1, 1, 1, 1});
+    solid(visual, "Ring", PrimitiveMesh::Cylinder, {0, 0.004f, 0}, {0.32f, 0.004f, 0.32f}, {0.2f, 0.85f, 1.0f, 1});
+    solid(visual, "Dot", PrimitiveMesh::Cylinder, {0, 0.006f, 0}, {0.08f, 0.006f, 0.08f}, {1, 1, 1, 1});
     marker->moveToDetect = &hint;
 
     Node& spawnerNode = scene.createNode("ObjectSpawner");

@@ -31,9 +31,8 @@ Node& card(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at
     return n;
 }
 
-Text& label(Node& parent, const std::string& name, const std::string& text, int fontSize, glm::vec4 colour,
-            int alignment) {
-    Node& n = fill(parent, name);
+namespace {
+Text& textOn(Node& n, const std::string& text, int fontSize, glm::vec4 colour, int alignment) {
     auto* t = n.addComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -42,17 +41,16 @@ Text& label(Node& parent, const std::string& name, const std::string& text, int 
     t->raycastTarget = false;
     return *t;
 }
+} // namespace
+
+Text& label(Node& parent, const std::string& name, const std::string& text, int fontSize, glm::vec4 colour,
+            int alignment) {
+    return textOn(fill(parent, name), text, fontSize, colour, alignment);
+}
 
 Text& label(Node& parent, const std::string& name, const std::string& text, int fontSize, glm::vec2 anchor,
             glm::vec2 at, glm::vec2 size, glm::vec4 colour, int alignment) {
-    Node& n = panel(parent, name, anchor, at, size, "");
-    auto* t = n.addComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = colour;
-    t->alignment = static_cast<TextAnchor>(alignment);
-    t->raycastTarget = false;
-    return *t;
+    return textOn(panel(parent, name, anchor, at, size, ""), text, fontSize, colour, alignment);
 }
 
 Button& colourButton(Node& parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
