@@ -104,8 +104,7 @@ void Engine::frame(double dt) {
 
     // 4. this frame's input
     phase_ = Phase::Input;
-    for (EngineModule* m : moduleOrder_)
-        m->onInputAdvance();
+    forEachModule([](EngineModule& m) { m.onInputAdvance(); });
 
     // 5. Update, routines, tweens
     phase_ = Phase::Update;
@@ -117,8 +116,7 @@ void Engine::frame(double dt) {
                 safely(*c, "Update", [c] { c->Update(); });
     }
     routines_.resumeAfterUpdate(time_);
-    for (EngineModule* m : moduleOrder_)
-        m->onUpdate();
+    forEachModule([](EngineModule& m) { m.onUpdate(); });
 
     // 6. LateUpdate, then layout and sizing
     phase_ = Phase::LateUpdate;
@@ -129,17 +127,14 @@ void Engine::frame(double dt) {
             if (c->started_ && c->enabled_ && !c->isDestroyed() && c->node_->activeInHierarchy_)
                 safely(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
-    for (EngineModule* m : moduleOrder_)
-        m->onLateUpdate();
+    forEachModule([](EngineModule& m) { m.onLateUpdate(); });
 
     // 7. drawing, then the end of the frame
     phase_ = Phase::Render;
-    for (EngineModule* m : moduleOrder_)
-        m->onRender();
+    forEachModule([](EngineModule& m) { m.onRender(); });
     phase_ = Phase::EndOfFrame;
     routines_.resumeEndOfFrame(time_);
-    for (EngineModule* m : moduleOrder_)
-        m->onEndOfFrame();
+    forEachModule([](EngineModule& m) { m.onEndOfFrame(); });
 
     // 8. deferred destroys
     phase_ = Phase::Destroy;
@@ -157,8 +152,7 @@ void Engine::runFixedStep() {
     for (Component* c : list)
         if (c->started_ && c->enabled_ && !c->isDestroyed() && c->node_->activeInHierarchy_)
             safely(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    for (EngineModule* m : moduleOrder_)
-        m->onFixedStep();
+    forEachModule([](EngineModule& m) { m.onFixedStep(); });
     time_.inFixedStep = false;
 }
 
@@ -169,16 +163,25 @@ void Engine::queueStart(Component& c) {
 }
 
 void Engine::runStarts() {
-    // Starts may add components; those start in this same pass.
-    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i].get();
-        if (!c) continue;
-        c->startQueued_ = false;
-        if (c->started_ || !c->isActiveAndEnabled()) continue; // queued again when enabled
-        c->started_ = true;
-        safely(*c, "Start", [c] { c->Start(); });
+    // By execution order, then in the order the components were made. Starts may add
+    // components: those start in this same pass, in a round of their own.
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> round;
+        round.swap(startQueue_);
+        std::erase_if(round, [](const Ref<Component>& r) { return !r; });
+        std::stable_sort(round.begin(), round.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+            return a->id() < b->id();
+        });
+        for (const Ref<Component>& ref : round) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue; // queued again when enabled
+            c->started_ = true;
+            safely(*c, "Start", [c] { c->Start(); });
+        }
     }
-    startQueue_.clear();
 }
 
 void Engine::rebuildOrder() {
@@ -232,6 +235,9 @@ bool Engine::loadScene(int buildIndex) {
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
+    // Inside a frame the running callbacks still stand on the old scene: the load waits for
+    // the start of the next frame, like any other.
+    if (phase_ != Phase::Idle) return loadScene(name);
     const SceneRegistry::Entry* entry = scenes_->find(name);
     if (!entry) {
         log_.write(LogLevel::Error, "Scene '" + std::string(name) +
@@ -256,8 +262,7 @@ void Engine::runSceneLoad() {
 void Engine::replaceScene(const SceneRegistry::Entry& entry) {
     const Phase saved = phase_;
     phase_ = Phase::SceneLoad;
-    for (EngineModule* m : moduleOrder_)
-        m->onSceneUnloading(*active_);
+    forEachModule([this](EngineModule& m) { m.onSceneUnloading(*active_); });
     while (!active_->roots_.empty())
         destroyNodeNow(*active_->roots_.back());
     deferred_.erase(
@@ -275,8 +280,7 @@ void Engine::replaceScene(const SceneRegistry::Entry& entry) {
     for (std::size_t i = 0; i < active_->roots_.size(); ++i)
         active_->roots_[i]->refreshActiveInHierarchy(true);
     orderDirty_ = true;
-    for (EngineModule* m : moduleOrder_)
-        m->onSceneLoaded(*active_);
+    forEachModule([this](EngineModule& m) { m.onSceneLoaded(*active_); });
     phase_ = saved;
     flushGraveyard();
 }
@@ -478,16 +482,17 @@ void Engine::destroyImmediate(Object* object) {
 }
 
 void Engine::callDisableAndDestroy(Node& node, bool active) {
-    for (std::size_t i = 0; i < node.components_.size(); ++i) {
-        Component* c = node.components_[i].get();
-        if (c->isDestroyed()) continue;
+    for (const Ref<Component>& ref : node.componentSnapshot()) {
+        Component* c = ref.get();
+        if (!c) continue;
         if (active && c->enabledCalled_) {
             c->enabledCalled_ = false;
             safely(*c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
-    for (std::size_t i = 0; i < node.children_.size(); ++i)
-        callDisableAndDestroy(*node.children_[i], active && node.children_[i]->activeInHierarchy_);
+    for (const Ref<Node>& ref : node.childSnapshot())
+        if (Node* child = ref.get(); child && child->parent_ == &node)
+            callDisableAndDestroy(*child, active && child->activeInHierarchy_);
 }
 
 namespace {
@@ -507,9 +512,9 @@ void Engine::destroyNodeNow(Node& node) {
 
     callDisableAndDestroy(node, node.activeInHierarchy_);
     for (Node* n : subtree)
-        for (std::size_t i = 0; i < n->components_.size(); ++i) {
-            Component* c = n->components_[i].get();
-            if (c->isDestroyed()) continue;
+        for (const Ref<Component>& ref : n->componentSnapshot()) {
+            Component* c = ref.get();
+            if (!c) continue;
             routines_.stopAll(*c);
             if (c->awoken_) safely(*c, "OnDestroy", [c] { c->OnDestroy(); });
         }

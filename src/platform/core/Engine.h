@@ -141,6 +141,12 @@ private:
     void destroyComponentNow(Component& c);
     void callDisableAndDestroy(Node& node, bool active);
     template <class Fn> void safely(Component& c, const char* what, Fn fn);
+    // A hook may make a module (the first use of a kit): the walk is over a copy.
+    template <class Fn> void forEachModule(Fn fn) {
+        const std::vector<EngineModule*> modules = moduleOrder_;
+        for (EngineModule* m : modules)
+            fn(*m);
+    }
     std::size_t moduleSlot(std::size_t typeSlot);
     void addModule(std::size_t slot, std::unique_ptr<EngineModule> module);
 

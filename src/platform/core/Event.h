@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -27,13 +28,22 @@ public:
         listeners_.push_back(std::move(l));
     }
 
-    // A free function or lambda; `owner` identifies it for removal (and ties it to an object).
-    void add(const void* owner, Fn fn) {
+    // A free function or lambda; `owner` identifies it for removal. When the owner is an engine
+    // object (or an interface of one) the listener lives as long as it does: a `[this]` lambda
+    // never runs after its component or node is destroyed.
+    template <class O> void add(const O* owner, Fn fn) {
         Listener l;
         l.target = owner;
+        if constexpr (std::is_base_of_v<Object, O>) {
+            if (owner) l.live = owner->liveness();
+        } else if constexpr (std::is_polymorphic_v<O>) {
+            if (const auto* object = dynamic_cast<const Object*>(owner)) l.live = object->liveness();
+        }
         l.fn = std::move(fn);
+        purgeDead();
         listeners_.push_back(std::move(l));
     }
+    void add(std::nullptr_t, Fn fn) { add(static_cast<const void*>(nullptr), std::move(fn)); }
     void add(Fn fn) { add(nullptr, std::move(fn)); }
 
     template <class C> void remove(C* target, void (C::*method)(Args...)) {
@@ -57,6 +67,7 @@ public:
 
     // Listeners added or removed while it runs take effect from the next invoke.
     void invoke(Args... args) const {
+        purgeDead();
         std::vector<Listener> snapshot = listeners_;
         for (const Listener& l : snapshot) {
             if (l.live && !l.live->object) continue;
@@ -67,7 +78,7 @@ public:
 private:
     // Listeners whose object is gone can never run again; a new object at the same address must
     // not be mistaken for them.
-    void purgeDead() {
+    void purgeDead() const {
         std::erase_if(listeners_, [](const Listener& l) { return l.live && !l.live->object; });
     }
     struct Listener {
@@ -77,7 +88,7 @@ private:
         std::shared_ptr<Liveness> live;
         Fn fn;
     };
-    std::vector<Listener> listeners_;
+    mutable std::vector<Listener> listeners_;
 };
 
 } // namespace engine

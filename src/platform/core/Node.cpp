@@ -28,13 +28,14 @@ void Node::setActive(bool active) {
 void Node::refreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !isDestroyed();
     if (now == activeInHierarchy_) return;
+    // The callbacks may destroy, add or re-enable components and children: the walk is over the
+    // lists as they were, and whatever was added wakes on its own when it is attached.
     if (now) {
         activeInHierarchy_ = true;
         everActive_ = true;
-        // Components may be added by these callbacks; walk by index.
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->isDestroyed()) continue;
+        for (const Ref<Component>& ref : componentSnapshot()) {
+            Component* c = ref.get();
+            if (!c || c->node_ != this) continue;
             if (!c->awoken_) {
                 c->awoken_ = true;
                 engine_->safely(*c, "Awake", [c] { c->Awake(); });
@@ -47,11 +48,13 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
                 if (!activeInHierarchy_) return;
             }
         }
-        for (std::size_t i = 0; i < children_.size(); ++i)
-            children_[i]->refreshActiveInHierarchy(true);
+        for (const Ref<Node>& ref : childSnapshot())
+            if (Node* child = ref.get(); child && child->parent_ == this && activeInHierarchy_)
+                child->refreshActiveInHierarchy(true);
     } else {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
+        for (const Ref<Component>& ref : componentSnapshot()) {
+            Component* c = ref.get();
+            if (!c || c->node_ != this) continue;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 engine_->safely(*c, "OnDisable", [c] { c->OnDisable(); });
@@ -59,9 +62,26 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
             c->stopAllRoutines();
         }
         activeInHierarchy_ = false;
-        for (std::size_t i = 0; i < children_.size(); ++i)
-            children_[i]->refreshActiveInHierarchy(false);
+        for (const Ref<Node>& ref : childSnapshot())
+            if (Node* child = ref.get(); child && child->parent_ == this && !activeInHierarchy_)
+                child->refreshActiveInHierarchy(false);
     }
+}
+
+std::vector<Ref<Component>> Node::componentSnapshot() const {
+    std::vector<Ref<Component>> out;
+    out.reserve(components_.size());
+    for (const auto& c : components_)
+        if (!c->isDestroyed()) out.emplace_back(c.get());
+    return out;
+}
+
+std::vector<Ref<Node>> Node::childSnapshot() const {
+    std::vector<Ref<Node>> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_)
+        if (!c->isDestroyed()) out.emplace_back(c.get());
+    return out;
 }
 
 // --- hierarchy -----------------------------------------------------------------------------

@@ -138,6 +138,10 @@ public:
     // Adds a component made elsewhere (by the registry, for copies); `callbacks` says which
     // per-frame callbacks its class overrides.
     Component* attach(std::unique_ptr<Component> component, unsigned callbacks);
+    // The live components and children as they are now, as references: a loop that calls into
+    // them survives the callbacks destroying or adding components and nodes.
+    std::vector<Ref<Component>> componentSnapshot() const;
+    std::vector<Ref<Node>> childSnapshot() const;
     std::size_t componentCount() const { return components_.size(); }
     Component* componentAt(std::size_t i) const { return components_[i].get(); }
 

@@ -14,7 +14,7 @@ class RefBase {
 public:
     Object* object() const { return live_ ? live_->object : nullptr; }
     explicit operator bool() const { return object() != nullptr; }
-    void reset() { live_.reset(); }
+    void reset() { assign(nullptr); }
     // Points the reference at any object; reflection checks the kind first.
     void rebindUnchecked(const Object* o) { assign(o); }
 
@@ -28,8 +28,15 @@ protected:
             live_ = o->liveness();
         else
             live_.reset();
+        cast_ = nullptr;
+        castDone_ = false;
     }
     std::shared_ptr<Liveness> live_;
+    // The interface a Ref<Interface> found on its target. It belongs to the liveness record the
+    // ref holds now (one record per object, never reused while held) and is dropped whenever
+    // the ref is pointed elsewhere, so a new object at a freed address is cast afresh.
+    mutable void* cast_ = nullptr;
+    mutable bool castDone_ = false;
 };
 
 // A weak reference to a node or component. It reads as null once its target is destroyed, so
@@ -57,11 +64,12 @@ public:
             return static_cast<T*>(o);
         } else {
             // Interfaces are found once per target, not on every read.
-            if (o != cachedFor_) {
-                cached_ = o ? dynamic_cast<T*>(o) : nullptr;
-                cachedFor_ = o;
+            if (!o) return nullptr;
+            if (!castDone_) {
+                cast_ = static_cast<void*>(dynamic_cast<T*>(o));
+                castDone_ = true;
             }
-            return cached_;
+            return static_cast<T*>(cast_);
         }
     }
     T* operator->() const { return get(); }
@@ -73,8 +81,6 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
-    mutable T* cached_ = nullptr;
-    mutable Object* cachedFor_ = nullptr;
     static const Object* asObject(const T* target) {
         if constexpr (std::is_base_of_v<Object, T>)
             return target;

@@ -65,6 +65,8 @@ void RoutineScheduler::sweep() {
 
 void RoutineScheduler::resumeAfterUpdate(const TimeState& t) {
     // Routines started while this runs wait for a later frame (their yield frame is this one).
+    // Nothing is freed until the walk is done: a wait condition may stop routines too.
+    ++depth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i].get();
         if (e->stopRequested || e->chain.done || e->running) continue;
@@ -89,11 +91,13 @@ void RoutineScheduler::resumeAfterUpdate(const TimeState& t) {
         }
         if (ready) run(*entries_[i]);
     }
+    --depth_;
     sweep();
 }
 
 void RoutineScheduler::resumeEndOfFrame(const TimeState& t) {
     const int endPhase = static_cast<int>(Engine::Phase::EndOfFrame);
+    ++depth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i].get();
         if (e->stopRequested || e->chain.done || e->running) continue;
@@ -102,6 +106,7 @@ void RoutineScheduler::resumeEndOfFrame(const TimeState& t) {
         if (c.yieldFrame == t.frameCount && c.yieldPhase >= endPhase) continue;
         run(*entries_[i]);
     }
+    --depth_;
     sweep();
 }
 

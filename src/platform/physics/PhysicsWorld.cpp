@@ -750,11 +750,11 @@ struct PhysicsWorld::Impl {
         Ref<Node> receivers[2] = {&self.node(), nullptr};
         if (selfBody && &selfBody->node() != &self.node()) receivers[1] = &selfBody->node();
         for (Ref<Node>& r : receivers) {
-            // Physics reports reach disabled components too: they decide for themselves.
-            for (std::size_t i = 0; r && r->activeInHierarchy() && i < r->componentCount(); ++i) {
-                Component* c = r->componentAt(i);
-                if (!c->isDestroyed()) call(*c);
-            }
+            // Physics reports reach disabled components too: they decide for themselves. A
+            // callback may destroy or add components: the list is taken first.
+            if (!r || !r->activeInHierarchy()) continue;
+            for (const Ref<Component>& c : r->componentSnapshot())
+                if (c && r && r->activeInHierarchy()) call(*c);
         }
     }
 
