@@ -42,4 +42,18 @@ void CreateAndDestroy10000Nodes(benchmark::State& state) {
 }
 BENCHMARK(CreateAndDestroy10000Nodes)->Unit(benchmark::kMillisecond);
 
+// A frame that writes N keys to the settings file (a race end writes ten: best time, coins,
+// unlocks ...), with the file on the real disk of the temporary folder.
+void SettingsWritesInOneFrame(benchmark::State& state) {
+    testing::Harness h{{.fileSettings = true}};
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int k = 0; k < state.range(0); ++k)
+            Settings::setInt("key" + std::to_string(k), round);
+        h.frame();
+    }
+}
+BENCHMARK(SettingsWritesInOneFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

@@ -43,6 +43,7 @@ Engine::~Engine() {
     flushGraveyard();
     resources_.reset();
     modules_.clear();
+    settings_->flush();
     currentEngine = saved == this ? previous_ : saved;
 }
 
@@ -140,6 +141,8 @@ void Engine::frame(double dt) {
     phase_ = Phase::Destroy;
     runDeferredDestroys();
     flushGraveyard();
+    // What the frame wrote to the settings lands together.
+    settings_->flush();
     phase_ = Phase::Idle;
 }
 

@@ -3,8 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
+#include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +34,12 @@ public:
     }
     void deleteAll() override { values_.clear(); }
 
+    // Copies every value whose key is not in `skip`.
+    void copyUntouchedInto(MemoryStore& to, const std::set<std::string, std::less<>>& skip) const {
+        for (const auto& [key, value] : values_)
+            if (!skip.contains(key)) to.values_[key] = value;
+    }
+
 private:
     template <class T> T get(std::string_view key, T fallback) const {
         auto it = values_.find(key);
@@ -43,35 +52,74 @@ private:
 
 enum Kind { kInt = 0, kFloat = 1, kText = 2 };
 
-// Values are read once at opening and kept in memory; every write goes to the file at once.
+bool isLockError(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+bool isDamageError(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// Values are read at opening and kept in memory; writes wait in a queue until the next flush,
+// which commits them in one transaction (one disk sync for all of them).
 class SqliteStore final : public SettingsStore {
 public:
-    SqliteStore(sqlite3* db, Log& log) : db_(db), log_(log) {}
-    ~SqliteStore() override { sqlite3_close(db_); }
+    SqliteStore(sqlite3* db, Log& log, std::string fileName, std::chrono::milliseconds busyWait)
+        : db_(db), log_(log), fileName_(std::move(fileName)), busyWait_(busyWait) {}
+    ~SqliteStore() override {
+        // The last chance for queued writes: a lock still held gets the full wait once more.
+        if (!pending_.empty()) {
+            if (locked_) sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
+            locked_ = false;
+            flush();
+        }
+        if (!pending_.empty())
+            log_.write(LogLevel::Error, "settings: " + std::to_string(pending_.size()) +
+                                            " changes could not be written to " + fileName_);
+        for (sqlite3_stmt* st : {upsert_, remove_})
+            sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
 
-    bool load() {
+    // Creates the table if needed and reads every stored value that this session has not
+    // written or deleted already. The result code of SQLite.
+    int connect() {
+        int rc = sqlite3_exec(db_,
+                              "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, "
+                              "kind INTEGER NOT NULL, value);",
+                              nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &st, nullptr) != SQLITE_OK)
-            return false;
-        int rc;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &st, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        MemoryStore stored;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            const unsigned char* k = sqlite3_column_text(st, 0);
+            const std::string key(k ? reinterpret_cast<const char*>(k) : "");
             switch (sqlite3_column_int(st, 1)) {
             case kInt:
-                cache_.setInt(key, sqlite3_column_int(st, 2));
+                stored.setInt(key, sqlite3_column_int(st, 2));
                 break;
             case kFloat:
-                cache_.setFloat(key, static_cast<float>(sqlite3_column_double(st, 2)));
+                stored.setFloat(key, static_cast<float>(sqlite3_column_double(st, 2)));
                 break;
             default: {
                 const unsigned char* t = sqlite3_column_text(st, 2);
-                cache_.setString(key, t ? reinterpret_cast<const char*>(t) : "");
+                stored.setString(key, t ? reinterpret_cast<const char*>(t) : "");
             }
             }
         }
         sqlite3_finalize(st);
-        return rc == SQLITE_DONE;
+        if (rc != SQLITE_DONE) return rc;
+        if (!clearedUnread_) stored.copyUntouchedInto(cache_, touched_);
+        loaded_ = true;
+        touched_.clear();
+        return SQLITE_OK;
     }
+
+    // The store could not be read for a lock: it runs on the defaults until the lock is gone.
+    void startLocked() { becomeLocked(); }
 
     bool hasKey(std::string_view key) const override { return cache_.hasKey(key); }
     int getInt(std::string_view key, int fallback) const override { return cache_.getInt(key, fallback); }
@@ -83,57 +131,122 @@ public:
     }
     void setInt(std::string_view key, int value) override {
         cache_.setInt(key, value);
-        write(key, kInt, [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
+        queue(key, value);
     }
     void setFloat(std::string_view key, float value) override {
         cache_.setFloat(key, value);
-        write(key, kFloat, [value](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, value); });
+        queue(key, value);
     }
     void setString(std::string_view key, std::string_view value) override {
         cache_.setString(key, value);
-        write(key, kText, [value](sqlite3_stmt* st) {
-            sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        });
+        queue(key, std::string(value));
     }
     void deleteKey(std::string_view key) override {
         cache_.deleteKey(key);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            finish(st);
-        }
+        queue(key, std::nullopt);
     }
     void deleteAll() override {
         cache_.deleteAll();
-        char* err = nullptr;
-        if (sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, &err) != SQLITE_OK) {
-            log_.write(LogLevel::Error, std::string("settings: ") + (err ? err : "delete failed"));
-            sqlite3_free(err);
+        pending_.clear();
+        pending_.push_back({Op::DeleteAll, {}, {}});
+        if (!loaded_) clearedUnread_ = true;
+    }
+
+    void flush() override {
+        if (pending_.empty() && loaded_) return;
+        if (locked_) sqlite3_busy_timeout(db_, 0); // a lock already waited for is only tried again
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && !loaded_) rc = connect();
+        for (std::size_t i = 0; rc == SQLITE_OK && i < pending_.size(); ++i)
+            rc = apply(pending_[i]);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            pending_.clear();
+            if (locked_) {
+                locked_ = false;
+                sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
+            }
+            failed_ = false;
+            return;
+        }
+        const std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (isLockError(rc)) {
+            becomeLocked();
+        } else if (!failed_) {
+            failed_ = true;
+            log_.write(LogLevel::Error, "settings: writing " + fileName_ + " failed (" + why +
+                                            "); the changes are kept and tried again");
         }
     }
 
 private:
-    template <class Bind> void write(std::string_view key, int kind, Bind bind) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)",
-                               -1, &st, nullptr) != SQLITE_OK) {
-            log_.write(LogLevel::Error, std::string("settings: ") + sqlite3_errmsg(db_));
-            return;
-        }
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 2, kind);
-        bind(st);
-        finish(st);
+    struct Op {
+        enum Type { Put, Delete, DeleteAll } type;
+        std::string key;
+        Value value;
+    };
+
+    void queue(std::string_view key, std::optional<Value> value) {
+        if (!loaded_) touched_.insert(std::string(key));
+        if (value)
+            pending_.push_back({Op::Put, std::string(key), std::move(*value)});
+        else
+            pending_.push_back({Op::Delete, std::string(key), {}});
     }
-    void finish(sqlite3_stmt* st) {
-        if (sqlite3_step(st) != SQLITE_DONE)
-            log_.write(LogLevel::Error, std::string("settings: ") + sqlite3_errmsg(db_));
-        sqlite3_finalize(st);
+
+    void becomeLocked() {
+        if (locked_) return;
+        locked_ = true;
+        log_.write(LogLevel::Warning, "settings: " + fileName_ +
+                                          " is locked by another program; changes are kept and written "
+                                          "once it is free");
+    }
+
+    int apply(const Op& op) {
+        if (op.type == Op::DeleteAll) return sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr);
+        sqlite3_stmt*& st = op.type == Op::Put ? upsert_ : remove_;
+        if (!st) {
+            const char* sql = op.type == Op::Put
+                                  ? "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
+                                  : "DELETE FROM settings WHERE key = ?1";
+            if (const int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr); rc != SQLITE_OK) return rc;
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_bind_text(st, 1, op.key.data(), static_cast<int>(op.key.size()), SQLITE_STATIC);
+        if (op.type == Op::Put) {
+            if (const int* i = std::get_if<int>(&op.value)) {
+                sqlite3_bind_int(st, 2, kInt);
+                sqlite3_bind_int(st, 3, *i);
+            } else if (const float* f = std::get_if<float>(&op.value)) {
+                sqlite3_bind_int(st, 2, kFloat);
+                sqlite3_bind_double(st, 3, *f);
+            } else {
+                const std::string& t = std::get<std::string>(op.value);
+                sqlite3_bind_int(st, 2, kText);
+                sqlite3_bind_text(st, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+            }
+        }
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     sqlite3* db_;
     Log& log_;
+    std::string fileName_;
+    std::chrono::milliseconds busyWait_;
     MemoryStore cache_;
+    std::vector<Op> pending_;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    // Until the stored values could be read, the keys this session wrote or deleted win over them.
+    bool loaded_ = false;
+    bool clearedUnread_ = false;
+    std::set<std::string, std::less<>> touched_;
+    bool locked_ = false;
+    bool failed_ = false;
 };
 
 std::filesystem::path asideName(const std::filesystem::path& file) {
@@ -144,41 +257,41 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
     }
 }
 
-std::unique_ptr<SqliteStore> tryOpen(const std::filesystem::path& file, Log& log) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    char* err = nullptr;
-    const char* schema =
-        "PRAGMA synchronous = FULL;"
-        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        sqlite3_free(err);
-        sqlite3_close(db);
-        return nullptr;
-    }
-    auto store = std::make_unique<SqliteStore>(db, log);
-    if (!store->load()) return nullptr;
-    return store;
-}
-
 } // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::memory() {
     return std::make_unique<MemoryStore>();
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, Log& log) {
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, Log& log,
+                                                   std::chrono::milliseconds busyWait) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (auto store = tryOpen(file, log)) return store;
+    const std::string name = file.filename().string();
 
-    std::string message = "settings: the store " + file.filename().string() + " cannot be read";
-    if (std::filesystem::exists(file, ec)) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, static_cast<int>(busyWait.count()));
+        rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    }
+    std::string why;
+    if (rc == SQLITE_OK || isLockError(rc)) {
+        auto store = std::make_unique<SqliteStore>(db, log, name, busyWait);
+        if (rc == SQLITE_OK) rc = store->connect();
+        if (rc == SQLITE_OK) return store;
+        if (isLockError(rc)) {
+            store->startLocked();
+            return store;
+        }
+        why = sqlite3_errmsg(db);
+    } else {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+    }
+
+    std::string message = "settings: the store " + name + " cannot be read (" + why + ")";
+    if (isDamageError(rc) && std::filesystem::exists(file, ec)) {
         std::filesystem::path aside = asideName(file);
         std::filesystem::rename(file, aside, ec);
         message +=

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,13 +27,20 @@ public:
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
+    // Makes the writes since the last flush durable, together (the engine calls it at the end of
+    // every frame and at shutdown). Reads see every write at once, flushed or not.
+    virtual void flush() {}
 
     // A store that lives only as long as the process: for tests and as a fallback.
     static std::unique_ptr<SettingsStore> memory();
-    // The store in an SQLite file. Every write is committed before the call returns. A file that
-    // cannot be opened or is not a valid store is moved aside (never overwritten); the session
-    // then runs on a memory store, and the log says so once.
-    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, Log& log);
+    // The store in an SQLite file. Writes are grouped until the next flush and committed in one
+    // transaction. A file that SQLite reports as not a database or malformed is moved aside
+    // (never overwritten) and the session runs on a memory store. A store that another program
+    // holds locked is waited for `busyWait`; then the session runs on what it could read (or the
+    // defaults), keeps its writes and writes them once the lock is gone; nothing is moved aside.
+    // Each of these says so in the log once.
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, Log& log,
+                                               std::chrono::milliseconds busyWait = std::chrono::seconds(3));
 };
 
 // The game's view of the current engine's settings store.

@@ -1,8 +1,11 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/testing/Harness.h"
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -33,11 +36,25 @@ TEST_F(SettingsFile, ValuesSurviveReopening) {
     EXPECT_EQ(h.errorCount(), 0);
 }
 
-TEST_F(SettingsFile, AValueIsOnDiskWhenTheCallReturns) {
-    auto writer = open();
-    writer->setFloat("moonScene", 42.5f);
-    auto reader = open(); // a second connection sees it while the first is still open
-    EXPECT_FLOAT_EQ(reader->getFloat("moonScene", 999.0f), 42.5f);
+TEST_F(SettingsFile, TheWritesOfOneFrameLandTogetherWhenItEnds) {
+    EngineOptions options;
+    options.paths.userDir = h.userDir() / "game";
+    const std::filesystem::path gameFile = options.paths.settingsFile();
+    auto game = std::make_unique<Engine>(std::move(options));
+    auto stored = [&](std::string_view key) { return SettingsStore::open(gameFile, h.engine().log())->getInt(key); };
+    Settings::setInt("moonScene", 42);
+    Settings::setInt("coins", 7);
+    EXPECT_EQ(Settings::getInt("moonScene"), 42) << "reads see a write at once";
+    EXPECT_EQ(stored("moonScene"), 0);
+    EXPECT_EQ(stored("coins"), 0);
+    game->frame(1.0 / 60.0);
+    // A second connection sees both while the game runs on.
+    EXPECT_EQ(stored("moonScene"), 42);
+    EXPECT_EQ(stored("coins"), 7);
+    Settings::setInt("unlocked", 2);
+    game.reset(); // the last writes are flushed when the game shuts down
+    EXPECT_EQ(stored("unlocked"), 2);
+    EXPECT_EQ(h.errorCount(), 0);
 }
 
 TEST_F(SettingsFile, DeleteRemovesFromTheFile) {
@@ -50,26 +67,129 @@ TEST_F(SettingsFile, DeleteRemovesFromTheFile) {
     EXPECT_FALSE(s->hasKey("IsFirst"));
     EXPECT_TRUE(s->hasKey("bgVolume"));
     s->deleteAll();
+    s->flush();
     EXPECT_FALSE(open()->hasKey("bgVolume"));
 }
 
-TEST_F(SettingsFile, ACorruptFileIsMovedAsideAndTheSessionRunsInMemory) {
-    std::filesystem::create_directories(file.parent_path());
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << std::string(4096, 'x');
-    }
-    auto s = open();
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(h.errorCount(), 1);
-    s->setInt("level", 3);
-    EXPECT_EQ(s->getInt("level"), 3);
+// Only a file that SQLite calls not a database or malformed is moved aside; one it cannot open
+// for another reason stays where it is.
+TEST_F(SettingsFile, ADamagedFileIsMovedAsideAndTheSessionRunsInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool movedAside;
+    } cases[] = {
+        {"not a database",
+         [](const std::filesystem::path& f) {
+             std::ofstream out(f, std::ios::binary);
+             out << std::string(4096, 'x');
+         },
+         true},
+        {"malformed",
+         [this](const std::filesystem::path& f) {
+             {
+                 auto s = open();
+                 for (int i = 0; i < 400; ++i)
+                     s->setString("key" + std::to_string(i), std::string(40, 'v'));
+             }
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(4096 + 8); // into the table's pages, past the file header
+             const std::string junk(3000, '\xA5');
+             io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         },
+         true},
+        {"a folder in its place", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file.parent_path());
+        std::filesystem::create_directories(file.parent_path());
+        c.damage(file);
+        const auto before = std::filesystem::is_directory(file) ? 0 : std::filesystem::file_size(file);
+        h.engine().log().clear();
+        auto s = open();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(h.errorCount(), 1);
+        s->setInt("level", 3);
+        s->flush();
+        EXPECT_EQ(s->getInt("level"), 3);
 
+        std::filesystem::path aside = file;
+        aside += ".corrupt-1";
+        EXPECT_EQ(std::filesystem::exists(aside), c.movedAside);
+        if (c.movedAside) {
+            EXPECT_EQ(std::filesystem::file_size(aside), before); // the bad file is kept as it was
+            EXPECT_FALSE(std::filesystem::exists(file));          // and nothing was written over it
+        } else {
+            EXPECT_TRUE(std::filesystem::exists(file));
+        }
+    }
+}
+
+namespace {
+// Another program holding the settings file with an exclusive lock.
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~ForeignLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+int linesContaining(const Harness& h, std::string_view text) {
+    int n = 0;
+    for (const LogLine& l : h.logLines())
+        n += l.text.find(text) != std::string::npos;
+    return n;
+}
+} // namespace
+
+TEST_F(SettingsFile, ALockedStoreKeepsItsWritesUntilTheLockIsGoneAndLosesNothing) {
+    fill(*open());
+    const std::chrono::milliseconds noWait{0};
+
+    // Locked when the game starts: it runs on the defaults.
+    ForeignLock atStart(file);
+    auto s = SettingsStore::open(file, h.engine().log(), noWait);
+    EXPECT_EQ(s->getInt("IsFirst", -1), -1);
+    s->setInt("level", 3);
+    s->flush();
+    atStart.release();
+    s->flush();
+    EXPECT_EQ(s->getInt("IsFirst"), 1) << "the stored values are read once the lock is gone";
+    EXPECT_EQ(s->getInt("level"), 3) << "and the session's own writes win over them";
+
+    // Locked in the middle of the session.
+    ForeignLock later(file);
+    s->setInt("level", 4);
+    s->deleteKey("bgVolume");
+    s->flush();
+    s->flush();
+    later.release();
+    s->flush();
+    s.reset();
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("IsFirst"), 1);
+    EXPECT_EQ(reopened->getInt("level"), 4);
+    EXPECT_FALSE(reopened->hasKey("bgVolume"));
+    EXPECT_EQ(reopened->getString("nick"), "Pilot'; DROP TABLE settings;--");
     std::filesystem::path aside = file;
     aside += ".corrupt-1";
-    ASSERT_TRUE(std::filesystem::exists(aside));
-    EXPECT_EQ(std::filesystem::file_size(aside), 4096u); // the bad file is kept as it was
-    EXPECT_FALSE(std::filesystem::exists(file));         // and nothing was written over it
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    EXPECT_EQ(h.errorCount(), 0);
+    EXPECT_EQ(linesContaining(h, "is locked by another program"), 2) << "one line for each time it was locked";
 }
 
 struct KindCase {
