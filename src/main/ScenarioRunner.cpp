@@ -118,6 +118,25 @@ bool compareNumbers(double actual, std::string_view op, double expected, double 
 ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err, ScenarioHooks hooks)
     : engine_(engine), out_(out), err_(err), hooks_(std::move(hooks)) {
     logMark_ = engine_.log().lines().size();
+    errorMark_ = logMark_;
+}
+
+std::vector<std::string> ScenarioRunner::loggedErrors() const {
+    std::vector<std::string> out;
+    const auto& lines = engine_.log().lines();
+    for (std::size_t i = std::min(errorMark_, lines.size()); i < lines.size(); ++i)
+        if (lines[i].level == LogLevel::Error) out.push_back(lines[i].text);
+    return out;
+}
+
+int ScenarioRunner::finish(int code) {
+    const std::vector<std::string> errors = loggedErrors();
+    if (errors.empty() || (allowErrors_ && code == 0)) return code;
+    err_ << file_ << ": " << errors.size() << (errors.size() == 1 ? " error was" : " errors were")
+         << " logged" << (code == 0 ? " (a script that tests error paths says allow-errors)" : "") << ":\n";
+    for (const std::string& e : errors)
+        err_ << "  " << e << "\n";
+    return code == 0 ? 1 : code;
 }
 
 int ScenarioRunner::fail(int number, const std::string& message) {
@@ -162,8 +181,9 @@ int ScenarioRunner::runText(std::string_view text, std::string_view name) {
         const std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         ++number;
-        if (int code = runLine(line, number)) return code;
+        if (int code = runLine(line, number)) return finish(code);
     }
+    if (const int code = finish(0)) return code;
     out_ << "script passed: " << expectations_ << " expectations\n";
     return 0;
 }
@@ -193,6 +213,10 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
     InputSystem& input = engine_.module<InputSystem>();
     int code = 0;
 
+    if (cmd == "allow-errors") {
+        allowErrors_ = true;
+        return 0;
+    }
     if (cmd == "scene") {
         if (!need(1)) return missing("scene NAME");
         const std::string name = restOfLine(line, 1);

@@ -30,8 +30,9 @@ struct ScenarioHooks {
 ScenarioHooks& defaultScenarioHooks();
 
 // Drives an engine line by line from a scenario script. Exit codes: 0 all went well, 1 an
-// expectation failed, 2 the script is wrong (unknown command, path or field, bad number,
-// missing argument).
+// expectation failed or an error was logged (a script that tests error paths says
+// `allow-errors` and checks them with `expect-log`), 2 the script is wrong (unknown command,
+// path or field, bad number, missing argument). The errors logged are listed when it fails.
 class ScenarioRunner {
 public:
     ScenarioRunner(engine::Engine& engine, std::ostream& out, std::ostream& err,
@@ -47,6 +48,9 @@ public:
 
 private:
     int fail(int number, const std::string& message);
+    std::vector<std::string> loggedErrors() const;
+    // The exit code once the script stops with `code`: errors in the log fail a passing script.
+    int finish(int code);
     engine::Node* node(std::string_view path, int number, int& code);
     engine::Component* component(engine::Node& n, std::string_view cls, std::string_view path, int number,
                                  int& code);
@@ -58,6 +62,8 @@ private:
     ScenarioHooks hooks_;
     std::string file_;
     std::size_t logMark_ = 0;
+    std::size_t errorMark_ = 0;
+    bool allowErrors_ = false;
     int expectations_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
 
 using namespace engine;
 using avicle::ScenarioRunner;
@@ -45,6 +46,13 @@ public:
     void PushBy(int n) { pushes += n; }
 };
 
+// Throws from every Update: the frame loop catches it and logs an error.
+class Faulty : public Component {
+    ENGINE_COMPONENT(Faulty)
+public:
+    void Update() override { throw std::runtime_error("the rotor is missing"); }
+};
+
 SceneRegistry testScenes() {
     SceneRegistry r;
     r.add("Bench", [](Scene& s) {
@@ -58,6 +66,7 @@ SceneRegistry testScenes() {
         hidden.setActive(false);
     });
     r.add("Other", [](Scene& s) { s.createNode("Alone"); });
+    r.add("Broken", [](Scene& s) { s.createNode("Drone").addComponent<Faulty>(); });
     return r;
 }
 
@@ -155,7 +164,7 @@ TEST_F(Scenario, ScriptErrorsExitTwoAndNameTheLine) {
          "t.scenario:2: missing argument: set PATH COMPONENT.FIELD VALUE"},
         {"scene Bench\nkey down\n", "t.scenario:2: missing argument: key down|up|tap NAME"},
         {"scene Bench\nkey down Q7\n", "t.scenario:2: unknown key 'Q7'"},
-        {"scene Nowhere\n", "t.scenario:1: unknown scene 'Nowhere'; registered scenes: Bench, Other"},
+        {"scene Nowhere\n", "t.scenario:1: unknown scene 'Nowhere'; registered scenes: Bench, Other, Broken"},
         {"scene Bench\ncall tag:Finish Gauge.Jump\n", "t.scenario:2: no operation Jump in Gauge"},
         {"scene Bench\nspawn Blocks/None /\n", "t.scenario:2: unknown resource 'Blocks/None'"},
         {"scene Bench\nexpect tag:Finish Gauge.speed ~ 3\n", "t.scenario:2: unknown comparison '~'"},
@@ -243,4 +252,25 @@ TEST(DumpScene, PrintsNodesComponentsAndFields) {
     const Json& narrator = root.find("components")->asArray().at(0);
     EXPECT_EQ(narrator.find("class")->asString(), "DemoNarrator");
     EXPECT_EQ(narrator.find("fields")->find("blinks")->asNumber(), 3);
+}
+
+TEST_F(Scenario, ErrorsInTheLogFailAScriptUnlessItAllowsThem) {
+    struct Case {
+        const char* script;
+        int code;
+        bool listsTheError;
+    } cases[] = {
+        {"scene Broken\nframes 2\n", 1, true},
+        {"scene Bench\ncall tag:Finish Gauge.Push\nframes 1\n", 0, false}, // info lines are fine
+        {"scene Bench\nscene Broken\nframes 1\nscene Bench\nframes 1\n", 1, true},
+        {"allow-errors\nscene Broken\nframes 1\nexpect-log Faulty.Update: the rotor is missing\n", 0, false},
+        {"scene Broken\nframes 1\nexpect tag:Finish Gauge.count == 3\n", 2, true}, // a worse code stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run(c.script), c.code);
+        const bool listed = err.str().find("  Faulty.Update: the rotor is missing\n") != std::string::npos;
+        EXPECT_EQ(listed, c.listsTheError) << err.str();
+        EXPECT_EQ(out.str().find("script passed") != std::string::npos, c.code == 0);
+    }
 }

@@ -42,11 +42,13 @@ void waitFor(const std::filesystem::path& path, bool present) {
 std::string integrityOf(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        else
+            result = sqlite3_errmsg(db);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
@@ -100,8 +102,8 @@ TEST(SettingsKill, AKilledWriterLosesNothingItFlushed) {
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        EXPECT_EQ(integrityOf(file), "ok");
         auto store = SettingsStore::open(file, h.engine().log());
+        EXPECT_EQ(integrityOf(file), "ok");
         const int stored = store->getInt("key0");
         // Every acknowledged frame is there, and the frame after it is either all there or not at all.
         EXPECT_GE(stored, lastAcknowledged);
