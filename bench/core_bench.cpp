@@ -42,17 +42,26 @@ void CreateAndDestroy10000Nodes(benchmark::State& state) {
 }
 BENCHMARK(CreateAndDestroy10000Nodes)->Unit(benchmark::kMillisecond);
 
+// Writes N keys to the settings in its Update, every frame.
+class SettingsWriter : public Component {
+    ENGINE_COMPONENT(SettingsWriter)
+public:
+    int keys = 1;
+    int round = 0;
+    void Update() override {
+        ++round;
+        for (int k = 0; k < keys; ++k)
+            Settings::setInt("key" + std::to_string(k), round);
+    }
+};
+
 // A frame that writes N keys to the settings file (a race end writes ten: best time, coins,
 // unlocks ...), with the file on the real disk of the temporary folder.
 void SettingsWritesInOneFrame(benchmark::State& state) {
     testing::Harness h{{.fileSettings = true}};
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        for (int k = 0; k < state.range(0); ++k)
-            Settings::setInt("key" + std::to_string(k), round);
+    h.root("Writer").addComponent<SettingsWriter>()->keys = static_cast<int>(state.range(0));
+    for (auto _ : state)
         h.frame();
-    }
 }
 BENCHMARK(SettingsWritesInOneFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -83,6 +83,9 @@ void Engine::frame(double dt) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    // What the frame writes to the settings lands together at its end.
+    settings_->beginGroup();
+
     // 1. a scene load asked for earlier
     phase_ = Phase::SceneLoad;
     runSceneLoad();
@@ -141,7 +144,6 @@ void Engine::frame(double dt) {
     phase_ = Phase::Destroy;
     runDeferredDestroys();
     flushGraveyard();
-    // What the frame wrote to the settings lands together.
     settings_->flush();
     phase_ = Phase::Idle;
 }

@@ -61,8 +61,9 @@ bool isDamageError(int rc) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
-// Values are read at opening and kept in memory; writes wait in a queue until the next flush,
-// which commits them in one transaction (one disk sync for all of them).
+// Values are read at opening and kept in memory. Writes go to a queue, committed at once or, in
+// a group, at its flush, in one transaction (one disk sync for all of them). A queue that could
+// not be written (a lock) waits for a later flush.
 class SqliteStore final : public SettingsStore {
 public:
     SqliteStore(sqlite3* db, Log& log, std::string fileName, std::chrono::milliseconds busyWait)
@@ -150,9 +151,13 @@ public:
         pending_.clear();
         pending_.push_back({Op::DeleteAll, {}, {}});
         if (!loaded_) clearedUnread_ = true;
+        if (!grouping_) flush();
     }
 
+    void beginGroup() override { grouping_ = true; }
+
     void flush() override {
+        grouping_ = false;
         if (pending_.empty() && loaded_) return;
         if (locked_) sqlite3_busy_timeout(db_, 0); // a lock already waited for is only tried again
         int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -193,6 +198,7 @@ private:
             pending_.push_back({Op::Put, std::string(key), std::move(*value)});
         else
             pending_.push_back({Op::Delete, std::string(key), {}});
+        if (!grouping_) flush();
     }
 
     void becomeLocked() {
@@ -247,6 +253,7 @@ private:
     std::set<std::string, std::less<>> touched_;
     bool locked_ = false;
     bool failed_ = false;
+    bool grouping_ = false;
 };
 
 std::filesystem::path asideName(const std::filesystem::path& file) {

@@ -27,14 +27,15 @@ public:
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
-    // Makes the writes since the last flush durable, together (the engine calls it at the end of
-    // every frame and at shutdown). Reads see every write at once, flushed or not.
+    // Between the two, writes wait and then become durable together, in one transaction (the
+    // engine groups the writes of every frame so). Outside a group every write is durable when
+    // the call returns. Reads see every write at once, flushed or not.
+    virtual void beginGroup() {}
     virtual void flush() {}
 
     // A store that lives only as long as the process: for tests and as a fallback.
     static std::unique_ptr<SettingsStore> memory();
-    // The store in an SQLite file. Writes are grouped until the next flush and committed in one
-    // transaction. A file that SQLite reports as not a database or malformed is moved aside
+    // The store in an SQLite file. A file that SQLite reports as not a database or malformed is moved aside
     // (never overwritten) and the session runs on a memory store. A store that another program
     // holds locked is waited for `busyWait`; then the session runs on what it could read (or the
     // defaults), keeps its writes and writes them once the lock is gone; nothing is moved aside.

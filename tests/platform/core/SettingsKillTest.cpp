@@ -20,11 +20,13 @@ namespace {
 
 constexpr int kKeys = 10;
 
-// The child: frame after frame, ten keys get the frame's number, then the flush, then the report.
+// The child: frame after frame, as the engine groups them, ten keys get the frame's number, then
+// the flush, then the report.
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& file, int reportFd) {
     Log log;
     auto store = SettingsStore::open(file, log);
     for (int frame = store->getInt("key0") + 1;; ++frame) {
+        store->beginGroup();
         for (int k = 0; k < kKeys; ++k)
             store->setInt("key" + std::to_string(k), frame);
         store->setString("note", std::string(static_cast<std::size_t>(frame % 97), 'n'));

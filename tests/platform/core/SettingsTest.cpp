@@ -1,3 +1,4 @@
+#include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/testing/Harness.h"
 
@@ -36,24 +37,49 @@ TEST_F(SettingsFile, ValuesSurviveReopening) {
     EXPECT_EQ(h.errorCount(), 0);
 }
 
+namespace {
+// Ends a race: writes two keys in Update and looks at the file from another connection in
+// LateUpdate, the same frame.
+class RaceEnd : public Component {
+    ENGINE_COMPONENT(RaceEnd)
+public:
+    std::filesystem::path file;
+    Log* log = nullptr;
+    bool seenInTheSameFrame = true;
+    void Update() override {
+        Settings::setInt("moonScene", 42);
+        Settings::setInt("coins", 7);
+    }
+    void LateUpdate() override {
+        auto reader = SettingsStore::open(file, *log);
+        seenInTheSameFrame = reader->hasKey("moonScene") || reader->hasKey("coins");
+        setEnabled(false);
+    }
+};
+} // namespace
+
 TEST_F(SettingsFile, TheWritesOfOneFrameLandTogetherWhenItEnds) {
     EngineOptions options;
     options.paths.userDir = h.userDir() / "game";
     const std::filesystem::path gameFile = options.paths.settingsFile();
     auto game = std::make_unique<Engine>(std::move(options));
     auto stored = [&](std::string_view key) { return SettingsStore::open(gameFile, h.engine().log())->getInt(key); };
-    Settings::setInt("moonScene", 42);
-    Settings::setInt("coins", 7);
-    EXPECT_EQ(Settings::getInt("moonScene"), 42) << "reads see a write at once";
-    EXPECT_EQ(stored("moonScene"), 0);
-    EXPECT_EQ(stored("coins"), 0);
+    auto* race = game->createNode("Track").addComponent<RaceEnd>();
+    race->file = gameFile;
+    race->log = &h.engine().log();
     game->frame(1.0 / 60.0);
-    // A second connection sees both while the game runs on.
+    EXPECT_FALSE(race->seenInTheSameFrame);
+    EXPECT_EQ(Settings::getInt("moonScene"), 42) << "reads see a write at once";
+    // A second connection sees both once the frame is over, while the game runs on.
     EXPECT_EQ(stored("moonScene"), 42);
     EXPECT_EQ(stored("coins"), 7);
+    // Outside a frame (tools, tests) a write is on disk when the call returns.
     Settings::setInt("unlocked", 2);
-    game.reset(); // the last writes are flushed when the game shuts down
     EXPECT_EQ(stored("unlocked"), 2);
+    game->settings().beginGroup();
+    Settings::setInt("level", 5);
+    game.reset(); // a group still open is flushed when the game shuts down
+    EXPECT_EQ(stored("level"), 5);
     EXPECT_EQ(h.errorCount(), 0);
 }
 
@@ -67,7 +93,6 @@ TEST_F(SettingsFile, DeleteRemovesFromTheFile) {
     EXPECT_FALSE(s->hasKey("IsFirst"));
     EXPECT_TRUE(s->hasKey("bgVolume"));
     s->deleteAll();
-    s->flush();
     EXPECT_FALSE(open()->hasKey("bgVolume"));
 }
 
