@@ -105,9 +105,10 @@ struct Painter {
             return;
         }
         const bool sliced = image->type == Image::Type::Sliced && sprite->border != glm::vec4(0.0f);
+        const GlyphAtlas::Entry& at = gl.atlas().picture(sprite->key, sprite->size.x, sprite->size.y, sprite->pixels.data());
+        auto uv = [&](float u, float v) { return glm::mix(at.uvMin, at.uvMax, glm::vec2(u, v)); };
         if (!sliced) {
-            gl.quad(corners(n, lo, hi), {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)}, color,
-                    sprite->texture);
+            gl.quad(corners(n, lo, hi), {uv(0, 1), uv(0, 0), uv(1, 0), uv(1, 1)}, color, gl.atlas().texture());
             return;
         }
         // Nine slices: the corners keep their size, the edges stretch one way, the middle both.
@@ -125,9 +126,8 @@ struct Painter {
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
                 gl.quad(corners(n, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}),
-                        {glm::vec2(us[i], vs[j]), glm::vec2(us[i], vs[j + 1]), glm::vec2(us[i + 1], vs[j + 1]),
-                         glm::vec2(us[i + 1], vs[j])},
-                        color, sprite->texture);
+                        {uv(us[i], vs[j]), uv(us[i], vs[j + 1]), uv(us[i + 1], vs[j + 1]), uv(us[i + 1], vs[j])}, color,
+                        gl.atlas().texture());
             }
         }
     }

@@ -18,26 +18,14 @@ namespace engine {
 
 namespace {
 
+// Lit per vertex: the shapes are flat-coloured primitives, and a software renderer draws
+// millions of fragments a frame, so each fragment only takes its colour.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
@@ -46,16 +34,27 @@ uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPosition[8];
 uniform vec3 uPointColor[8];
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPosition[i].xyz - vWorld;
+        vec3 toLight = uPointPosition[i].xyz - world.xyz;
         float d = length(toLight);
         float fall = clamp(1.0 - d / max(uPointPosition[i].w, 0.001), 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * fall * fall;
     }
-    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+    vColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -310,6 +309,11 @@ void GlRenderer::drawLinesAndParticles(Engine& engine, const Camera& camera, con
         }
     }
     const SpriteStore::Sprite* dot = sprites_->find("knob");
+    std::array<glm::vec2, 4> dotUv = white;
+    if (dot) {
+        const GlyphAtlas::Entry& e = atlas_->picture(dot->key, dot->size.x, dot->size.y, dot->pixels.data());
+        dotUv = {glm::vec2(e.uvMin.x, e.uvMax.y), e.uvMin, glm::vec2(e.uvMax.x, e.uvMin.y), e.uvMax};
+    }
     const glm::vec3 right = camera.node().right(), up = camera.node().up();
     for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled() || ps->particles().empty() || !sees(camera, ps->node())) continue;
@@ -321,12 +325,8 @@ void GlRenderer::drawLinesAndParticles(Engine& engine, const Camera& camera, con
             const float life = ps->startLifetime > 0.0f ? std::clamp(1.0f - p.age / ps->startLifetime, 0.0f, 1.0f) : 1.0f;
             const glm::vec3 r = right * size, u = up * size;
             const glm::vec4 c(glm::vec3(base), base.w * life);
-            if (dot)
-                quad({p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u},
-                     {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)}, c, dot->texture);
-            else
-                quad({p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u}, white, c,
-                     atlas_->texture());
+            quad({p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u}, dotUv, c,
+                 atlas_->texture());
         }
     }
     flush2D();
@@ -345,6 +345,7 @@ void GlRenderer::begin2D(const glm::mat4& viewProj, bool depthTest) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiProgram_.use();
     uiProgram_.set("uViewProj", viewProj);
+    viewProj2D_ = viewProj;
     uiProgram_.set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     setScissor({0, 0, -1, -1});
@@ -353,6 +354,17 @@ void GlRenderer::begin2D(const glm::mat4& viewProj, bool depthTest) {
 void GlRenderer::quad(const std::array<glm::vec3, 4>& c, const std::array<glm::vec2, 4>& uv, const glm::vec4& color,
                       GLuint texture) {
     if (color.w <= 0.0f) return;
+    // Off the picture (a long program scrolled away): not sent at all.
+    int left = 0, right = 0, below = 0, above = 0;
+    for (const glm::vec3& p : c) {
+        const glm::vec4 clip = viewProj2D_ * glm::vec4(p, 1.0f);
+        if (clip.w <= 0.0f) break;
+        left += clip.x < -clip.w;
+        right += clip.x > clip.w;
+        below += clip.y < -clip.w;
+        above += clip.y > clip.w;
+    }
+    if (left == 4 || right == 4 || below == 4 || above == 4) return;
     if (texture != batchTexture_) {
         flush2D();
         batchTexture_ = texture;
@@ -385,8 +397,11 @@ void GlRenderer::flush2D() {
     if (vertices_.empty()) return;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex2D)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    // The buffer keeps its size; each batch is written over the start of a fresh one.
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex2D);
+    if (bytes > uiCapacity_) uiCapacity_ = std::max<std::size_t>(bytes, 1 << 20);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     ++stats_.drawCalls;

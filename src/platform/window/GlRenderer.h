@@ -71,6 +71,8 @@ private:
     GlProgram meshProgram_, uiProgram_;
     std::array<MeshBuffers, 8> meshes_{};
     GLuint uiVao_ = 0, uiVbo_ = 0;
+    std::size_t uiCapacity_ = 0;
+    glm::mat4 viewProj2D_{1.0f};
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<SpriteStore> sprites_;
     std::vector<Vertex2D> vertices_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -42,39 +43,72 @@ bool GlyphAtlas::takeReset() {
     return r;
 }
 
+bool GlyphAtlas::place(int w, int h, int& x, int& y) {
+    if (w + 2 > kSize || h + 2 > kSize) return false;
+    if (shelfX_ + w + 2 > kSize) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + 2 > kSize) {
+        clear();
+        reset_ = true;
+    }
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + 2;
+    shelfHeight_ = std::max(shelfHeight_, h + 2);
+    return true;
+}
+
 const GlyphAtlas::Entry& GlyphAtlas::glyph(char32_t c, int pixelSize) {
     const std::uint64_t key = (static_cast<std::uint64_t>(c) << 16) | static_cast<std::uint64_t>(pixelSize & 0xFFFF);
     if (auto it = entries_.find(key); it != entries_.end()) return it->second;
     const Font::Bitmap bitmap = font_.rasterize(c, static_cast<float>(pixelSize));
     Entry e;
-    e.width = bitmap.width;
-    e.height = bitmap.height;
     e.left = bitmap.left;
     e.top = bitmap.top;
-    if (bitmap.width > 0 && bitmap.width + 2 < kSize && bitmap.height + 2 < kSize) {
-        if (shelfX_ + bitmap.width + 1 > kSize) {
-            shelfX_ = 0;
-            shelfY_ += shelfHeight_ + 1;
-            shelfHeight_ = 0;
-        }
-        if (shelfY_ + bitmap.height + 1 > kSize) {
-            clear();
-            reset_ = true;
-        }
+    int x = 0, y = 0;
+    if (bitmap.width > 0 && bitmap.height > 0 && place(bitmap.width, bitmap.height, x, y)) {
+        e.width = bitmap.width;
+        e.height = bitmap.height;
         std::vector<unsigned char> rgba(bitmap.pixels.size() * 4, 255);
         for (std::size_t i = 0; i < bitmap.pixels.size(); ++i)
             rgba[i * 4 + 3] = bitmap.pixels[i];
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE,
+        // Glyphs sit inside the margin: the transparent border is what filtering should see.
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x + 1, y + 1, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         rgba.data());
-        e.uvMin = {static_cast<float>(shelfX_) / kSize, static_cast<float>(shelfY_) / kSize};
-        e.uvMax = {static_cast<float>(shelfX_ + bitmap.width) / kSize,
-                   static_cast<float>(shelfY_ + bitmap.height) / kSize};
-        shelfX_ += bitmap.width + 1;
-        shelfHeight_ = std::max(shelfHeight_, bitmap.height);
-    } else {
-        e.width = e.height = 0;
+        e.uvMin = {static_cast<float>(x + 1) / kSize, static_cast<float>(y + 1) / kSize};
+        e.uvMax = {static_cast<float>(x + 1 + bitmap.width) / kSize, static_cast<float>(y + 1 + bitmap.height) / kSize};
+    }
+    return entries_.emplace(key, e).first->second;
+}
+
+const GlyphAtlas::Entry& GlyphAtlas::picture(std::uint64_t key, int w, int h, const unsigned char* rgba) {
+    key |= std::uint64_t(1) << 63;
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    Entry e;
+    int x = 0, y = 0;
+    if (w > 0 && h > 0 && rgba && place(w, h, x, y)) {
+        e.width = w;
+        e.height = h;
+        const int pw = w + 2, ph = h + 2;
+        std::vector<unsigned char> padded(static_cast<std::size_t>(pw) * ph * 4);
+        for (int py = 0; py < ph; ++py) {
+            const int sy = std::clamp(py - 1, 0, h - 1);
+            for (int px = 0; px < pw; ++px) {
+                const int sx = std::clamp(px - 1, 0, w - 1);
+                std::copy_n(rgba + (static_cast<std::size_t>(sy) * w + sx) * 4, 4,
+                            padded.data() + (static_cast<std::size_t>(py) * pw + px) * 4);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+        e.uvMin = {static_cast<float>(x + 1) / kSize, static_cast<float>(y + 1) / kSize};
+        e.uvMax = {static_cast<float>(x + 1 + w) / kSize, static_cast<float>(y + 1 + h) / kSize};
     }
     return entries_.emplace(key, e).first->second;
 }

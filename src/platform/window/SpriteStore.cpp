@@ -35,11 +35,6 @@ SpriteStore::SpriteStore() : folders_(folders()) {
     }
 }
 
-SpriteStore::~SpriteStore() {
-    for (auto& [name, s] : sprites_)
-        glDeleteTextures(1, &s.texture);
-}
-
 const SpriteStore::Sprite* SpriteStore::find(std::string_view name) {
     if (name.empty()) return nullptr;
     if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
@@ -51,17 +46,10 @@ const SpriteStore::Sprite* SpriteStore::find(std::string_view name) {
         unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
         if (!pixels) continue;
         Sprite s;
+        s.key = sprites_.size() + 1;
         s.size = {w, h};
         if (auto b = borders_.find(name); b != borders_.end()) s.border = b->second;
-        glGenTextures(1, &s.texture);
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        s.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
         stbi_image_free(pixels);
         return &sprites_.emplace(std::string(name), s).first->second;
     }

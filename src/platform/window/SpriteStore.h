@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/window/Gl.h"
-
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -11,17 +10,18 @@
 namespace engine {
 
 // The interface's sprites: PNG files under the assets' sprites/ folder, read with stb_image on
-// first use and kept as textures, with the nine-slice borders listed in sprites/borders.txt.
+// first use and kept (the renderer packs them into its atlas), with the nine-slice borders
+// listed in sprites/borders.txt.
 class SpriteStore {
 public:
     struct Sprite {
-        GLuint texture = 0;
+        std::uint64_t key = 0; // its place in the atlas
         glm::ivec2 size{0};
         glm::vec4 border{0.0f}; // left, bottom, right, top, in pixels
+        std::vector<unsigned char> pixels; // RGBA rows from the top
     };
 
     SpriteStore();
-    ~SpriteStore();
     SpriteStore(const SpriteStore&) = delete;
     SpriteStore& operator=(const SpriteStore&) = delete;
 
