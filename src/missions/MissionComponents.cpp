@@ -3,10 +3,13 @@
 #include "missions/DeliveryDroneScript.h"
 #include "missions/DeliveryManager.h"
 #include "missions/DropoffPannel.h"
+#include "missions/FireBargadeManager.h"
+#include "missions/FireExtingusher.h"
 #include "missions/InnerMap.h"
 #include "missions/MapCanvasController.h"
 #include "missions/MapMarker.h"
 #include "missions/PickupPannel.h"
+#include "missions/WaterSpray.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace avicle {
@@ -22,6 +25,9 @@ void registerMissionComponents() {
     r.add<DeliveryDroneScript>();
     r.add<PickupPannel>();
     r.add<DropoffPannel>();
+    r.add<FireBargadeManager>();
+    r.add<FireExtingusher>();
+    r.add<WaterSpray>();
 }
 
 } // namespace avicle

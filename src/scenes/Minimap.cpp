@@ -22,6 +22,9 @@ MapCanvasController& buildMinimap(Node& canvas, Node& player) {
     Node& arrow = panel(frame, "Arrow", {0.5f, 0.5f}, {0, 0}, {16, 28}, "button");
     arrow.getComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 1.0f};
     arrow.addComponent<MapArrow>();
+    // The map only shows; presses go through to what is behind it.
+    for (Image* image : frame.getComponentsInChildren<Image>(true))
+        image->raycastTarget = false;
     auto* map = frame.addComponent<MapCanvasController>();
     map->playerTransform = &player;
     return *map;

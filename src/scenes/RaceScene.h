@@ -62,5 +62,6 @@ void registerMoonRaceScene();
 void registerCityRaceScene();
 void registerDroneSelectionScene();
 void registerResidentialScene();
+void registerCityScene();
 
 } // namespace avicle

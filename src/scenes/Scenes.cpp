@@ -55,6 +55,7 @@ void registerAll() {
     registerResidentialScene();
     registerWorkshopComponents();
     registerWorkshopScene();
+    registerCityScene();
     // Last: the menu's targets that no scene above has taken.
     registerPlaceholderScenes();
 }
