@@ -1,5 +1,7 @@
 #include "EngineCore/ZR_BlockSectionHeader.h"
 
+#include "EngineCore/ZR_BlockSectionHeader_Dropdown.h"
+#include "EngineCore/ZR_BlockSectionHeader_InputField.h"
 #include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "platform/core/Reflection.h"
@@ -76,10 +78,21 @@ void ZR_BlockSectionHeader::UpdateItemsArray() {
 
 void ZR_BlockSectionHeader::UpdateInputsArray() {
     _inputsArray.clear();
+    _inputSlots.clear();
     for (const auto& child : node().children()) {
         if (child->isDestroyed() || !child->activeSelf()) continue;
-        if (auto* input = child->getComponent<I_ZR_BlockSectionHeaderInput>())
-            _inputsArray.emplace_back(input);
+        auto* input = child->getComponent<I_ZR_BlockSectionHeaderInput>();
+        if (!input) continue;
+        _inputsArray.emplace_back(input);
+        InputSlot slot;
+        slot.input = input;
+        // The liveness record is kept alive by the reference just stored.
+        if (auto* object = dynamic_cast<Object*>(input)) slot.live = object->liveness().get();
+        if (auto* field = dynamic_cast<ZR_BlockSectionHeader_InputField*>(input))
+            slot.number = field->storedNumber();
+        else if (auto* dropdown = dynamic_cast<ZR_BlockSectionHeader_Dropdown*>(input))
+            slot.number = dropdown->storedNumber();
+        _inputSlots.push_back(slot);
     }
 }
 

@@ -35,7 +35,25 @@ public:
     void UpdateItemsArray() override;
     void UpdateInputsArray() override;
 
+    // The number of input `i`, as instructions read it on every call (0 when there is none): a
+    // text or drop-down input gives the number it parsed at its last edit, an operation in the
+    // input works it out now.
+    float InputNumber(int i) const {
+        if (i < 0 || static_cast<std::size_t>(i) >= _inputSlots.size()) return 0.0f;
+        const InputSlot& s = _inputSlots[static_cast<std::size_t>(i)];
+        if (!s.live || !s.live->object) return 0.0f;
+        return s.number ? *s.number : s.input->FloatValue();
+    }
+
 private:
+    // `_inputsArray` as the hot path reads it, rebuilt with it.
+    struct InputSlot {
+        engine::Liveness* live = nullptr;
+        I_ZR_BlockSectionHeaderInput* input = nullptr;
+        const float* number = nullptr;
+    };
+    std::vector<InputSlot> _inputSlots;
+
     engine::Ref<I_ZR_BlockSection> _section;
     engine::Ref<I_ZR_BlockLayout> _blockLayout;
     engine::Ref<engine::Image> _image;

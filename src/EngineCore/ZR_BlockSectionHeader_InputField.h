@@ -29,6 +29,8 @@ public:
     glm::vec2 Size() override;
     I_ZR_Spot* Spot() override { return _spot.get(); }
     float FloatValue() override { return _floatValue; }
+    // The number as parsed at the last edit, where instructions read it without a call.
+    const float* storedNumber() const { return &_floatValue; }
     std::string StringValue() override { return _stringValue; }
     ZR_InputValues InputValues() override { return {_stringValue, _floatValue, _isText}; }
     void UpdateValues() override;

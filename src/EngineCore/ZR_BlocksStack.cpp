@@ -66,15 +66,35 @@ void ZR_BlocksStack::SetIsActive(bool value) {
 void ZR_BlocksStack::SetInstructionsArray(std::vector<Ref<I_ZR_Instruction>> array) {
     _instructions = std::move(array);
     _arrayLength = static_cast<int>(_instructions.size());
+    rebuildEntries();
+}
+
+void ZR_BlocksStack::rebuildEntries() {
+    // An entry whose instruction is gone reads as dead and is never run.
+    static Liveness none;
+    _entries.clear();
+    _entries.reserve(_instructions.size());
+    for (const auto& i : _instructions) {
+        Entry e;
+        e.instruction = i.get();
+        e.live = &none;
+        if (e.instruction) {
+            e.live = i.object()->liveness().get();
+            e.inUpdate = e.instruction->ExecuteInUpdate();
+        }
+        _entries.push_back(e);
+    }
+    _entryCount = static_cast<int>(_entries.size());
 }
 
 void ZR_BlocksStack::Execute() {
-    if (_isActive && _arrayLength > _pointer && _pointer >= 0) {
+    if (_isActive && _arrayLength > _pointer && _pointer >= 0 &&
+        static_cast<std::size_t>(_pointer) < _entries.size()) {
         if (_pointer == 0)
             ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypesBlock::OnStackExecutionStart,
                                                           blockOf(_triggerInstruction.get()));
-        if (I_ZR_Instruction* current = _instructions[static_cast<std::size_t>(_pointer)].get())
-            current->Function();
+        const Entry& current = _entries[static_cast<std::size_t>(_pointer)];
+        if (current.live->object) current.instruction->Function();
         _overflowGuard = 0;
     }
     // A pointer at or past the end ends the run: the last block done, a "stop this program"
@@ -91,6 +111,7 @@ void ZR_BlocksStack::PopulateStack() {
     _instructions.clear();
     if (I_ZR_Block* trigger = getComponent<I_ZR_Block>()) visit(*trigger);
     _arrayLength = static_cast<int>(_instructions.size());
+    rebuildEntries();
 }
 
 void ZR_BlocksStack::visit(I_ZR_Block& block) {

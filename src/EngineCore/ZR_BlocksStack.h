@@ -43,9 +43,38 @@ public:
     void PopulateStack() override;
     void StopStack();
 
+    // A jump to `location` by an instruction that chains at most `limit` calls a step: the
+    // instruction there runs at once unless it works across frames or the chain is full, in
+    // which case the next step runs it; a location past the end ends the run.
+    void JumpTo(int location, int limit) {
+        if (location < 0 || location >= _entryCount) {
+            _pointer = location;
+            return;
+        }
+        const Entry& next = _entries[static_cast<std::size_t>(location)];
+        if (!next.inUpdate && next.live->object && _overflowGuard < limit) {
+            ++_overflowGuard;
+            next.instruction->Function();
+        } else {
+            _pointer = location;
+        }
+    }
+
 private:
+    // The flattened program as jumps read it, rebuilt with `_instructions`: each entry's
+    // instruction, its liveness (kept by the reference in `_instructions`) and whether it works
+    // across frames, asked once.
+    struct Entry {
+        I_ZR_Instruction* instruction = nullptr;
+        engine::Liveness* live = nullptr;
+        bool inUpdate = false;
+    };
+    void rebuildEntries();
     void visit(I_ZR_Block& block);
     static I_ZR_Block* blockOf(I_ZR_Instruction* instruction);
+
+    std::vector<Entry> _entries;
+    int _entryCount = 0;
 
     engine::Ref<I_ZR_TargetObject> _targetObject;
     engine::Ref<I_ZR_Instruction> _triggerInstruction;

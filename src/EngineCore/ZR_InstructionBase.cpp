@@ -29,10 +29,11 @@ void ZR_InstructionBase::Awake() {
     _instruction = static_cast<I_ZR_Instruction*>(this);
     _block = getComponent<I_ZR_Block>();
     _blockLayout = getComponent<I_ZR_BlockLayout>();
-    if (_block && _block->Type() == BlockTypeEnum::trigger) _blocksStack = getComponent<I_ZR_BlocksStack>();
+    if (_block && _block->Type() == BlockTypeEnum::trigger) SetBlocksStack(getComponent<I_ZR_BlocksStack>());
     if (Node* section = node().child(0)) {
         if (Node* header = section->child(0)) {
             _section0header = header->getComponent<I_ZR_BlockSectionHeader>();
+            _header0 = header->getComponent<ZR_BlockSectionHeader>();
             if (_section0header) _section0header->UpdateInputsArray();
         }
     }
@@ -78,12 +79,14 @@ I_ZR_BlocksStack* ZR_InstructionBase::BlocksStack() {
 }
 void ZR_InstructionBase::SetBlocksStack(I_ZR_BlocksStack* stack) {
     _blocksStack = stack;
+    _stack = dynamic_cast<ZR_BlocksStack*>(stack);
 }
 I_ZR_TargetObject* ZR_InstructionBase::TargetObject() {
     return _targetObject.get();
 }
 void ZR_InstructionBase::SetTargetObject(I_ZR_TargetObject* target) {
     _targetObject = target;
+    _targetNode = target ? target->Transform() : nullptr;
 }
 
 const std::vector<Ref<I_ZR_BlockSectionHeaderInput>>* ZR_InstructionBase::GetSectionInputs(int sectionIndex) {
@@ -105,7 +108,7 @@ std::string ZR_InstructionBase::inputText(int i) {
     return (*inputs)[i]->StringValue();
 }
 
-float ZR_InstructionBase::inputNumber(int i) {
+float ZR_InstructionBase::inputNumberOf(int i) {
     const auto* inputs = Section0Inputs();
     if (!inputs || i < 0 || i >= static_cast<int>(inputs->size()) || !(*inputs)[i]) return 0.0f;
     return (*inputs)[i]->FloatValue();
@@ -123,10 +126,6 @@ Dropdown* ZR_InstructionBase::inputDropdown(int i) {
         !(*inputs)[i]->Transform())
         return nullptr;
     return (*inputs)[i]->Transform()->getComponent<Dropdown>();
-}
-
-Node* ZR_InstructionBase::targetNode() {
-    return _targetObject ? _targetObject->Transform() : nullptr;
 }
 
 namespace {
@@ -150,18 +149,8 @@ void ZR_InstructionBase::turnTarget(Node& target, const glm::quat& rotation) {
     if (finite(rotation)) target.setRotation(rotation);
 }
 
-void ZR_InstructionBase::ExecuteSection(int sectionIndex) {
-    if (sectionIndex < 0 || sectionIndex >= static_cast<int>(_locationsArray.size())) return;
-    jump(_locationsArray[sectionIndex]);
-}
-
-void ZR_InstructionBase::ExecuteNextInstruction() {
-    jump(_lastLocation);
-}
-
-// The next instruction runs at once in this frame, unless it works across frames or the stack
-// has chained its limit this step; then the stack's next step runs it.
-void ZR_InstructionBase::jump(int location) {
+// A stack of another kind than ours: the same jump through its interface.
+void ZR_InstructionBase::jumpThrough(int location) {
     I_ZR_BlocksStack* stack = _blocksStack.get();
     if (!stack) return;
     const auto& array = stack->InstructionsArray();
@@ -185,7 +174,7 @@ void ZR_InstructionBase::PrepareToPlay() {
 
 void ZR_InstructionBase::GetBlockStack() {
     I_ZR_BlocksStack* stack = node().getComponentInParent<I_ZR_BlocksStack>(true);
-    _blocksStack = stack;
+    SetBlocksStack(stack);
     if (!_block) return;
     if (!stack)
         _block->SetShadowActive(false);

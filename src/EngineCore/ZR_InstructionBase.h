@@ -2,8 +2,13 @@
 
 #include "EngineCore/I_ZR_Instruction.h"
 #include "EngineCore/I_ZR_InstructionBase.h"
+#include "EngineCore/I_ZR_TargetObject.h"
+#include "EngineCore/ZR_BlockSectionHeader.h"
+#include "EngineCore/ZR_BlocksStack.h"
 #include "EngineCore/ZR_InputValues.h"
 #include "platform/core/Component.h"
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -54,8 +59,12 @@ public:
     void SetTargetObject(I_ZR_TargetObject* target) override;
     const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>* GetSectionInputs(int sectionIndex) override;
     const std::vector<engine::Ref<I_ZR_BlockSectionHeaderInput>>* Section0Inputs() override;
-    void ExecuteSection(int sectionIndex) override;
-    void ExecuteNextInstruction() override;
+    // Jumps: the hot path of every program, inline and never overridden.
+    void ExecuteSection(int sectionIndex) final {
+        if (sectionIndex < 0 || static_cast<std::size_t>(sectionIndex) >= _locationsArray.size()) return;
+        jump(_locationsArray[static_cast<std::size_t>(sectionIndex)]);
+    }
+    void ExecuteNextInstruction() final { jump(_lastLocation); }
     void PrepareToPlay() override;
 
     // After every release: the stack the block now sits in, and its outline to match.
@@ -67,11 +76,34 @@ public:
 protected:
     // The text or number of input `i` of the first section (empty or 0 when absent).
     std::string inputText(int i);
-    float inputNumber(int i);
+    float inputNumber(int i) {
+        if (const ZR_BlockSectionHeader* h = _header0.get()) return h->InputNumber(i);
+        return inputNumberOf(i);
+    }
     ZR_InputValues inputValues(int i);
     // The drop-down widget of input `i` of the first section, or none.
     engine::Dropdown* inputDropdown(int i = 0);
-    engine::Node* targetNode();
+    // The target's node; none without a target.
+    engine::Node* targetNode() { return _targetObject ? _targetNode.get() : nullptr; }
+    // The target's forward and up directions in the world; a root target (the drone) needs no
+    // climb through parents, and the two axes need only their column of the rotation.
+    static glm::vec3 targetForward(const engine::Node& target) {
+        const glm::quat q = target.parent() ? target.rotation() : target.localRotation();
+        return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
+    }
+    static glm::vec3 targetUp(const engine::Node& target) {
+        const glm::quat q = target.parent() ? target.rotation() : target.localRotation();
+        return {2.0f * (q.x * q.y - q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z), 2.0f * (q.y * q.z + q.w * q.x)};
+    }
+    // Moves the target by `delta` in the world, keeping it finite.
+    static void moveTarget(engine::Node& target, const glm::vec3& delta) {
+        if (target.parent()) {
+            placeTarget(target, target.position() + delta);
+            return;
+        }
+        const glm::vec3 p = target.localPosition() + delta;
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) target.setLocalPosition(p);
+    }
     // Moves and turns of the target that keep it finite: a step that would leave the range of a
     // float leaves the target where it is.
     static void placeTarget(engine::Node& target, const glm::vec3& position);
@@ -84,12 +116,23 @@ protected:
     int _lastLocation = 0;
 
 private:
-    void jump(int location);
+    void jump(int location) {
+        if (ZR_BlocksStack* stack = _stack.get())
+            stack->JumpTo(location, _overflowLimit);
+        else
+            jumpThrough(location);
+    }
+    void jumpThrough(int location);
+    float inputNumberOf(int i);
 
     engine::Ref<I_ZR_Instruction> _instruction;
     engine::Ref<I_ZR_Block> _block;
     engine::Ref<I_ZR_BlocksStack> _blocksStack;
+    // The same stack when it is ours, whose jumps need no interface calls.
+    engine::Ref<ZR_BlocksStack> _stack;
     engine::Ref<I_ZR_TargetObject> _targetObject;
+    engine::Ref<engine::Node> _targetNode;
+    engine::Ref<ZR_BlockSectionHeader> _header0;
     std::vector<int> _locationsArray;
 };
 

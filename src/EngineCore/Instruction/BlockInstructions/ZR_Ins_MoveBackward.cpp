@@ -12,7 +12,7 @@ void ZR_Ins_MoveBackward::reflect(Reflector&) {}
 void ZR_Ins_MoveBackward::Function() {
     if (Node* t = targetNode()) {
         const float d = inputNumber(0);
-        placeTarget(*t, t->position() - t->forward() * d);
+        moveTarget(*t, targetForward(*t) * -d);
     }
     ExecuteNextInstruction();
 }

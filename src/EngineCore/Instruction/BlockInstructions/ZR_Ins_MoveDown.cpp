@@ -12,7 +12,7 @@ void ZR_Ins_MoveDown::reflect(Reflector&) {}
 void ZR_Ins_MoveDown::Function() {
     if (Node* t = targetNode()) {
         const float d = inputNumber(0);
-        placeTarget(*t, t->position() - t->up() * d);
+        moveTarget(*t, targetUp(*t) * -d);
     }
     ExecuteNextInstruction();
 }

@@ -12,7 +12,7 @@ void ZR_Ins_MoveUp::reflect(Reflector&) {}
 void ZR_Ins_MoveUp::Function() {
     if (Node* t = targetNode()) {
         const float d = inputNumber(0);
-        placeTarget(*t, t->position() + t->up() * d);
+        moveTarget(*t, targetUp(*t) * d);
     }
     ExecuteNextInstruction();
 }

@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
-#include <cmath>
 #include <limits>
 
 namespace avicle {
@@ -18,7 +17,7 @@ void ZR_Ins_Repeat::reflect(Reflector& r) {
 void ZR_Ins_Repeat::Function() {
     _value = inputNumber(0);
     // The count is the whole part of the number (2.5 runs twice); 0 or less skips the body.
-    if (_counter < std::trunc(_value) && _counter < std::numeric_limits<int>::max()) {
+    if (static_cast<double>(_counter) + 1.0 <= _value && _counter < std::numeric_limits<int>::max()) {
         _counter += 1;
         ExecuteSection(0);
     } else {
