@@ -18,7 +18,8 @@ Ref<ZR_ExecutionManager> ZR_ExecutionManager::instance;
 
 ZR_ExecutionManager* ZR_ExecutionManager::Instance() {
     if (!instance)
-        if (ZR_SceneRegistry* scene = ZR_SceneRegistry::current()) instance = scene->find<ZR_ExecutionManager>();
+        if (ZR_SceneRegistry* scene = ZR_SceneRegistry::current())
+            instance = scene->find<ZR_ExecutionManager>();
     return instance.get();
 }
 

@@ -9,7 +9,6 @@
 #include "platform/core/Component.h"
 
 #include <cmath>
-
 #include <string>
 #include <vector>
 
@@ -89,11 +88,13 @@ protected:
     // climb through parents, and the two axes need only their column of the rotation.
     static glm::vec3 targetForward(const engine::Node& target) {
         const glm::quat q = target.parent() ? target.rotation() : target.localRotation();
-        return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
+        return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x),
+                1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
     }
     static glm::vec3 targetUp(const engine::Node& target) {
         const glm::quat q = target.parent() ? target.rotation() : target.localRotation();
-        return {2.0f * (q.x * q.y - q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z), 2.0f * (q.y * q.z + q.w * q.x)};
+        return {2.0f * (q.x * q.y - q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z),
+                2.0f * (q.y * q.z + q.w * q.x)};
     }
     // Moves the target by `delta` in the world, keeping it finite.
     static void moveTarget(engine::Node& target, const glm::vec3& delta) {

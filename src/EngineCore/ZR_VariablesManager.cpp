@@ -1,8 +1,8 @@
 #include "EngineCore/ZR_VariablesManager.h"
 
 #include "EngineCore/ZR_MainEventsManager.h"
-#include "EngineCore/ZR_SceneRegistry.h"
 #include "EngineCore/ZR_Number.h"
+#include "EngineCore/ZR_SceneRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldAccess.h"
 #include "platform/core/Reflection.h"
@@ -17,7 +17,8 @@ Ref<ZR_VariablesManager> ZR_VariablesManager::instance;
 
 ZR_VariablesManager* ZR_VariablesManager::Instance() {
     if (!instance)
-        if (ZR_SceneRegistry* scene = ZR_SceneRegistry::current()) instance = scene->find<ZR_VariablesManager>();
+        if (ZR_SceneRegistry* scene = ZR_SceneRegistry::current())
+            instance = scene->find<ZR_VariablesManager>();
     return instance.get();
 }
 

@@ -108,7 +108,7 @@ TEST_F(Program, RepeatCounts) {
         const char* count;
         float moved;
         bool stillRunning;
-    } cases[] = {{"3", 3, false},  {"0", 0, false},    {"two", 0, false}, {"2.5", 2, false},
+    } cases[] = {{"3", 3, false},    {"0", 0, false},  {"two", 0, false},  {"2.5", 2, false},
                  {"2.99", 2, false}, {"-1", 0, false}, {"-2.5", 0, false}, {"1e39", 0, false},
                  {"200", 50, true}}; // 101 calls a frame: the rest next frame
     for (const Case& c : cases) {
@@ -479,7 +479,7 @@ TEST_F(Program, NumbersBeyondAFloatReadAsText) {
     ASSERT_NE(inputs, nullptr);
     const std::string fortyNines(40, '9');
     for (const std::string& text : {std::string("1e39"), std::string("-1e39"), fortyNines, std::string("inf"),
-                                   std::string("Infinity"), std::string("NaN"), std::string("1e400")}) {
+                                    std::string("Infinity"), std::string("NaN"), std::string("1e400")}) {
         type(b, 0, text);
         const ZR_InputValues v = (*inputs)[0]->InputValues();
         EXPECT_TRUE(v.isText) << text;
@@ -557,9 +557,14 @@ TEST_F(Program, ChangeColourPaintsTheBodyOfItsTarget) {
     bodyRenderer->setSharedMaterial(shared);
     auto* propRenderer = drone->find("Model/AnimatedModel/PropellerFrontLeft")->addComponent<MeshRenderer>();
     propRenderer->setSharedMaterial(Material::create("Propeller"));
+    Node& light = drone->addChild("Light"); // drawn too, and found before the body
+    light.setSiblingIndex(0);
+    auto* lightRenderer = light.addComponent<MeshRenderer>();
+    lightRenderer->setSharedMaterial(Material::create("Light"));
     runOne("ZR_Ins_ChangeColor", {});
     EXPECT_EQ(bodyRenderer->material()->color(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(propRenderer->material()->color(), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(lightRenderer->material()->color(), glm::vec4(1, 1, 1, 1));
     EXPECT_EQ(shared->color(), glm::vec4(1, 1, 1, 1)); // another drone of the same body stays white
 
     // A target that draws itself takes the colour on its own material.

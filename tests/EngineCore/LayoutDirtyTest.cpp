@@ -152,10 +152,12 @@ TEST(BlockLayout, AnIdleFrameLaysNothingOut) {
     engine::testing::Harness h;
     h.loadScene("Programming");
     Node* env = h.find("Canvas/Environment/Content");
-    Node& t = h.engine().instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_WhenPlayClicked"), env);
+    Node& t =
+        h.engine().instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_WhenPlayClicked"), env);
     Node* body = t.child(0)->child(1);
     for (int i = 0; i < 20; ++i)
-        body = h.engine().instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_Repeat"), body)
+        body = h.engine()
+                   .instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_Repeat"), body)
                    .child(0)
                    ->child(1);
     h.frames(60);
@@ -165,7 +167,8 @@ TEST(BlockLayout, AnIdleFrameLaysNothingOut) {
         EXPECT_FALSE(l->IsDirty()) << l->node().path();
     // One edit deep down marks its block; the blocks above follow it, one a frame, and settle.
     Node& deepest = layouts.back()->node();
-    h.engine().instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_MoveUp"), deepest.child(0)->child(1));
+    h.engine().instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_MoveUp"),
+                           deepest.child(0)->child(1));
     h.frame();
     EXPECT_TRUE(layouts.back()->IsDirty());
     EXPECT_FALSE(layouts.front()->IsDirty());
@@ -173,4 +176,26 @@ TEST(BlockLayout, AnIdleFrameLaysNothingOut) {
     for (auto* l : layouts)
         EXPECT_FALSE(l->IsDirty()) << l->node().path();
     EXPECT_EQ(rectSize(t).y, rectSize(*t.child(0)).y);
+}
+
+TEST(BlockLayout, ABlockMovedWithoutARelease) {
+    // Moved by a script, with no drop to announce it: the block it left shrinks all the same.
+    registerAll();
+    ZR_MainEventsManager::Reset();
+    engine::testing::Harness h;
+    h.loadScene("Programming");
+    Node* env = h.find("Canvas/Environment/Content");
+    const auto make = [&](const char* cls, Node* parent) -> Node& {
+        return h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)), parent);
+    };
+    Node& loop = make("ZR_Ins_Repeat", env); // loose: no stack re-reads its body
+    make("ZR_Ins_MoveForward", loop.child(0)->child(1));
+    Node& second = make("ZR_Ins_MoveUp", loop.child(0)->child(1));
+    Node& reference = make("ZR_Ins_Repeat", env);
+    make("ZR_Ins_MoveForward", reference.child(0)->child(1));
+    h.frames(10);
+    ASSERT_GT(rectSize(loop).y, rectSize(reference).y);
+    second.setParent(env);
+    h.frames(10);
+    EXPECT_EQ(rectSize(loop), rectSize(reference));
 }

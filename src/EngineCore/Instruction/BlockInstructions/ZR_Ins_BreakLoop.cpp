@@ -21,7 +21,8 @@ void findParents(ZR_Ins_BreakLoop& self, Ref<I_ZR_Instruction>& loop,
     if (!loop) return;
     for (I_ZR_Block* b = ZR_BlockUtils::GetEnclosingBlock(self.Block()); b && b->Instruction() != loop.get();
          b = ZR_BlockUtils::GetEnclosingBlock(b))
-        if (b->Type() == BlockTypeEnum::condition && b->Instruction()) conditions.emplace_back(b->Instruction());
+        if (b->Type() == BlockTypeEnum::condition && b->Instruction())
+            conditions.emplace_back(b->Instruction());
 }
 } // namespace
 
