@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/FieldAccess.h"
+#include "platform/net/NetworkService.h"
 #include "racing/TimeText.h"
 
 namespace avicle {
@@ -16,7 +17,12 @@ std::function<bool()>& probe() {
 } // namespace
 
 bool MultiplayerLink::connected() {
-    return probe() && probe()();
+    if (probe()) return probe()();
+    // The networking service is made when the game first goes online; until then there is no
+    // connection to ask about.
+    Engine* e = Engine::current();
+    const NetworkService* net = e ? e->findModule<NetworkService>() : nullptr;
+    return net && net->isConnected();
 }
 
 void MultiplayerLink::setConnectionProbe(std::function<bool()> p) {

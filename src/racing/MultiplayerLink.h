@@ -10,7 +10,7 @@ namespace avicle {
 namespace MultiplayerLink {
 
 bool connected();
-// The multiplayer service answers the connection question through this; unset means offline.
+// Replaces the networking service's answer (tests); unset, the service is asked.
 void setConnectionProbe(std::function<bool()> probe);
 // Calls `LastScoreUpdate` of the scene's results board with the lap time; false when the scene
 // has none.

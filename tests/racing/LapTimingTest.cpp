@@ -3,6 +3,8 @@
 #include "multiplayer/CheckMultiplayer.h"
 #include "platform/core/FieldAccess.h"
 #include "platform/core/Reflection.h"
+#include "platform/net/InProcessNetwork.h"
+#include "platform/net/NetworkService.h"
 #include "platform/render/MeshRenderer.h"
 #include "racing/TimeText.h"
 #include "racing/WaypointDetector.h"
@@ -216,6 +218,22 @@ TEST_F(RaceFixture, InANetworkedRaceTheMatchStartRunsTheTimerAndTheFinishGoesToT
     track->startTimer();
     h.seconds(0.5);
     EXPECT_EQ(track->lapTime, lap);
+}
+
+TEST_F(RaceFixture, TheNetworkingServiceTellsWhetherTheRaceIsOnline) {
+    load();
+    auto hub = InProcessNetwork::create();
+    NetworkService& net = h.engine().module<NetworkService>();
+    net.useBackend(hub->makeClient());
+    EXPECT_FALSE(MultiplayerLink::connected());
+    net.connectUsingSettings();
+    for (int i = 0; i < 120 && !net.isConnected(); ++i)
+        h.frame();
+    ASSERT_TRUE(net.isConnected());
+    EXPECT_TRUE(MultiplayerLink::connected());
+    flyThrough(0);
+    h.seconds(0.5);
+    EXPECT_EQ(track->lapTime, 0.0f); // online, the match start runs the timer, not the first gate
 }
 
 TEST_F(RaceFixture, OfflineTheResultsBoardIsNeverCalled) {
