@@ -180,9 +180,11 @@ TEST_F(WorkshopFixture, TheSliderLiftsAndLowersInSmallStepsAndReleasesOnce) {
     int releases = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.value);
-        const bool wasReleased = manager->doOnce;
+        // A release takes the drone's pose off the list: a second one would clear it again.
+        if (manager->doOnce) manager->PropRemovePositionsList = {-0.1f, 0.25f, -0.1f, 0, 0, 0};
+        const std::size_t poses = manager->PropRemovePositionsList.size();
         manager->SliderChangeValue(s.value);
-        if (manager->doOnce && !wasReleased) ++releases;
+        if (manager->PropRemovePositionsList.size() < poses) ++releases;
         EXPECT_NEAR(prop.localPosition().y - propY, s.change, 1e-6f);
         EXPECT_NEAR(cap.localPosition().y - capY, s.change, 1e-6f);
         EXPECT_EQ(manager->doOnce, s.released);
@@ -191,7 +193,6 @@ TEST_F(WorkshopFixture, TheSliderLiftsAndLowersInSmallStepsAndReleasesOnce) {
         capY = cap.localPosition().y;
     }
     EXPECT_EQ(releases, 1);
-    EXPECT_TRUE(manager->PropRemovePositionsList.empty());
 }
 
 TEST_F(WorkshopFixture, TheToolTurnsWithTheSlider) {
