@@ -1,3 +1,4 @@
+#include "BlockFixture.h"
 #include "EngineCore/ZR_BlockSectionHeader.h"
 #include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_MainEventsManager.h"
@@ -146,56 +147,40 @@ TEST(BlockLayout, OnlyWhatChangedIsLaidOutWithTheSizesOfLayingOutEverything) {
     EXPECT_NE(everyFrame.front().sizes, everyFrame.back().sizes);
 }
 
-TEST(BlockLayout, AnIdleFrameLaysNothingOut) {
-    registerAll();
-    ZR_MainEventsManager::Reset();
-    engine::testing::Harness h;
-    h.loadScene("Programming");
-    Node* env = h.find("Canvas/Environment/Content");
-    Node& t =
-        h.engine().instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_WhenPlayClicked"), env);
-    Node* body = t.child(0)->child(1);
+// The real scene and templates, as every block test has them.
+class BlockLayoutFixture : public avicle::testing::BlockFixture {};
+
+TEST_F(BlockLayoutFixture, AnIdleFrameLaysNothingOut) {
+    Node& t = block("ZR_Ins_WhenPlayClicked");
+    Node* inner = &body(t);
     for (int i = 0; i < 20; ++i)
-        body = h.engine()
-                   .instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_Repeat"), body)
-                   .child(0)
-                   ->child(1);
+        inner = &body(block("ZR_Ins_Repeat", inner));
     h.frames(60);
     std::vector<ZR_BlockVerticalLayout*> layouts = t.getComponentsInChildren<ZR_BlockVerticalLayout>(true);
     ASSERT_EQ(layouts.size(), 21u);
     for (auto* l : layouts)
         EXPECT_FALSE(l->IsDirty()) << l->node().path();
     // One edit deep down marks its block; the blocks above follow it, one a frame, and settle.
-    Node& deepest = layouts.back()->node();
-    h.engine().instantiate(*h.engine().resources().loadTemplate("Blocks/ZR_Ins_MoveUp"),
-                           deepest.child(0)->child(1));
+    block("ZR_Ins_MoveUp", inner);
     h.frame();
     EXPECT_TRUE(layouts.back()->IsDirty());
     EXPECT_FALSE(layouts.front()->IsDirty());
     h.frames(60);
     for (auto* l : layouts)
         EXPECT_FALSE(l->IsDirty()) << l->node().path();
-    EXPECT_EQ(rectSize(t).y, rectSize(*t.child(0)).y);
+    EXPECT_EQ(size(t).y, size(*t.child(0)).y);
 }
 
-TEST(BlockLayout, ABlockMovedWithoutARelease) {
+TEST_F(BlockLayoutFixture, ABlockMovedWithoutARelease) {
     // Moved by a script, with no drop to announce it: the block it left shrinks all the same.
-    registerAll();
-    ZR_MainEventsManager::Reset();
-    engine::testing::Harness h;
-    h.loadScene("Programming");
-    Node* env = h.find("Canvas/Environment/Content");
-    const auto make = [&](const char* cls, Node* parent) -> Node& {
-        return h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)), parent);
-    };
-    Node& loop = make("ZR_Ins_Repeat", env); // loose: no stack re-reads its body
-    make("ZR_Ins_MoveForward", loop.child(0)->child(1));
-    Node& second = make("ZR_Ins_MoveUp", loop.child(0)->child(1));
-    Node& reference = make("ZR_Ins_Repeat", env);
-    make("ZR_Ins_MoveForward", reference.child(0)->child(1));
+    Node& loop = block("ZR_Ins_Repeat"); // loose: no stack re-reads its body
+    block("ZR_Ins_MoveForward", &body(loop));
+    Node& second = block("ZR_Ins_MoveUp", &body(loop));
+    Node& reference = block("ZR_Ins_Repeat");
+    block("ZR_Ins_MoveForward", &body(reference));
     h.frames(10);
-    ASSERT_GT(rectSize(loop).y, rectSize(reference).y);
+    ASSERT_GT(size(loop).y, size(reference).y);
     second.setParent(env);
     h.frames(10);
-    EXPECT_EQ(rectSize(loop), rectSize(reference));
+    EXPECT_EQ(size(loop), size(reference));
 }
