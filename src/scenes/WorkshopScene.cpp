@@ -2,9 +2,9 @@
 
 #include "app/PanelSwitch.h"
 #include "flight/ElisaScript.h"
+#include "flight/Movement.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
@@ -26,6 +26,8 @@
 #include "workshop/Tray.h"
 #include "workshop/WorkShopManager.h"
 #include "workshop/WorkshopDroneScript.h"
+
+#include <cmath>
 
 namespace avicle {
 
@@ -178,18 +180,25 @@ Node& buildTray(Scene& scene) {
     return tray;
 }
 
+// Paper confetti that flutters down over the bench once it is shown: small coloured flakes, each
+// drifting at its own speed (the flakes are sized for the bench, where particles would be too
+// big).
 Node& buildConfetti(Scene& scene) {
     Node& confetti = scene.createNode("Confetti");
-    confetti.setPosition({0.0f, 0.6f, 0.1f});
-    for (int i = 0; i < 4; ++i) {
-        Node& burst = confetti.addChild("Burst" + std::to_string(i));
-        burst.setLocalEulerAngles({-70.0f, 90.0f * static_cast<float>(i), 0.0f});
-        auto* p = burst.addComponent<ParticleSystem>();
-        p->emissionRate = 60.0f;
-        p->startSpeed = 0.8f;
-        p->startLifetime = 2.0f;
-        p->gravityModifier = 0.1f;
-        p->maxParticles = 200;
+    const glm::vec4 colours[] = {{0.95f, 0.25f, 0.3f, 1}, {1.0f, 0.8f, 0.15f, 1}, {0.25f, 0.75f, 0.35f, 1},
+                                 {0.2f, 0.55f, 0.95f, 1}, {0.9f, 0.4f, 0.85f, 1}};
+    std::vector<std::shared_ptr<Material>> paper;
+    for (int i = 0; i < 5; ++i)
+        paper.push_back(colourMaterial("Confetti" + std::to_string(i), colours[i]));
+    for (int i = 0; i < 48; ++i) {
+        // A fixed scatter, the same every time: spread across the view and above it.
+        const float a = std::fmod(i * 0.618034f, 1.0f), b = std::fmod(i * 0.414214f, 1.0f),
+                    c = std::fmod(i * 0.732051f, 1.0f);
+        const glm::vec3 at{-0.55f + 1.2f * a, 0.75f + 0.45f * b, -0.15f + 0.55f * c};
+        Node& flake = shape(confetti, "Flake" + std::to_string(i), PrimitiveMesh::Box, at, {0.02f, 0.002f, 0.012f},
+                            paper[static_cast<std::size_t>(i) % paper.size()], {a * 360.0f, b * 360.0f, c * 360.0f})
+                          .node();
+        flake.addComponent<Movement>()->movementVector = {0.03f * (b - 0.5f), -(0.12f + 0.1f * c), 0.0f};
     }
     confetti.setActive(false);
     return confetti;

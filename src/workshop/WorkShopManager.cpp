@@ -168,6 +168,8 @@ void WorkShopManager::ShowToolBtn() {
         Tween::rotate(*RemovalTool, euler, 1.0f).onComplete([this] { ShowSlider(); });
     }
     PositionsList.clear();
+    // The button has done its work: pressed again it would have nothing to bring.
+    if (PropellerRemovalbtn) PropellerRemovalbtn->setActive(false);
     setText("Move Slider to Deattach Propeller");
 }
 

@@ -87,6 +87,7 @@ TEST_F(WorkshopFixture, ThePropellerJobRunsThroughEveryStep) {
 
         click("Canvas/PropellerRemovalbtn");
         EXPECT_EQ(text(), "Move Slider to Deattach Propeller");
+        EXPECT_FALSE(manager->PropellerRemovalbtn->activeSelf());
         EXPECT_TRUE(manager->PositionsList.empty());
         h.seconds(0.8); // the tool takes 1 s
         EXPECT_FALSE(manager->slider->node().activeSelf());
