@@ -4,9 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/math/Euler.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
 
 namespace avicle {
 

@@ -206,7 +206,8 @@ void DroneMovementScript::keepStateFinite() {
         value = restValue;
         bad = true;
     };
-    if (!std::isfinite(wantedYRotation) || !std::isfinite(currentYRotation) || !std::isfinite(rotationYVelocity)) {
+    if (!std::isfinite(wantedYRotation) || !std::isfinite(currentYRotation) ||
+        !std::isfinite(rotationYVelocity)) {
         // The heading the drone stands at now.
         wantedYRotation = currentYRotation = node().eulerAngles().y;
         rotationYVelocity = 0.0f;

@@ -469,7 +469,8 @@ int ScenarioRunner::runLine(std::string_view rawLine, int number) {
             for (int i = 0; i < 3; ++i)
                 if (!parseNumber(w[next + 1 + i], xyz[i]))
                     return fail(number, "bad number '" + w[next + 1 + i] + "'");
-            at = glm::vec3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
+            at =
+                glm::vec3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
             next += 4;
             if (need(next)) {
                 double deg;

@@ -64,9 +64,10 @@ std::vector<Ref<Node>> buildModel(Node& animated) {
     for (const Corner& c : kCorners) {
         // An arm from the body's centre to the motor, turned to point at its corner.
         const float yaw = glm::degrees(std::atan2(c.at.x, c.at.z));
-        shape(animated, c.arm, PrimitiveMesh::Box, c.at * 0.5f, {0.035f, 0.025f, armLength}, frame, {0, yaw, 0});
-        shape(animated, c.motor, PrimitiveMesh::Cylinder, c.at + glm::vec3(0, 0.03f, 0), {0.06f, 0.025f, 0.06f},
-              motor);
+        shape(animated, c.arm, PrimitiveMesh::Box, c.at * 0.5f, {0.035f, 0.025f, armLength}, frame,
+              {0, yaw, 0});
+        shape(animated, c.motor, PrimitiveMesh::Cylinder, c.at + glm::vec3(0, 0.03f, 0),
+              {0.06f, 0.025f, 0.06f}, motor);
         Node& propeller = animated.addChild(c.propeller);
         propeller.setLocalPosition(c.at + glm::vec3(0, 0.08f, 0));
         shape(propeller, "Blade", PrimitiveMesh::Box, {0, 0, 0}, {0.26f, 0.006f, 0.03f}, blade);

@@ -47,13 +47,29 @@ struct Corner {
 
 constexpr float kArm = 0.09f;
 const Corner kCorners[] = {
-    {"FrontLeft", "FrontLeftSensor", {-kArm, 0, kArm}, &WorkShopManager::fLeftProp, &WorkShopManager::fLeftCap,
+    {"FrontLeft",
+     "FrontLeftSensor",
+     {-kArm, 0, kArm},
+     &WorkShopManager::fLeftProp,
+     &WorkShopManager::fLeftCap,
      &WorkShopManager::fLeftSensor},
-    {"FrontRight", "FrontRightSensor", {kArm, 0, kArm}, &WorkShopManager::fRightProp,
-     &WorkShopManager::fRightCap, &WorkShopManager::fRightSensor},
-    {"RearRight", "RearRightSensor", {kArm, 0, -kArm}, &WorkShopManager::rRightProp, &WorkShopManager::rRightCap,
+    {"FrontRight",
+     "FrontRightSensor",
+     {kArm, 0, kArm},
+     &WorkShopManager::fRightProp,
+     &WorkShopManager::fRightCap,
+     &WorkShopManager::fRightSensor},
+    {"RearRight",
+     "RearRightSensor",
+     {kArm, 0, -kArm},
+     &WorkShopManager::rRightProp,
+     &WorkShopManager::rRightCap,
      &WorkShopManager::rRightSensor},
-    {"RearLeft", "RearLeftSensor", {-kArm, 0, -kArm}, &WorkShopManager::rLeftProp, &WorkShopManager::rLeftCap,
+    {"RearLeft",
+     "RearLeftSensor",
+     {-kArm, 0, -kArm},
+     &WorkShopManager::rLeftProp,
+     &WorkShopManager::rLeftCap,
      &WorkShopManager::rLeftSensor},
 };
 
@@ -94,8 +110,8 @@ Node& buildDrone(Scene& scene, WorkShopManager& manager) {
         manager.*c.propeller = &propeller;
         propellers.emplace_back(&propeller);
 
-        Node& cap = shape(drone, std::string("Cap") + c.name, PrimitiveMesh::Cylinder, c.at + glm::vec3(0, 0.04f, 0),
-                          {0.018f, 0.006f, 0.018f}, capColour)
+        Node& cap = shape(drone, std::string("Cap") + c.name, PrimitiveMesh::Cylinder,
+                          c.at + glm::vec3(0, 0.04f, 0), {0.018f, 0.006f, 0.018f}, capColour)
                         .node();
         manager.*c.cap = &cap;
 
@@ -185,8 +201,11 @@ Node& buildTray(Scene& scene) {
 // big).
 Node& buildConfetti(Scene& scene) {
     Node& confetti = scene.createNode("Confetti");
-    const glm::vec4 colours[] = {{0.95f, 0.25f, 0.3f, 1}, {1.0f, 0.8f, 0.15f, 1}, {0.25f, 0.75f, 0.35f, 1},
-                                 {0.2f, 0.55f, 0.95f, 1}, {0.9f, 0.4f, 0.85f, 1}};
+    const glm::vec4 colours[] = {{0.95f, 0.25f, 0.3f, 1},
+                                 {1.0f, 0.8f, 0.15f, 1},
+                                 {0.25f, 0.75f, 0.35f, 1},
+                                 {0.2f, 0.55f, 0.95f, 1},
+                                 {0.9f, 0.4f, 0.85f, 1}};
     std::vector<std::shared_ptr<Material>> paper;
     for (int i = 0; i < 5; ++i)
         paper.push_back(colourMaterial("Confetti" + std::to_string(i), colours[i]));
@@ -195,9 +214,10 @@ Node& buildConfetti(Scene& scene) {
         const float a = std::fmod(i * 0.618034f, 1.0f), b = std::fmod(i * 0.414214f, 1.0f),
                     c = std::fmod(i * 0.732051f, 1.0f);
         const glm::vec3 at{-0.55f + 1.2f * a, 0.75f + 0.45f * b, -0.15f + 0.55f * c};
-        Node& flake = shape(confetti, "Flake" + std::to_string(i), PrimitiveMesh::Box, at, {0.02f, 0.002f, 0.012f},
-                            paper[static_cast<std::size_t>(i) % paper.size()], {a * 360.0f, b * 360.0f, c * 360.0f})
-                          .node();
+        Node& flake =
+            shape(confetti, "Flake" + std::to_string(i), PrimitiveMesh::Box, at, {0.02f, 0.002f, 0.012f},
+                  paper[static_cast<std::size_t>(i) % paper.size()], {a * 360.0f, b * 360.0f, c * 360.0f})
+                .node();
         flake.addComponent<Movement>()->movementVector = {0.03f * (b - 0.5f), -(0.12f + 0.1f * c), 0.0f};
     }
     confetti.setActive(false);

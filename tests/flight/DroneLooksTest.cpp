@@ -36,7 +36,8 @@ TEST_F(FlightFixture, TheDroneIsABodyFourArmsAndFourSpinningPropellers) {
         const Node& arm = *model->find(std::string("AnimatedModel/Arm") + corner);
         const Node& motor = *model->find(std::string("AnimatedModel/Motor") + corner);
         const glm::vec3 tip = arm.transformPoint({0, 0, 0.5f});
-        const glm::vec3 flatMotor = motor.position() - drone.up() * glm::dot(motor.position() - tip, drone.up());
+        const glm::vec3 flatMotor =
+            motor.position() - drone.up() * glm::dot(motor.position() - tip, drone.up());
         EXPECT_LT(glm::distance(tip, flatMotor), 0.01f);
     }
 
@@ -66,8 +67,9 @@ TEST_F(FlightFixture, RecolouringOneDronesBodyLeavesTheOthers) {
     droneBodyRenderer(red)->material()->setColor({1, 0, 0, 1});
     EXPECT_EQ(droneBodyRenderer(red)->material()->color(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(droneBodyRenderer(plain)->sharedMaterial()->color(), kDroneBodyColour);
-    EXPECT_EQ(droneBodyRenderer(*h.engine().resources().loadTemplate("Drones/Drone"))->sharedMaterial()->color(),
-              kDroneBodyColour);
+    EXPECT_EQ(
+        droneBodyRenderer(*h.engine().resources().loadTemplate("Drones/Drone"))->sharedMaterial()->color(),
+        kDroneBodyColour);
 }
 
 TEST_F(FlightFixture, TheFirstPersonViewRidesOnTheTemplatesAnimatedModel) {

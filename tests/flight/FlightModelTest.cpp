@@ -327,9 +327,12 @@ TEST(FlightGuards, ANonFiniteValueIsIgnoredWithOneLogLineAndFlightRecovers) {
         float good;
         const char* logged;
     } cases[] = {
-        {"feed forward", &DroneMovementScript::customFeed_forward, nan, 1.0f, "a command that is not a finite number"},
-        {"feed climb", &DroneMovementScript::customFeed_upward, inf, 1.0f, "a command that is not a finite number"},
-        {"feed turn", &DroneMovementScript::customFeed_rotateLeft, -inf, 1.0f, "a command that is not a finite number"},
+        {"feed forward", &DroneMovementScript::customFeed_forward, nan, 1.0f,
+         "a command that is not a finite number"},
+        {"feed climb", &DroneMovementScript::customFeed_upward, inf, 1.0f,
+         "a command that is not a finite number"},
+        {"feed turn", &DroneMovementScript::customFeed_rotateLeft, -inf, 1.0f,
+         "a command that is not a finite number"},
         {"forward force", &DroneMovementScript::movementForwardSpeed, nan, 500.0f, "movementForwardSpeed"},
         {"braking time", &DroneMovementScript::slowDownTime, inf, 0.95f, "slowDownTime"},
         {"turn rate", &DroneMovementScript::rotationAmount, nan, 2.5f, "rotationAmount"},
@@ -351,7 +354,9 @@ TEST(FlightGuards, ANonFiniteValueIsIgnoredWithOneLogLineAndFlightRecovers) {
         fresh.seconds(1);
         m.*c.field = c.bad;
         fresh.seconds(2);
-        const auto finite = [](glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+        const auto finite = [](glm::vec3 v) {
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        };
         EXPECT_TRUE(std::isfinite(m.currentYRotation));
         EXPECT_TRUE(std::isfinite(m.wantedYRotation));
         EXPECT_TRUE(std::isfinite(m.upForce));
@@ -370,6 +375,6 @@ TEST(FlightGuards, ANonFiniteValueIsIgnoredWithOneLogLineAndFlightRecovers) {
         rb.setVelocity(glm::vec3(0.0f));
         fresh.seconds(2);
         EXPECT_GT(glm::length(glm::vec2(rb.velocity().x, rb.velocity().z)), 5.0f); // flying again
-        EXPECT_LT(m.wantedYRotation, yaw - 50.0f);                                   // and turning left
+        EXPECT_LT(m.wantedYRotation, yaw - 50.0f);                                 // and turning left
     }
 }

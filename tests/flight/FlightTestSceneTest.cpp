@@ -1,9 +1,9 @@
 #include "FlightFixture.h"
 #include "platform/input/InputSystem.h"
-#include "platform/touch/TouchJoystick.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/touch/TouchJoystick.h"
 
 using namespace engine;
 using namespace avicle;
@@ -26,7 +26,8 @@ protected:
     Rigidbody& body() { return *drone->getComponent<Rigidbody>(); }
     // A finger on a stick's centre, pushed `by` pixels and held there.
     void push(const char* stick, glm::vec2 by) {
-        const glm::vec2 centre = std::string(stick) == "Joystick-Left" ? glm::vec2(220, 220) : glm::vec2(1060, 220);
+        const glm::vec2 centre =
+            std::string(stick) == "Joystick-Left" ? glm::vec2(220, 220) : glm::vec2(1060, 220);
         h.input().injectTouch(1, TouchPhase::Began, centre);
         h.frame();
         h.input().injectTouch(1, TouchPhase::Moved, centre + by);
@@ -78,7 +79,7 @@ TEST_F(FlightTestScene, TheLessonLayoutLeftStickClimbsAndTurnsRightStickFlies) {
         } else {
             // Along the drone's own axes, whichever way it faces now.
             const glm::vec3 local = glm::inverse(drone->rotation()) * moved;
-            const glm::vec3 expected = f == "W" ? glm::vec3(0, 0, 1)
+            const glm::vec3 expected = f == "W"   ? glm::vec3(0, 0, 1)
                                        : f == "S" ? glm::vec3(0, 0, -1)
                                        : f == "A" ? glm::vec3(-1, 0, 0)
                                                   : glm::vec3(1, 0, 0);

@@ -36,7 +36,8 @@ protected:
     void click(const char* path) { tap(widgetPoint(path)); }
     // Presses at `from`, moves in steps towards `to` and lets go there, or as soon as `taken`
     // says the dragged thing was taken out of the hand.
-    void drag(glm::vec2 from, glm::vec2 to, const std::function<bool()>& taken = [] { return false; }) {
+    void drag(
+        glm::vec2 from, glm::vec2 to, const std::function<bool()>& taken = [] { return false; }) {
         h.pointerDown(0, from);
         h.frame();
         glm::vec2 at = from;

@@ -31,7 +31,8 @@ TEST_F(WorkshopFixture, TheBenchIsLandscapeAndTheSensorsWaitHidden) {
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
     for (const char* s : {"FrontRightSensor", "RearRightSensor", "FrontLeftSensor", "RearLeftSensor"})
         EXPECT_FALSE(h.find(std::string("Drone/") + s)->activeSelf()) << s;
-    for (const char* p : {"PropellerFrontLeft", "PropellerFrontRight", "PropellerRearRight", "PropellerRearLeft"})
+    for (const char* p :
+         {"PropellerFrontLeft", "PropellerFrontRight", "PropellerRearRight", "PropellerRearLeft"})
         EXPECT_EQ(h.find(std::string("Drone/") + p)->tag(), "fan") << p;
     EXPECT_FALSE(manager->animator->enabled());
     EXPECT_FALSE(manager->swipeDetect->enabled());
@@ -47,14 +48,34 @@ TEST_F(WorkshopFixture, ThePropellerJobRunsThroughEveryStep) {
         Ref<Node> WorkShopManager::*propeller;
         glm::vec3 workingRotation, toolPosition, releasePosition, releaseRotation;
     } cases[] = {
-        {"RearRightSensor", "RightRear", &WorkShopManager::rRightProp, {45, 90, 90}, {0.0105f, 0.5219f, -0.02f},
-         {-0.1f, 0.25f, 0.05f}, {0, 0, 0}},
-        {"FrontRightSensor", "Front Right", &WorkShopManager::fRightProp, {-45, 90, 90},
-         {-0.0024f, 0.5158f, -0.02f}, {-0.1f, 0.25f, -0.1f}, {0, 0, 0}},
-        {"FrontLeftSensor", "Front left", &WorkShopManager::fLeftProp, {-135, 90, 90},
-         {0.0195f, 0.5156f, -0.02f}, {-0.1f, 0.25f, -0.1f}, {0, 90, 0}},
-        {"RearLeftSensor", "Rear left", &WorkShopManager::rLeftProp, {135, 90, 90}, {0.0043f, 0.5232f, -0.02f},
-         {-0.1f, 0.25f, 0.05f}, {0, -90, 0}},
+        {"RearRightSensor",
+         "RightRear",
+         &WorkShopManager::rRightProp,
+         {45, 90, 90},
+         {0.0105f, 0.5219f, -0.02f},
+         {-0.1f, 0.25f, 0.05f},
+         {0, 0, 0}},
+        {"FrontRightSensor",
+         "Front Right",
+         &WorkShopManager::fRightProp,
+         {-45, 90, 90},
+         {-0.0024f, 0.5158f, -0.02f},
+         {-0.1f, 0.25f, -0.1f},
+         {0, 0, 0}},
+        {"FrontLeftSensor",
+         "Front left",
+         &WorkShopManager::fLeftProp,
+         {-135, 90, 90},
+         {0.0195f, 0.5156f, -0.02f},
+         {-0.1f, 0.25f, -0.1f},
+         {0, 90, 0}},
+        {"RearLeftSensor",
+         "Rear left",
+         &WorkShopManager::rLeftProp,
+         {135, 90, 90},
+         {0.0043f, 0.5232f, -0.02f},
+         {-0.1f, 0.25f, 0.05f},
+         {0, -90, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sensor);
@@ -173,10 +194,14 @@ TEST_F(WorkshopFixture, TheSliderLiftsAndLowersInSmallStepsAndReleasesOnce) {
         float change; // of both heights
         bool released;
     } steps[] = {
-        {0.3f, 0.3f / 10000 + 0.0001f, false},   {0.5f, 0.5f / 10000 + 0.0001f, false},
-        {0.5f, 0.0f, false},                     {0.2f, -(0.2f / 10000 + 0.0001f), false},
-        {0.8f, 0.8f / 10000 + 0.0001f, false},   {0.81f, 0.81f / 10000 + 0.0001f, true},
-        {0.4f, -(0.4f / 10000 + 0.0001f), true}, {0.9f, 0.9f / 10000 + 0.0001f, true},
+        {0.3f, 0.3f / 10000 + 0.0001f, false},
+        {0.5f, 0.5f / 10000 + 0.0001f, false},
+        {0.5f, 0.0f, false},
+        {0.2f, -(0.2f / 10000 + 0.0001f), false},
+        {0.8f, 0.8f / 10000 + 0.0001f, false},
+        {0.81f, 0.81f / 10000 + 0.0001f, true},
+        {0.4f, -(0.4f / 10000 + 0.0001f), true},
+        {0.9f, 0.9f / 10000 + 0.0001f, true},
     };
     int releases = 0;
     for (const Step& s : steps) {

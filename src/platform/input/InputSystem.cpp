@@ -30,8 +30,8 @@ void InputSystem::defineAxis(std::string name, std::vector<KeyCode> positive, st
     defineKeyAxis(std::move(name), std::move(positive), std::move(negative), gravity);
 }
 
-void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative,
-                                float gravity) {
+void InputSystem::defineKeyAxis(std::string name, std::vector<KeyCode> positive,
+                                std::vector<KeyCode> negative, float gravity) {
     Axis& a = axes_[std::move(name)];
     a.positive = std::move(positive);
     a.negative = std::move(negative);
