@@ -349,6 +349,10 @@ float Input::getAxis(std::string_view name) {
 float Input::getAxisRaw(std::string_view name) {
     return system().getAxisRaw(name);
 }
+void InputSystem::setClipboard(std::unique_ptr<Clipboard> clipboard) {
+    clipboard_ = clipboard ? std::move(clipboard) : std::make_unique<MemoryClipboard>();
+}
+
 const std::string& Input::inputString() {
     return system().inputString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/EngineModule.h"
+#include "platform/input/Clipboard.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Screen.h"
 #include "platform/input/Touch.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +77,9 @@ public:
     bool hasAxis(std::string_view name) const;
 
     ScreenState& screen() { return screen_; }
+    // Copy and paste go through it; in memory until the window installs the desktop's.
+    Clipboard& clipboard() { return *clipboard_; }
+    void setClipboard(std::unique_ptr<Clipboard> clipboard);
 
 private:
     struct KeyState {
@@ -121,6 +126,7 @@ private:
     std::vector<std::pair<int, AxisProvider>> providers_;
     int nextProvider_ = 1;
     ScreenState screen_;
+    std::unique_ptr<Clipboard> clipboard_ = std::make_unique<MemoryClipboard>();
 };
 
 // The game's view of the current engine's input.

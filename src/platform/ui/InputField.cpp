@@ -7,20 +7,21 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/Utf8.h"
+
+#include <algorithm>
 
 namespace engine {
 
 namespace {
-std::size_t utf8Length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+bool held(KeyCode a, KeyCode b) {
+    return Input::getKey(a) || Input::getKey(b);
 }
-
-// The length in bytes of the UTF-8 sequence that starts with `lead`.
-std::size_t sequenceLength(unsigned char lead) {
-    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 } // namespace
 
@@ -33,6 +34,7 @@ void InputField::reflect(Reflector& r) {
     r.field("selectionColor", selectionColor);
     r.field("readOnly", readOnly);
     r.field("onFocusSelectAll", onFocusSelectAll);
+    r.field("contentType", contentType);
     r.field("onValueChanged", onValueChanged.persistentCalls);
     r.field("onEndEdit", onEndEdit.persistentCalls);
 }
@@ -65,16 +67,11 @@ void InputField::LateUpdate() {
 }
 
 void InputField::applyText(std::string value, bool notify) {
-    if (characterLimit > 0 && utf8Length(value) > static_cast<std::size_t>(characterLimit)) {
-        std::size_t bytes = 0, chars = 0;
-        while (bytes < value.size() && chars < static_cast<std::size_t>(characterLimit)) {
-            bytes += sequenceLength(static_cast<unsigned char>(value[bytes]));
-            ++chars;
-        }
-        value.resize(std::min(bytes, value.size()));
-    }
+    if (characterLimit > 0 && utf8::length(value) > static_cast<std::size_t>(characterLimit))
+        value.resize(utf8::offsetOf(value, static_cast<std::size_t>(characterLimit)));
     if (value == text) return;
     text = std::move(value);
+    keepCaretInText();
     showText();
     markLayoutForRebuild(node());
     if (notify) onValueChanged.invoke(text);
@@ -91,7 +88,8 @@ void InputField::activateInputField() {
     if (focused_ || !isActiveAndEnabled() || !isInteractable()) return;
     focused_ = true;
     original_ = text;
-    selectAll_ = onFocusSelectAll && !text.empty();
+    caret_ = text.size();
+    anchor_ = onFocusSelectAll ? 0 : caret_;
     EventSystem* es = EventSystem::current();
     if (es && es->currentSelectedGameObject() != &node() && !es->alreadySelecting())
         es->setSelectedGameObject(&node());
@@ -100,7 +98,8 @@ void InputField::activateInputField() {
 void InputField::deactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    selectAll_ = false;
+    keepCaretInText();
+    anchor_ = caret_;
     onEndEdit.invoke(text);
 }
 
@@ -108,7 +107,12 @@ bool InputField::typeAndEndEdit(std::string value) {
     if (readOnly) return false;
     activateInputField();
     if (!focused_) return false;
-    setText(std::move(value));
+    // Typed over the whole text, so the content type and the limit hold as for a player.
+    selectAll();
+    if (value.empty())
+        eraseSelection();
+    else
+        insert(value);
     deactivateInputField();
     return true;
 }
@@ -128,47 +132,169 @@ void InputField::OnDeselect(BaseEventData& data) {
     Selectable::OnDeselect(data);
 }
 
-void InputField::backspace() {
-    if (selectAll_) {
-        selectAll_ = false;
-        setText("");
+// --- caret and selection --------------------------------------------------------------------
+
+void InputField::keepCaretInText() {
+    caret_ = utf8::floor(text, caret_);
+    anchor_ = utf8::floor(text, anchor_);
+}
+
+int InputField::caretPosition() const {
+    return static_cast<int>(utf8::length(std::string_view(text).substr(0, utf8::floor(text, caret_))));
+}
+int InputField::selectionAnchorPosition() const {
+    return static_cast<int>(utf8::length(std::string_view(text).substr(0, utf8::floor(text, anchor_))));
+}
+
+void InputField::setSelection(int anchor, int caret) {
+    anchor_ = utf8::offsetOf(text, static_cast<std::size_t>(std::max(0, anchor)));
+    caret_ = utf8::offsetOf(text, static_cast<std::size_t>(std::max(0, caret)));
+}
+void InputField::setCaretPosition(int characters) {
+    setSelection(characters, characters);
+}
+void InputField::selectAll() {
+    anchor_ = 0;
+    caret_ = text.size();
+}
+
+std::string InputField::selectedText() const {
+    const std::size_t a = utf8::floor(text, std::min(anchor_, caret_));
+    const std::size_t b = utf8::floor(text, std::max(anchor_, caret_));
+    return text.substr(a, b - a);
+}
+
+void InputField::moveCaret(std::size_t to, bool extend) {
+    caret_ = utf8::floor(text, to);
+    if (!extend) anchor_ = caret_;
+}
+
+// --- editing ----------------------------------------------------------------------------------
+
+std::string InputField::allowed(std::string_view typed, std::size_t at, std::size_t room) const {
+    // What the text around the insertion already holds decides where a sign or a point may go.
+    const std::string_view before = std::string_view(text).substr(0, std::min(anchor_, caret_));
+    const std::string_view after = std::string_view(text).substr(std::max(anchor_, caret_));
+    const bool signAfter = !after.empty() && after.front() == '-' && before.empty();
+    bool hasSign = (!before.empty() && before.front() == '-') || signAfter;
+    bool hasPoint = before.find('.') != std::string_view::npos || after.find('.') != std::string_view::npos;
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < typed.size() && count < room;) {
+        const std::size_t n = utf8::next(typed, i) - i;
+        const std::string_view ch = typed.substr(i, n);
+        i += n;
+        const char c = ch.front();
+        if (n == 1 && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) continue; // not text
+        const bool atStart = at + out.size() == 0;
+        bool ok = true;
+        switch (contentType) {
+        case ContentType::Standard:
+            break;
+        case ContentType::Alphanumeric:
+            ok = n == 1 && (isDigit(c) || isAsciiLetter(c));
+            break;
+        case ContentType::DecimalNumber:
+            if (n == 1 && c == '.' && !hasPoint) {
+                hasPoint = true;
+                break;
+            }
+            [[fallthrough]];
+        case ContentType::IntegerNumber:
+            if (n == 1 && c == '-' && atStart && !hasSign) {
+                hasSign = true;
+                break;
+            }
+            ok = n == 1 && isDigit(c) && !(atStart && signAfter);
+            break;
+        }
+        if (!ok) continue;
+        out.append(ch);
+        ++count;
+    }
+    return out;
+}
+
+void InputField::insert(std::string_view typed) {
+    keepCaretInText();
+    const std::string clean = utf8::valid(typed);
+    const std::size_t start = std::min(anchor_, caret_), end = std::max(anchor_, caret_);
+    const std::size_t kept = utf8::length(text) - utf8::length(std::string_view(text).substr(start, end - start));
+    const std::size_t room = characterLimit > 0 ? static_cast<std::size_t>(characterLimit) - std::min<std::size_t>(kept, characterLimit)
+                                                : std::string::npos;
+    const std::string in = allowed(clean, start, room);
+    if (in.empty()) return; // nothing of it may go in: the selection stays as it was
+    std::string value = text.substr(0, start) + in + text.substr(end);
+    caret_ = anchor_ = start + in.size();
+    applyText(std::move(value), true);
+}
+
+void InputField::eraseSelection() {
+    keepCaretInText();
+    const std::size_t start = std::min(anchor_, caret_), end = std::max(anchor_, caret_);
+    if (start == end) return;
+    caret_ = anchor_ = start;
+    applyText(text.substr(0, start) + text.substr(end), true);
+}
+
+void InputField::erase(bool forward) {
+    keepCaretInText();
+    if (hasSelection()) {
+        eraseSelection();
         return;
     }
-    if (text.empty()) return;
-    std::size_t cut = text.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    setText(text.substr(0, cut));
+    const std::size_t from = forward ? caret_ : utf8::previous(text, caret_);
+    const std::size_t to = forward ? utf8::next(text, caret_) : caret_;
+    if (from == to) return;
+    caret_ = anchor_ = from;
+    applyText(text.substr(0, from) + text.substr(to), true);
 }
 
 void InputField::type(std::string_view typed) {
-    for (std::size_t i = 0; i < typed.size();) {
-        const unsigned char lead = static_cast<unsigned char>(typed[i]);
-        const std::size_t n = std::min(sequenceLength(lead), typed.size() - i);
-        const std::string_view ch = typed.substr(i, n);
+    // Key by key, as they were pressed: each character changes the text once, and backspaces
+    // come inside the typed text.
+    const std::string clean = utf8::valid(typed);
+    for (std::size_t i = 0; i < clean.size();) {
+        const std::size_t n = utf8::next(clean, i) - i;
+        if (clean[i] == '\b')
+            erase(false);
+        else
+            insert(std::string_view(clean).substr(i, n));
         i += n;
-        if (lead == '\b') {
-            backspace();
-            continue;
-        }
-        // Return arrives as a key; control characters are not text.
-        if (lead < 0x20 || lead == 0x7F) continue;
-        if (selectAll_) {
-            selectAll_ = false;
-            if (!text.empty()) setText("");
-        }
-        if (characterLimit > 0 && utf8Length(text) >= static_cast<std::size_t>(characterLimit)) continue;
-        setText(text + std::string(ch));
     }
+}
+
+void InputField::editKeys() {
+    const bool shift = held(KeyCode::LeftShift, KeyCode::RightShift);
+    const bool command = held(KeyCode::LeftControl, KeyCode::RightControl) ||
+                         held(KeyCode::LeftCommand, KeyCode::RightCommand);
+    if (command) {
+        Clipboard& clipboard = Input::system().clipboard();
+        if (Input::getKeyDown(KeyCode::A)) selectAll();
+        if ((Input::getKeyDown(KeyCode::C) || Input::getKeyDown(KeyCode::X)) && hasSelection())
+            clipboard.setText(selectedText());
+        if (!readOnly && Input::getKeyDown(KeyCode::X)) eraseSelection();
+        if (!readOnly && Input::getKeyDown(KeyCode::V)) insert(clipboard.text());
+    }
+    const std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    if (Input::getKeyDown(KeyCode::LeftArrow))
+        moveCaret(hasSelection() && !shift ? from : utf8::previous(text, caret_), shift);
+    if (Input::getKeyDown(KeyCode::RightArrow))
+        moveCaret(hasSelection() && !shift ? to : utf8::next(text, caret_), shift);
+    if (Input::getKeyDown(KeyCode::Home)) moveCaret(0, shift);
+    if (Input::getKeyDown(KeyCode::End)) moveCaret(text.size(), shift);
+    if (!readOnly && Input::getKeyDown(KeyCode::Delete)) erase(true);
 }
 
 void InputField::Update() {
     if (!focused_) return;
+    keepCaretInText();
     if (!readOnly) {
         const std::string typed = Input::inputString();
         type(typed);
-        if (typed.find('\b') == std::string::npos && Input::getKeyDown(KeyCode::Backspace)) backspace();
+        if (typed.find('\b') == std::string::npos && Input::getKeyDown(KeyCode::Backspace)) erase(false);
     }
+    editKeys();
     if (!focused_) return;
     if (Input::getKeyDown(KeyCode::Escape)) {
         setText(original_);

@@ -10,19 +10,27 @@ namespace engine {
 
 class TextGraphic;
 
-// A one-line text field. Pressing it selects and focuses it; while focused it takes the typed
-// text of every frame (backspace deletes, the whole text is replaced by the first character
-// typed after focusing when `onFocusSelectAll`), Return ends the edit, Escape ends it with the
-// text it had when focused. Losing focus (another object selected, the selection cleared, the
-// field switched off) ends the edit too; onEndEdit runs once per edit, with the text.
-// onValueChanged runs on every change of the text, typed or set. Its text widget shows the text;
-// the placeholder shows while the text is empty.
+// A one-line text field. Pressing it selects and focuses it; focusing selects the whole text when
+// `onFocusSelectAll`, else puts the caret at the end. While focused it takes the typed text of
+// every frame at the caret, replacing the selection; left/right move the caret a character,
+// home/end to the ends (with shift they stretch the selection), backspace and delete remove the
+// selection or the character before / after the caret, Ctrl+A selects all, Ctrl+C / Ctrl+X /
+// Ctrl+V copy, cut and paste through the input's clipboard. Return ends the edit, Escape ends it
+// with the text it had when focused. Losing focus (another object selected, the selection
+// cleared, the field switched off) ends the edit too; onEndEdit runs once per edit, with the
+// text. onValueChanged runs on every change of the text, typed or set. The content type and the
+// character limit hold back what is typed or pasted; no edit splits a UTF-8 character. Its text
+// widget shows the text; the placeholder shows while the text is empty.
 class InputField : public Selectable,
                    public IPointerClickHandler,
                    public ILayoutElement,
                    public LayoutFieldWatch {
     ENGINE_COMPONENT(InputField)
 public:
+    // What may be typed: any text, a whole number, or a number with a decimal point (both with
+    // an optional leading minus), or letters and digits only.
+    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
+
     std::string text;
     Ref<TextGraphic> textComponent;
     Ref<Graphic> placeholder;
@@ -31,6 +39,7 @@ public:
     glm::vec4 selectionColor{0.66f, 0.81f, 1.0f, 0.75f};
     bool readOnly = false;
     bool onFocusSelectAll = true;
+    ContentType contentType = ContentType::Standard;
     UiEvent<std::string> onValueChanged;
     UiEvent<std::string> onEndEdit;
 
@@ -49,9 +58,19 @@ public:
     void activateInputField();
     // Ends the edit (once) if the field is focused.
     void deactivateInputField();
-    // What a player does: focus, replace the text, end the edit. False (nothing changes) when
-    // the field cannot take typing: inactive, not interactable or read-only.
+    // What a player does: focus, type over the whole text, end the edit. False (nothing
+    // changes) when the field cannot take typing: inactive, not interactable or read-only.
     bool typeAndEndEdit(std::string value);
+
+    // The caret and the two ends of the selection, in characters from the start; the selection
+    // is empty when anchor and caret meet.
+    int caretPosition() const;
+    int selectionAnchorPosition() const;
+    void setCaretPosition(int characters);
+    void setSelection(int anchor, int caret);
+    void selectAll();
+    std::string selectedText() const;
+    bool hasSelection() const { return anchor_ != caret_; }
 
     // The text's width and height as its text widget would show it.
     float minWidth() const override { return 0.0f; }
@@ -66,11 +85,21 @@ public:
 private:
     void applyText(std::string value, bool notify);
     void type(std::string_view typed);
-    void backspace();
+    void editKeys();
+    // Puts `typed` at the caret in place of the selection, as much of it as the content type
+    // and the character limit let in.
+    void insert(std::string_view typed);
+    void eraseSelection();
+    void erase(bool forward);
+    void moveCaret(std::size_t to, bool extend);
+    std::string allowed(std::string_view typed, std::size_t at, std::size_t room) const;
+    // Text written directly into `text` may leave the caret past the end or inside a character.
+    void keepCaretInText();
     void showText();
 
     bool focused_ = false;
-    bool selectAll_ = false;
+    std::size_t caret_ = 0;  // byte offsets, on character boundaries
+    std::size_t anchor_ = 0;
     std::string original_;
     std::string shown_;
 };

@@ -51,6 +51,20 @@ struct InputFieldWidget : ::testing::Test {
         h.keyUp(k);
         h.frame();
     }
+    // A key pressed while another (Shift, Ctrl) is held.
+    void chord(KeyCode held, KeyCode k) {
+        h.keyDown(held);
+        key(k);
+        h.keyUp(held);
+        h.frame();
+    }
+    // Focuses the field on `text` with the caret at the end.
+    void editing(const std::string& text) {
+        field->setText(text);
+        field->onFocusSelectAll = false;
+        click({200, 200});
+        ASSERT_TRUE(field->isFocused());
+    }
 };
 
 } // namespace
@@ -171,4 +185,165 @@ TEST_F(InputFieldWidget, TextWrittenDirectlyIsShownAfterTheFrame) {
     h.frame();
     EXPECT_EQ(shown->text, "set by a script");
     EXPECT_FALSE(placeholder->enabled());
+}
+
+TEST_F(InputFieldWidget, TheCaretMovesAndTypingGoesInAtIt) {
+    editing("hello");
+    EXPECT_EQ(field->caretPosition(), 5);
+    key(KeyCode::LeftArrow);
+    type("X");
+    EXPECT_EQ(field->text, "hellXo");
+    key(KeyCode::Home);
+    type("A");
+    key(KeyCode::RightArrow);
+    type("-");
+    EXPECT_EQ(field->text, "Ah-ellXo");
+    key(KeyCode::End);
+    EXPECT_EQ(field->caretPosition(), 8);
+    key(KeyCode::RightArrow); // nowhere further
+    EXPECT_EQ(field->caretPosition(), 8);
+}
+
+TEST_F(InputFieldWidget, ShiftStretchesASelectionThatTypingAndArrowsReplaceOrCollapse) {
+    editing("flight");
+    chord(KeyCode::LeftShift, KeyCode::LeftArrow);
+    chord(KeyCode::LeftShift, KeyCode::LeftArrow);
+    EXPECT_EQ(field->selectedText(), "ht");
+    type("ers");
+    EXPECT_EQ(field->text, "fligers");
+    EXPECT_FALSE(field->hasSelection());
+    h.keyDown(KeyCode::LeftShift);
+    key(KeyCode::Home);
+    h.keyUp(KeyCode::LeftShift);
+    EXPECT_EQ(field->selectedText(), "fligers");
+    key(KeyCode::RightArrow); // collapses to the selection's far end
+    EXPECT_EQ(field->caretPosition(), 7);
+    EXPECT_FALSE(field->hasSelection());
+    field->setSelection(1, 3);
+    key(KeyCode::LeftArrow); // and to its near end
+    EXPECT_EQ(field->caretPosition(), 1);
+}
+
+TEST_F(InputFieldWidget, BackspaceAndDeleteRemoveAtTheCaretOrTheSelection) {
+    editing("abcdef");
+    field->setCaretPosition(2);
+    key(KeyCode::Delete);
+    EXPECT_EQ(field->text, "abdef");
+    key(KeyCode::Backspace);
+    EXPECT_EQ(field->text, "adef");
+    type("\b"); // at the start: nothing before the caret
+    EXPECT_EQ(field->text, "def");
+    key(KeyCode::Backspace);
+    EXPECT_EQ(field->text, "def");
+    field->setSelection(1, 3);
+    key(KeyCode::Delete);
+    EXPECT_EQ(field->text, "d");
+    key(KeyCode::End);
+    key(KeyCode::Delete); // nothing after it
+    EXPECT_EQ(field->text, "d");
+}
+
+TEST_F(InputFieldWidget, SelectAllCopyCutAndPasteGoThroughTheClipboard) {
+    Clipboard& clipboard = h.input().clipboard();
+    editing("drone");
+    chord(KeyCode::LeftControl, KeyCode::A);
+    chord(KeyCode::LeftControl, KeyCode::C);
+    EXPECT_EQ(clipboard.text(), "drone");
+    EXPECT_EQ(field->text, "drone");
+    key(KeyCode::End);
+    chord(KeyCode::RightControl, KeyCode::V);
+    EXPECT_EQ(field->text, "dronedrone");
+    field->setSelection(0, 5);
+    chord(KeyCode::LeftControl, KeyCode::X);
+    EXPECT_EQ(field->text, "drone");
+    EXPECT_EQ(clipboard.text(), "drone");
+    // A line copied from elsewhere: the one-line field keeps its text, not its line breaks.
+    clipboard.setText("fly\nhigh\t!");
+    chord(KeyCode::LeftControl, KeyCode::V);
+    EXPECT_EQ(field->text, "flyhigh!drone");
+    key(KeyCode::Return);
+
+    field->readOnly = true; // copies, never changes
+    click({200, 200});
+    chord(KeyCode::LeftControl, KeyCode::A);
+    chord(KeyCode::LeftControl, KeyCode::X);
+    EXPECT_EQ(clipboard.text(), "flyhigh!drone");
+    clipboard.setText("zz");
+    chord(KeyCode::LeftControl, KeyCode::V);
+    key(KeyCode::Delete);
+    EXPECT_EQ(field->text, "flyhigh!drone");
+}
+
+TEST_F(InputFieldWidget, NoEditSplitsAUtf8Character) {
+    editing("a\xC3\xA9\xF0\x9F\x9A\x81" "b"); // a, é, a helicopter, b
+    key(KeyCode::LeftArrow);
+    EXPECT_EQ(field->caretPosition(), 3);
+    key(KeyCode::LeftArrow);
+    EXPECT_EQ(field->caretPosition(), 2);
+    key(KeyCode::Backspace);
+    EXPECT_EQ(field->text, "a\xF0\x9F\x9A\x81" "b");
+    key(KeyCode::Delete);
+    EXPECT_EQ(field->text, "ab");
+    // Stray and cut-off bytes never get in; whole characters do.
+    type("\xFF\xC3");
+    type("\xE2\x82\xAC\xF0\x9F");
+    EXPECT_EQ(field->text, "a\xE2\x82\xAC" "b");
+    // The limit counts characters and cuts a paste between them.
+    field->characterLimit = 4;
+    h.input().clipboard().setText("\xC3\xBC\xF0\x9F\x9A\x81\xC3\xBC");
+    chord(KeyCode::LeftControl, KeyCode::V);
+    EXPECT_EQ(field->text, "a\xE2\x82\xAC\xC3\xBC" "b");
+    // Text written straight into the field leaves the caret inside a character: it steps back.
+    field->text = "\xC3\xA9";
+    field->setSelection(0, 0);
+    h.frame();
+    type("x");
+    EXPECT_EQ(field->text, "x\xC3\xA9");
+}
+
+TEST_F(InputFieldWidget, TheContentTypeHoldsBackWhatItDoesNotTake) {
+    using Type = InputField::ContentType;
+    struct Case {
+        Type type;
+        const char* typed;
+        const char* result;
+    } cases[] = {
+        {Type::Standard, "-1a.2 b", "-1a.2 b"},
+        {Type::IntegerNumber, "-12a.3-4", "-1234"},
+        {Type::DecimalNumber, "-1.2.3-", "-1.23"},
+        {Type::Alphanumeric, "a b_1\xC3\xA9", "ab1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->contentType = c.type;
+        editing("");
+        type(c.typed);
+        EXPECT_EQ(field->text, c.result);
+        key(KeyCode::Return);
+    }
+    // A sign goes only in front, never before one already there.
+    field->contentType = Type::IntegerNumber;
+    editing("-5");
+    key(KeyCode::Home);
+    type("-3");
+    EXPECT_EQ(field->text, "-5");
+    key(KeyCode::End);
+    type("-");
+    EXPECT_EQ(field->text, "-5");
+    key(KeyCode::Return);
+    std::string error;
+    EXPECT_TRUE(typeIntoInputField(field->node(), "12x", error));
+    EXPECT_EQ(field->text, "12") << "a script types as a player does";
+}
+
+TEST_F(InputFieldWidget, TheLimitCountsTheTextThatTheTypingReplaces) {
+    field->characterLimit = 5;
+    field->setText("abcde");
+    click({200, 200}); // selects all
+    type("xyz");
+    EXPECT_EQ(field->text, "xyz");
+    field->setSelection(1, 2);
+    h.input().clipboard().setText("12345");
+    chord(KeyCode::LeftControl, KeyCode::V);
+    EXPECT_EQ(field->text, "x123z");
 }
