@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Dropdown.h"
+#include "scenes/DroneTemplate.h"
 
 #include <cmath>
 
@@ -550,22 +551,24 @@ TEST_F(Program, VariableBlocksUseTheVariableTheirDropDownShows) {
 }
 
 TEST_F(Program, ChangeColourPaintsTheBodyOfItsTarget) {
-    // The drone's body draws in its "Body" child; its propellers keep their own colour.
-    Node& bodyNode = *drone->find("Body");
-    auto shared = Material::create("DroneBody");
-    auto* bodyRenderer = bodyNode.addComponent<MeshRenderer>();
-    bodyRenderer->setSharedMaterial(shared);
-    auto* propRenderer = drone->find("Model/AnimatedModel/PropellerFrontLeft")->addComponent<MeshRenderer>();
-    propRenderer->setSharedMaterial(Material::create("Propeller"));
+    // The drone of the scene, as its template makes it: the body is one part among many.
+    MeshRenderer* bodyRenderer = droneBodyRenderer(*drone);
+    ASSERT_NE(bodyRenderer, nullptr);
+    const std::shared_ptr<Material> shared = bodyRenderer->sharedMaterial();
+    const glm::vec4 sharedColour = shared->color();
+    auto* propRenderer =
+        drone->find("Model/AnimatedModel/PropellerFrontLeft/Blade")->getComponent<MeshRenderer>();
+    ASSERT_NE(propRenderer, nullptr);
+    const glm::vec4 propColour = propRenderer->material()->color();
     Node& light = drone->addChild("Light"); // drawn too, and found before the body
     light.setSiblingIndex(0);
     auto* lightRenderer = light.addComponent<MeshRenderer>();
     lightRenderer->setSharedMaterial(Material::create("Light"));
     runOne("ZR_Ins_ChangeColor", {});
     EXPECT_EQ(bodyRenderer->material()->color(), glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(propRenderer->material()->color(), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(propRenderer->material()->color(), propColour);
     EXPECT_EQ(lightRenderer->material()->color(), glm::vec4(1, 1, 1, 1));
-    EXPECT_EQ(shared->color(), glm::vec4(1, 1, 1, 1)); // another drone of the same body stays white
+    EXPECT_EQ(shared->color(), sharedColour); // another drone of the same template keeps its colour
 
     // A target that draws itself takes the colour on its own material.
     Node& box = h.root("Box");

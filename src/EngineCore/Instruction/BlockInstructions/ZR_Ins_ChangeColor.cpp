@@ -4,6 +4,8 @@
 #include "platform/core/Reflection.h"
 #include "platform/render/Renderer.h"
 
+#include <string_view>
+
 namespace avicle {
 
 using namespace engine;
@@ -26,14 +28,26 @@ glm::vec4 ZR_Ins_ChangeColor::colorFor(const std::string& name) {
     return {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+namespace {
+// The first node of that name below `root`, depth first.
+Node* findBelow(Node& root, std::string_view name) {
+    for (const auto& child : root.children()) {
+        if (child->isDestroyed()) continue;
+        if (child->name() == name) return child.get();
+        if (Node* found = findBelow(*child, name)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 std::vector<Renderer*> ZR_Ins_ChangeColor::bodyRenderers(Node& target) {
-    // A target that draws itself carries its material; a drone draws its body in a child named
-    // "Body" (the meshes under it share the body's colour); anything else, its first renderer.
+    // A target that draws itself carries its material. A drone draws its body in a part named
+    // "DroneBody" (or "Body"), whatever else it draws; anything else, its first renderer.
     if (Renderer* own = target.getComponent<Renderer>()) return {own};
-    for (const auto& child : target.children())
-        if (!child->isDestroyed() && child->name() == "Body") {
-            std::vector<Renderer*> body = child->getComponentsInChildren<Renderer>(true);
-            if (!body.empty()) return body;
+    for (const char* name : {"DroneBody", "Body"})
+        if (Node* body = findBelow(target, name)) {
+            std::vector<Renderer*> renderers = body->getComponentsInChildren<Renderer>(true);
+            if (!renderers.empty()) return renderers;
         }
     if (Renderer* first = target.getComponentInChildren<Renderer>(true)) return {first};
     return {};
