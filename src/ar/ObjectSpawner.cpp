@@ -73,7 +73,8 @@ void ObjectSpawner::Test() {
 }
 
 void ObjectSpawner::place(bool byTouch) {
-    if (!objectSpawan) return;
+    // One drone: the indicator goes at the end of this frame, and nothing places after it.
+    if (!objectSpawan || objPlaced) return;
     Node& marker = PlacementIndicator->node();
     Node& drone = instantiate(*objectSpawan, marker.position(), marker.rotation());
     drone.setLocalScale(glm::vec3(kPlacedScale));

@@ -56,6 +56,8 @@ TEST_F(ARPlacement, PlacesOnlyOnceTheFloorIsFoundAndOnlyOnce) {
 
     Node* first = placed();
     tap({640, 360});
+    spawner().Test();
+    h.frame();
     EXPECT_EQ(placed(), first);
     EXPECT_EQ(h.engine().findAllWithTag("Player").size(), 1u);
 }
