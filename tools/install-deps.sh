@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libglm-dev libbullet-dev libpugixml-dev libcli11-dev
   libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri
   xvfb xauth libmsgpack-cxx-dev libboost-dev redis-server clang libclang-rt-14-dev
-  locales
+  locales espeak-ng
 )
 
 # The room server runs on Node.js (20 or later); a machine with its own Node.js (with npm inside)
