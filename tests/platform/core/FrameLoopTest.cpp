@@ -1,6 +1,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/testing/Harness.h"
+#include "Journal.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,25 +9,10 @@
 
 using namespace engine;
 using engine::testing::Harness;
+using core_test::journal;
+using core_test::Recorder;
 
 namespace {
-
-std::vector<std::string> journal;
-
-// Writes every lifecycle moment it sees into the journal, prefixed with its node's name.
-class Recorder : public Component {
-    ENGINE_COMPONENT(Recorder)
-public:
-    void Awake() override { note("Awake"); }
-    void OnEnable() override { note("OnEnable"); }
-    void Start() override { note("Start"); }
-    void FixedUpdate() override { note("FixedUpdate"); }
-    void Update() override { note("Update"); }
-    void LateUpdate() override { note("LateUpdate"); }
-    void OnDisable() override { note("OnDisable"); }
-    void OnDestroy() override { note("OnDestroy"); }
-    void note(const char* what) { journal.push_back(node().name() + "." + what); }
-};
 
 // Adds a Recorder to a new node during its first Update.
 class Spawner : public Component {

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/testing/Harness.h"
+#include "Journal.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,10 +13,10 @@
 
 using namespace engine;
 using engine::testing::Harness;
+using core_test::journal;
+using core_test::Recorder;
 
 namespace {
-
-std::vector<std::string> journal;
 
 struct Greeter {
     virtual ~Greeter() = default;
@@ -65,19 +66,6 @@ public:
     }
     static void operator delete(void*) {}
     std::string greet() const override { return "second"; }
-};
-
-class Recorder : public Component {
-    ENGINE_COMPONENT(Recorder)
-public:
-    void Awake() override { note("Awake"); }
-    void OnEnable() override { note("OnEnable"); }
-    void Start() override { note("Start"); }
-    void Update() override { note("Update"); }
-    void OnDisable() override { note("OnDisable"); }
-    void OnDestroy() override { note("OnDestroy"); }
-    void note(const char* what) { journal.push_back(node().name() + "." + label + "." + what); }
-    std::string label = "R";
 };
 
 class Manager : public Recorder {
@@ -202,10 +190,10 @@ TEST_F(Lifetimes, LoadSceneNowInsideAFrameWaitsForTheFrameBoundary) {
         EXPECT_EQ(local.errorCount(), 0);
         // The neighbour finished the frame it was in; the new scene started cleanly.
         ASSERT_FALSE(journal.empty());
-        const auto firstArrival = std::find(journal.begin(), journal.end(), "Arrival.R.Awake");
+        const auto firstArrival = std::find(journal.begin(), journal.end(), "Arrival.Awake");
         ASSERT_NE(firstArrival, journal.end());
-        EXPECT_EQ(*(firstArrival - 1), "Neighbour.R.OnDestroy");
-        const std::string lastNeighbourUpdate = "Neighbour.R.Update";
+        EXPECT_EQ(*(firstArrival - 1), "Neighbour.OnDestroy");
+        const std::string lastNeighbourUpdate = "Neighbour.Update";
         EXPECT_NE(std::find(journal.begin(), firstArrival, lastNeighbourUpdate), firstArrival);
     }
 }
@@ -261,9 +249,9 @@ TEST_F(Lifetimes, AChildDestroyingItsNodeWhileWakingSkipsNoSibling) {
     parent.addChild("C1").addComponent<NodeDestroyer>();
     parent.addChild("C2").addComponent<Recorder>();
     parent.setActive(true);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C0.R.Awake"), 1);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C1.R.OnDestroy"), 1);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C2.R.Awake"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C0.Awake"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C1.OnDestroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C2.Awake"), 1);
     EXPECT_EQ(parent.childCount(), 2u);
 }
 
@@ -273,7 +261,7 @@ TEST_F(Lifetimes, AComponentAddedByAwakeWakesOnce) {
     n.addComponent<Adder>()->label = "adder";
     n.setActive(true);
     h.frame();
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.R.Awake"), 1);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.R.Start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.Awake"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.Start"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.adder.Start"), 1);
 }
