@@ -101,7 +101,7 @@ void buildDrone(Node& root) {
     auto* flight = root.addComponent<DroneMovement>();
     flight->droneObject = &model;
     flight->animatedModel = animator;
-    flight->forward_button_texture = "forward_button";
+    flight->forward_button_texture = "TouchButton"; // the on-screen button sprite, over the forward pad
     auto* spinner = root.addComponent<DronePropelers>();
     spinner->elisa = propellers;
     auto* collision = root.addComponent<DroneCollision>();
