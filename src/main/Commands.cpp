@@ -162,7 +162,10 @@ int runDemo(const CommandOptions& options, std::ostream& out) {
         engine.frame(kFrame);
         if (track->waypointCounter != passed % static_cast<int>(track->waypointArray.size())) {
             ++passed;
-            out << "  gate " << passed << " at " << fixedText(track->lapTime, 2) << " s\n";
+            if (passed == 1)
+                out << "  gate 1: the clock starts\n";
+            else
+                out << "  gate " << passed << " at " << secondsText(track->lapTime) << "\n";
         }
     }
     if (pilot->lapsFlown < 1) {
