@@ -138,18 +138,13 @@ void buildResidential(Scene& scene) {
     beacon.addComponent<Light>()->color = {1.0f, 0.8f, 0.2f, 1};
     pickUp.addComponent<PickupPannel>();
     Node& dropOff = pad(scene, "DropOffPad", {0.2f, 0.9f, 0.4f, 1}, "knob");
-    Node& cheer = dropOff.addChild("Celebration");
-    cheer.setLocalEulerAngles({-90, 0, 0});
-    auto* burst = cheer.addComponent<ParticleSystem>();
-    burst->playOnAwake = false;
-    burst->emissionRate = 60;
-    burst->startSpeed = 6;
-    burst->startLifetime = 1.5f;
-    burst->gravityModifier = 0.5f;
+    Node& lamp = dropOff.addChild("Beacon");
+    lamp.setLocalPosition({0, 2, 0});
+    lamp.addComponent<Light>()->color = {0.3f, 1.0f, 0.5f, 1};
     auto* chime = dropOff.addComponent<AudioSource>();
     chime->clip = AudioClip::tone("HandOver", 660.0f, 0.4f);
     chime->playOnAwake = false;
-    dropOff.addComponent<DropoffPannel>()->winParticle = burst;
+    auto* handOver = dropOff.addComponent<DropoffPannel>();
     manager->pickUp = &pickUp;
     manager->dropOff = &dropOff;
 
@@ -162,6 +157,16 @@ void buildResidential(Scene& scene) {
     auto* crash = drone.addComponent<AudioSource>();
     crash->clip = AudioClip::tone("Crash", 140.0f, 0.3f);
     crash->playOnAwake = false;
+    // The cheer goes off round the drone: the pad is switched off as the delivery counts.
+    Node& cheer = drone.addChild("Celebration");
+    cheer.setLocalEulerAngles({-90, 0, 0});
+    auto* burst = cheer.addComponent<ParticleSystem>();
+    burst->playOnAwake = false;
+    burst->emissionRate = 60;
+    burst->startSpeed = 6;
+    burst->startLifetime = 1.5f;
+    burst->gravityModifier = 0.5f;
+    handOver->winParticle = burst;
     auto* health = drone.addComponent<DeliveryDroneScript>();
     health->audioSource = crash;
     scenery(nullptr, scene, "HomePad", PrimitiveMesh::Cylinder, kHome + glm::vec3(0, 0.05f, 0), {3, 0.05f, 3},

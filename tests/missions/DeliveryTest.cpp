@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Animator.h"
@@ -136,6 +137,7 @@ TEST_F(Delivery, ThreeDeliveriesShowAndReportThree) {
         h.frames(2);
     }
     EXPECT_EQ(manager->delveriesDone, 3);
+    EXPECT_TRUE(drone->find("Celebration")->getComponent<ParticleSystem>()->isPlaying());
     EXPECT_EQ(manager->DroneDeliveryScore->text, "3");
     EXPECT_EQ(manager->DroneDeliveryScore2->text, "Total Deliveries: 3");
     EXPECT_EQ(GameServices::scores("ResidentialDelivery"), std::vector<std::int64_t>{3});
