@@ -67,12 +67,13 @@ bool isDamageError(int rc) {
 class SqliteStore final : public SettingsStore {
 public:
     SqliteStore(sqlite3* db, Log& log, std::string fileName, std::chrono::milliseconds busyWait)
-        : db_(db), log_(log), fileName_(std::move(fileName)), busyWait_(busyWait) {}
+        : db_(db), log_(log), fileName_(std::move(fileName)), busyWait_(busyWait),
+          flushWait_(std::min(busyWait, std::chrono::milliseconds(100))) {}
     ~SqliteStore() override {
         // The last chance for queued writes: a lock still held gets the full wait once more.
         if (!pending_.empty()) {
-            if (locked_) sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
             locked_ = false;
+            flushWait_ = busyWait_;
             flush();
         }
         if (!pending_.empty())
@@ -159,7 +160,9 @@ public:
     void flush() override {
         grouping_ = false;
         if (pending_.empty() && loaded_) return;
-        if (locked_) sqlite3_busy_timeout(db_, 0); // a lock already waited for is only tried again
+        // The full wait is for opening and shutting down; a frame waits only a moment, and a
+        // lock already waited for is only tried again.
+        sqlite3_busy_timeout(db_, locked_ ? 0 : static_cast<int>(flushWait_.count()));
         int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK && !loaded_) rc = connect();
         for (std::size_t i = 0; rc == SQLITE_OK && i < pending_.size(); ++i)
@@ -167,10 +170,7 @@ public:
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             pending_.clear();
-            if (locked_) {
-                locked_ = false;
-                sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
-            }
+            locked_ = false;
             failed_ = false;
             return;
         }
@@ -243,6 +243,7 @@ private:
     Log& log_;
     std::string fileName_;
     std::chrono::milliseconds busyWait_;
+    std::chrono::milliseconds flushWait_;
     MemoryStore cache_;
     std::vector<Op> pending_;
     sqlite3_stmt* upsert_ = nullptr;
