@@ -103,6 +103,19 @@ TEST_F(Delivery, GoingOfflineSuppressesOffersAndComingBackWaitsAgain) {
     EXPECT_GE(wait, 4.95);
 }
 
+TEST_F(Delivery, OffAndOnAgainStartsASecondWaitAndTheFirstToEndShowsTheOffer) {
+    load(3);
+    h.seconds(2.0);
+    manager->OnlineBtn();
+    manager->OnlineBtn(); // a second wait runs beside the first
+    const double first = untilOffer(25);
+    ASSERT_GE(first, 0.0);
+    EXPECT_LE(first, 19.0 - 2.0 + 0.1); // the earlier of the two, counted from now
+    // The later wait ending changes nothing: the offer stays.
+    h.seconds(20.0);
+    EXPECT_TRUE(offered());
+}
+
 TEST_F(Delivery, EachPickUpSpotOffersItsOwnPackage) {
     for (std::uint64_t seed = 0; seed < 12; ++seed) {
         load(seed);
