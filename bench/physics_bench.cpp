@@ -20,8 +20,8 @@ namespace {
 
 BoxCollider& addBox(Node& n, glm::vec3 size, bool trigger = false) {
     auto* box = n.addComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->setSize(size);
+    box->setIsTrigger(trigger);
     return *box;
 }
 

@@ -19,7 +19,7 @@ void WaypointDetector::reflect(Reflector& r) {
 
 void WaypointDetector::Awake() {
     thisCollider = getComponent<BoxCollider>();
-    if (thisCollider) thisCollider->isTrigger = true;
+    if (thisCollider) thisCollider->setIsTrigger(true);
 
     Node* track = engine().findByName("TrackManager", true);
     trackManager = track ? track->getComponent<TrackManager>() : nullptr;

@@ -44,7 +44,7 @@ Node& buildShip(Node& templates, const std::string& name, glm::vec4 hull) {
     auto* body = ship.addComponent<Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
-    ship.addComponent<BoxCollider>()->size = {0.9f, 0.35f, 0.9f};
+    ship.addComponent<BoxCollider>()->setSize({0.9f, 0.35f, 0.9f});
     solid(ship, "Hull", PrimitiveMesh::Sphere, {0, 0, 0}, {0.9f, 0.22f, 0.9f}, hull);
     solid(ship, "Dome", PrimitiveMesh::Sphere, {0, 0.1f, 0}, {0.4f, 0.3f, 0.4f}, {0.6f, 0.95f, 1.0f, 1});
     Node& ring = solid(ship, "Targeted", PrimitiveMesh::Cylinder, {0, 0, 0}, {1.3f, 0.012f, 1.3f},
@@ -106,7 +106,7 @@ void buildARPark(Scene& scene) {
     solid(lawn, "Path", PrimitiveMesh::Box, {0, 0.002f, 8}, {1.6f, 0.004f, 30}, {0.82f, 0.74f, 0.58f, 1});
     Node& ground = park.addChild("Ground");
     ground.setLocalPosition({0, -0.14f, 10});
-    ground.addComponent<BoxCollider>()->size = {40.0f, 0.2f, 40.0f};
+    ground.addComponent<BoxCollider>()->setSize({40.0f, 0.2f, 40.0f});
     const glm::vec3 trees[] = {{-6, 0, 14}, {5, 0, 17}, {-10, 0, 22}, {9, 0, 25}, {-3, 0, 28}, {12, 0, 12}};
     int i = 0;
     for (const glm::vec3& at : trees) {

@@ -47,7 +47,7 @@ void buildRoom(Scene& scene) {
     // The real floor lies a little below the plane the session estimates.
     Node& ground = room.addChild("Ground");
     ground.setLocalPosition({0, -0.14f, 3});
-    ground.addComponent<BoxCollider>()->size = {8.0f, 0.2f, 8.0f};
+    ground.addComponent<BoxCollider>()->setSize({8.0f, 0.2f, 8.0f});
 
     solid(room, "BackWall", PrimitiveMesh::Box, {0, 1.5f, 7}, {8, 3, 0.1f}, {0.93f, 0.90f, 0.84f, 1});
     solid(room, "LeftWall", PrimitiveMesh::Box, {-4, 1.5f, 3}, {0.1f, 3, 8}, {0.90f, 0.87f, 0.80f, 1});

@@ -69,8 +69,8 @@ Node& burningHouse(Scene& scene, int level, const HousePlace& place, const std::
     Node& house = scene.createNode("House" + std::to_string(level));
     house.setPosition(place.at);
     auto* solid = house.addComponent<BoxCollider>();
-    solid->size = {10, 8, 10};
-    solid->center = {0, 4, 0};
+    solid->setSize({10, 8, 10});
+    solid->setCenter({0, 4, 0});
     Node& fire = house.addChild("Fire");
     emitter(fire, "Smoke", {0, 9, 0}, 60, 3, 4, -0.05f);
     emitter(fire, "Embers", {0, 8, 0}, 20, 2, 1.5f, 0.1f);

@@ -89,7 +89,7 @@ void buildDrone(Node& root) {
     rigidbody->angularDrag = 0.05f;
 
     Node& collider = root.addChild("Body");
-    collider.addComponent<BoxCollider>()->size = {0.6f, 0.15f, 0.6f};
+    collider.addComponent<BoxCollider>()->setSize({0.6f, 0.15f, 0.6f});
 
     Node& model = root.addChild("Model");
     Node& animated = model.addChild("AnimatedModel");

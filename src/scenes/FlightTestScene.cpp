@@ -25,7 +25,7 @@ void obstacle(Node& parent, const std::string& name, PrimitiveMesh mesh, glm::ve
     Node& n = parent.addChild(name);
     n.setLocalPosition(foot + glm::vec3(0, size.y * 0.5f, 0));
     n.setLocalEulerAngles({0, yaw, 0});
-    n.addComponent<BoxCollider>()->size = size;
+    n.addComponent<BoxCollider>()->setSize(size);
     // The cylinder is 2 tall at scale 1, the box 1.
     const glm::vec3 scale = mesh == PrimitiveMesh::Cylinder ? glm::vec3(size.x, size.y * 0.5f, size.z) : size;
     shape(n, "Shape", mesh, {0, 0, 0}, scale, std::move(material));
@@ -35,7 +35,7 @@ void obstacle(Node& parent, const std::string& name, PrimitiveMesh mesh, glm::ve
 // the player can see the drone move against the ground.
 void buildGround(Scene& scene) {
     Node& floor = scene.createNode("Floor");
-    floor.addComponent<BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+    floor.addComponent<BoxCollider>()->setSize({200.0f, 1.0f, 200.0f});
     floor.setLocalPosition({0.0f, -0.5f, 0.0f});
     shape(floor, "Ground", PrimitiveMesh::Plane, {0, 0.5f, 0}, {20, 1, 20},
           colourMaterial("Grass", {0.36f, 0.6f, 0.32f, 1.0f}));

@@ -28,7 +28,7 @@ void buildProgramming(Scene& scene) {
     Engine& e = scene.engine();
 
     Node& floor = scene.createNode("Floor");
-    floor.addComponent<BoxCollider>()->size = {40.0f, 1.0f, 40.0f};
+    floor.addComponent<BoxCollider>()->setSize({40.0f, 1.0f, 40.0f});
     floor.setLocalPosition({0.0f, -0.5f, 0.0f});
 
     // The programs move the drone's node directly: its own flight model stays off.

@@ -73,8 +73,8 @@ Node& partOf(Node& parent, const std::string& name, glm::vec3 at, glm::vec3 size
 void buildWaypoint(Node& root) {
     Node& detector = root.addChild("Detector");
     auto* trigger = detector.addComponent<BoxCollider>();
-    trigger->size = {kGateWidth, kGateHeight, 1.2f};
-    trigger->isTrigger = true;
+    trigger->setSize({kGateWidth, kGateHeight, 1.2f});
+    trigger->setIsTrigger(true);
     detector.addComponent<WaypointDetector>();
 
     // "NeonPipes" is the bottom pipe; the top pipe and the two posts are its children and share

@@ -49,9 +49,9 @@ void package(Node& root, glm::vec4 colour, glm::vec3 size, glm::vec4 band) {
 Node& pad(Scene& scene, const std::string& name, glm::vec4 colour, const std::string& markerSprite) {
     Node& root = scene.createNode(name);
     auto* trigger = root.addComponent<BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = {3.0f, 3.0f, 3.0f};
-    trigger->center = {0.0f, 1.5f, 0.0f};
+    trigger->setIsTrigger(true);
+    trigger->setSize({3.0f, 3.0f, 3.0f});
+    trigger->setCenter({0.0f, 1.5f, 0.0f});
     scenery(&root, scene, "Pad", PrimitiveMesh::Cylinder, {0, 0.05f, 0}, {3.0f, 0.05f, 3.0f},
             sceneryMaterial(name + "Glow", colour, colour * 0.6f), false);
     auto* marker = root.addComponent<MapMarker>();

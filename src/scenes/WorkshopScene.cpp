@@ -101,7 +101,7 @@ Node& buildDrone(Scene& scene, WorkShopManager& manager) {
         Node& propeller = drone.addChild(std::string("Propeller") + c.name);
         propeller.setTag("fan");
         propeller.setLocalPosition(c.at + glm::vec3(0, 0.03f, 0));
-        propeller.addComponent<BoxCollider>()->size = {0.1f, 0.012f, 0.1f};
+        propeller.addComponent<BoxCollider>()->setSize({0.1f, 0.012f, 0.1f});
         auto* rigidbody = propeller.addComponent<Rigidbody>();
         rigidbody->isKinematic = true;
         rigidbody->useGravity = false;
@@ -118,7 +118,7 @@ Node& buildDrone(Scene& scene, WorkShopManager& manager) {
         // The tap target over the propeller: a glowing marker round it.
         Node& sensor = drone.addChild(c.sensor);
         sensor.setLocalPosition(c.at + glm::vec3(0, 0.035f, 0));
-        sensor.addComponent<SphereCollider>()->radius = 0.055f;
+        sensor.addComponent<SphereCollider>()->setRadius(0.055f);
         shape(sensor, "Marker", PrimitiveMesh::Sphere, {0, 0.012f, 0}, glm::vec3(0.04f), glow);
         manager.*c.sensorField = &sensor;
     }
@@ -126,8 +126,8 @@ Node& buildDrone(Scene& scene, WorkShopManager& manager) {
     // Where the new propeller is dropped: switched on when it is ready.
     Node& dropZone = drone.addChild("DropZone");
     auto* zone = dropZone.addComponent<BoxCollider>();
-    zone->isTrigger = true;
-    zone->size = {0.24f, 0.2f, 0.24f}; // the frame and no more: the tray is never inside it
+    zone->setIsTrigger(true);
+    zone->setSize({0.24f, 0.2f, 0.24f}); // the frame and no more: the tray is never inside it
     zone->setEnabled(false);
     dropZone.addComponent<WorkshopDroneScript>()->workShopManager = &manager;
 
@@ -185,12 +185,12 @@ Node& buildTray(Scene& scene) {
     shape(tray, "WallBack", PrimitiveMesh::Box, {0, -0.005f, 0.08f}, {0.16f, 0.03f, 0.008f}, plastic);
     // The trigger reaches well above the tray, so that a propeller let go over it drops in.
     auto* trigger = tray.addComponent<BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = {0.18f, 0.2f, 0.2f};
-    trigger->center = {0, 0.06f, 0};
+    trigger->setIsTrigger(true);
+    trigger->setSize({0.18f, 0.2f, 0.2f});
+    trigger->setCenter({0, 0.06f, 0});
     auto* solid = tray.addComponent<BoxCollider>();
-    solid->size = {0.16f, 0.01f, 0.16f};
-    solid->center = {0, -0.02f, 0};
+    solid->setSize({0.16f, 0.01f, 0.16f});
+    solid->setCenter({0, -0.02f, 0});
     auto* component = tray.addComponent<Tray>();
     component->ownCollider = solid;
     return tray;

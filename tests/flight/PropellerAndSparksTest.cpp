@@ -44,7 +44,7 @@ TEST_F(FlightFixture, EverySecondPropellerSpinsTheOtherWay) {
 
 TEST_F(FlightFixture, SparksAtContactsLastOneSecond) {
     Node& floor = h.root("Floor");
-    floor.addComponent<BoxCollider>()->size = {20, 1, 20};
+    floor.addComponent<BoxCollider>()->setSize({20, 1, 20});
     Node& drone = spawnDrone({0, 0.7f, 0});
     drone.getComponent<DroneMovement>()->setEnabled(false); // let it drop onto the floor
     h.seconds(1.0);
@@ -68,7 +68,7 @@ TEST_F(FlightFixture, SparksAtContactsLastOneSecond) {
 
 TEST_F(FlightFixture, ADroneWithoutASparkEffectLogsAtContacts) {
     Node& floor = h.root("Floor");
-    floor.addComponent<BoxCollider>()->size = {20, 1, 20};
+    floor.addComponent<BoxCollider>()->setSize({20, 1, 20});
     Node& drone = spawnDrone({0, 0.7f, 0});
     drone.getComponent<DroneCollision>()->sparks = nullptr;
     drone.getComponent<DroneMovement>()->setEnabled(false);

@@ -531,12 +531,13 @@ void Engine::destroyNodeNow(Node& node) {
         }
         n->markDestroyed();
     }
-    // Out of the hierarchy; the memory goes at the end of the frame.
+    // Out of the hierarchy; the memory goes at the end of the frame. Scenes are torn down from
+    // their last node, so the search starts there.
     auto& list = node.parent_ ? node.parent_->children_ : node.scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &node; });
-    if (it != list.end()) {
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &node; });
+    if (it != list.rend()) {
         std::unique_ptr<Node> owned = std::move(*it);
-        list.erase(it);
+        list.erase(std::next(it).base());
         if (node.parent_) node.parent_->rectChanged();
         bury(std::move(owned));
     }

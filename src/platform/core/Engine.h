@@ -78,6 +78,9 @@ public:
     // itself here when it first gives a node a rectangle; without it rectangles are plain data.
     void setRectListener(RectListener* listener) { rectListener_ = listener; }
     RectListener* rectListener() const { return rectListener_; }
+    // Told when a node that asked for it moves (physics sets itself here).
+    void setTransformListener(TransformListener* listener) { transformListener_ = listener; }
+    TransformListener* transformListener() const { return transformListener_; }
 
     // A new node: a root of the active scene, or a child of `parent`.
     Node& createNode(std::string name, Node* parent = nullptr);
@@ -181,6 +184,7 @@ private:
     std::vector<EngineModule*> moduleOrder_;
     Engine* previous_ = nullptr;
     RectListener* rectListener_ = nullptr;
+    TransformListener* transformListener_ = nullptr;
 };
 
 // --- free functions the game calls, on the current engine ---------------------------------

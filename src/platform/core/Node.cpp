@@ -215,6 +215,10 @@ std::string Node::path() const {
 
 void Node::markTransformDirty() {
     ++rectVersion_;
+    // A watched node hears of every change. Dirty children are skipped below: a watched one
+    // was told when it became dirty, and the listener settles it when it takes the change in.
+    if (transformWatched_)
+        if (TransformListener* listener = engine_->transformListener()) listener->onTransformChanged(*this);
     if (worldDirty_) {
         // Children of a dirty node are dirty already, unless they were added since.
         for (auto& c : children_)

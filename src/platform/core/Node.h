@@ -37,6 +37,14 @@ public:
     virtual void onRectEvent(Node& node, RectEvent event, Node* formerParent) = 0;
 };
 
+// Told when the world transform of a watched node changes (its own move, its parent's, a new
+// parent), so that a system keeping a copy of it (physics) takes in only what moved.
+class TransformListener {
+public:
+    virtual ~TransformListener() = default;
+    virtual void onTransformChanged(Node& node) = 0;
+};
+
 // A scene node: name, tag, layer, an own active flag, a parent and ordered children, a local
 // transform, the rectangle data of interface nodes, and its components. Nodes are owned by
 // their parent or their scene; nothing is freed by hand.
@@ -119,6 +127,9 @@ public:
     RectData& makeRect();
     // Bumped whenever the rectangle data or the transform of this node changes.
     std::uint64_t rectVersion() const { return rectVersion_; }
+    // Whether the engine's transform listener hears of this node's moves.
+    bool transformWatched() const { return transformWatched_; }
+    void setTransformWatched(bool watched) { transformWatched_ = watched; }
     void rectChanged();
 
     // --- components -----------------------------------------------------------------------
@@ -173,6 +184,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
+    bool transformWatched_ = false;
 
     void tellRect(RectEvent event, Node* formerParent = nullptr);
 

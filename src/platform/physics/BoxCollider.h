@@ -7,13 +7,16 @@ namespace engine {
 class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
-    glm::vec3 size{1.0f};
+    const glm::vec3& size() const { return size_; }
+    void setSize(const glm::vec3& size);
 
     void reflect(Reflector& r) override;
-    glm::vec4 shapeFields() const override { return glm::vec4(size, 0.0f); }
 
 protected:
     void fillShape(WorldShape& shape, const glm::vec3& absScale) const override;
+
+private:
+    glm::vec3 size_{1.0f};
 };
 
 } // namespace engine

@@ -9,15 +9,22 @@ namespace engine {
 class CapsuleCollider : public Collider {
     ENGINE_COMPONENT(CapsuleCollider)
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+    float height() const { return height_; }
+    void setHeight(float height);
+    int direction() const { return direction_; }
+    void setDirection(int direction);
 
     void reflect(Reflector& r) override;
-    glm::vec4 shapeFields() const override { return glm::vec4(radius, height, float(direction), 0.0f); }
 
 protected:
     void fillShape(WorldShape& shape, const glm::vec3& absScale) const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 } // namespace engine

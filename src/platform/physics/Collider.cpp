@@ -11,8 +11,26 @@
 namespace engine {
 
 void Collider::reflect(Reflector& r) {
-    r.field("isTrigger", isTrigger);
-    r.field("center", center);
+    r.field("isTrigger", isTrigger_);
+    r.field("center", center_);
+    // Scripts, copies and the inspector write fields through here, this class's and its
+    // subclass's alike.
+    fieldsChanged();
+}
+
+void Collider::setIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    fieldsChanged();
+}
+
+void Collider::setCenter(const glm::vec3& center) {
+    center_ = center;
+    fieldsChanged();
+}
+
+void Collider::fieldsChanged() {
+    if (!entry_) return;
+    if (PhysicsWorld* w = engine().findModule<PhysicsWorld>()) w->colliderChanged(*this);
 }
 
 void Collider::OnEnable() {
@@ -35,7 +53,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 WorldShape Collider::worldShape() const {
     WorldShape s;
     const Node& n = node();
-    s.center = n.transformPoint(center);
+    s.center = n.transformPoint(center_);
     s.rotation = n.rotation();
     fillShape(s, glm::abs(n.lossyScale()));
     s.valid = s.valid && detail::finite(s.center) && detail::finite(s.rotation);

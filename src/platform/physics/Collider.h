@@ -40,11 +40,15 @@ struct WorldShape {
 // The shape a node takes part in physics with. Without a rigid body above it (on its node or
 // an ancestor) it is static; with one it moves with that body. A trigger makes no contacts and
 // reports what enters it. Enabled and active colliders are in the world; others are not.
+// Its fields are written through setters (or reflection), so that the world takes in a change
+// at the next step without looking at colliders that did not change.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void setIsTrigger(bool trigger);
     // In the node's local space.
-    glm::vec3 center{0.0f};
+    const glm::vec3& center() const { return center_; }
+    void setCenter(const glm::vec3& center);
 
     void reflect(Reflector& r) override;
     void OnEnable() override;
@@ -58,14 +62,15 @@ public:
     // The shape in the world as its node stands now. An invalid size is reported once in the log.
     WorldShape worldShape() const;
 
-    // The class's own size fields, so that the world notices when they change.
-    virtual glm::vec4 shapeFields() const = 0;
-
 protected:
     virtual void fillShape(WorldShape& shape, const glm::vec3& absScale) const = 0;
+    // Tells the world that a field changed; it takes the collider in again at the next step.
+    void fieldsChanged();
 
 private:
     friend class PhysicsWorld;
+    bool isTrigger_ = false;
+    glm::vec3 center_{0.0f};
     detail::ColliderEntry* entry_ = nullptr;
     mutable bool reportedBadSize_ = false;
 };

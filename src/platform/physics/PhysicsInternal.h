@@ -9,7 +9,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -18,34 +17,30 @@
 namespace engine::detail {
 
 struct BodyEntry;
-
-// The fields of a collider that decide its shape, to notice changes made through reflection.
-// Compared byte for byte: no padding, and a NaN written into a field still counts as unchanged.
-struct ColliderParams {
-    glm::vec3 center{0.0f};
-    glm::vec4 dims{0.0f};
-    float isTrigger = 0.0f;
-    bool operator==(const ColliderParams& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
-};
-static_assert(sizeof(ColliderParams) == 8 * sizeof(float));
+struct StaticSet;
 
 struct ColliderEntry {
-    // What every step looks at comes first, in one cache line.
     Collider* collider = nullptr;
     const Node* node = nullptr;
-    std::uint64_t nodeVersion = ~std::uint64_t(0);
-    ColliderParams params;
-
     Ref<Collider> ref;
     BodyEntry* body = nullptr;
     bool trigger = false;
+    // Waiting at `dirtyIndex` in the world's list of colliders to take in at the next step.
+    bool queued = false;
+    std::size_t dirtyIndex = 0;
+    // Where it sits in the world's list of colliders.
+    std::size_t slot = 0;
     // The shape in the world as last taken in; for a body's colliders also its place on the body.
     WorldShape shape;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::unique_ptr<btCollisionShape> btShape;
-    // Static colliders and triggers are objects of their own; a body's solid colliders are
-    // children of the body's compound shape.
+    // A static collider is child `staticIndex` of one of the world's static compounds; a body's
+    // solid collider a child of the body's compound; a body's trigger an object of its own,
+    // whose shape is held by a compound of one child.
+    StaticSet* statics = nullptr;
+    int staticIndex = -1;
+    std::unique_ptr<btCompoundShape> holder;
     std::unique_ptr<btCollisionObject> object;
 };
 

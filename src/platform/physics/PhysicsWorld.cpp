@@ -25,9 +25,10 @@ constexpr int kGroupKinematic = 1 << 2;
 constexpr int kGroupTrigger = 1 << 3;
 constexpr int kGroupAll = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
 
-// Tells a body's Bullet object from a collider's own.
+// Tells a body's Bullet object from a collider's own and from the static compounds.
 constexpr int kTagCollider = 1;
 constexpr int kTagBody = 2;
+constexpr int kTagStatic = 3;
 
 // Bodies closer than this count as touching, so that a body resting on a floor stays in contact.
 constexpr float kContactOffset = 0.01f;
@@ -39,11 +40,120 @@ constexpr float kSweepAllowedPenetration = 0.04f;
 // A body stopped by a sweep is left this far into what it hit, so that the next step finds the
 // contact (just touching is lost to rounding) and the solver takes its speed along the normal.
 constexpr float kSweepContactDepth = 0.01f;
+// The boxes of static colliders in their compound's tree are this much larger than the shapes,
+// as the broadphase's boxes are, so that rays and sweeps grazing a surface are not lost to
+// rounding. Contacts are unaffected: Bullet tests the shapes' own boxes before the shapes.
+constexpr float kStaticBoxSlack = 0.02f;
 
 BodyEntry* ownerOf(const btCollisionObject* o) {
-    if (o->getUserIndex() == kTagBody) return static_cast<BodyEntry*>(o->getUserPointer());
-    return static_cast<ColliderEntry*>(o->getUserPointer())->body;
+    switch (o->getUserIndex()) {
+    case kTagBody:
+        return static_cast<BodyEntry*>(o->getUserPointer());
+    case kTagStatic:
+        return nullptr;
+    default:
+        return static_cast<ColliderEntry*>(o->getUserPointer())->body;
+    }
 }
+
+// The static colliders of a world as the children of one compound shape: Bullet's per-object
+// work sees a single object however many there are, and the compound's own tree finds the few
+// children near a body. Children are added and moved without touching the others; a removal
+// moves the last child into the gap. Its box only grows (shrinking it walks every child).
+//
+// Children added since the last step wait outside the tree and go in together, in a shuffled
+// order, before the tree is next used: a scene's colliders come in rows, and a tree grown one
+// neighbour at a time from rows gets hundreds of levels deep (a shuffled one stays near the
+// logarithm of its size).
+class StaticCompound : public btCompoundShape {
+public:
+    StaticCompound() : btCompoundShape(true) {}
+
+    int add(btCollisionShape* shape, const btTransform& t) {
+        const int index = m_children.size();
+        btCompoundShapeChild child;
+        child.m_transform = t;
+        child.m_childShape = shape;
+        child.m_childShapeType = shape->getShapeType();
+        child.m_childMargin = shape->getMargin();
+        child.m_node = nullptr;
+        grow(boxOf(*shape, t));
+        m_children.push_back(child);
+        waiting_.push_back(index);
+        // No new revision: the children before keep their places, so what Bullet keeps for the
+        // pairs of children it is already testing stays right.
+        return index;
+    }
+
+    void move(int index, const btTransform& t) {
+        btCompoundShapeChild& child = m_children[index];
+        child.m_transform = t;
+        btDbvtVolume box = boxOf(*child.m_childShape, t);
+        grow(box);
+        if (child.m_node) m_dynamicAabbTree->update(child.m_node, box);
+    }
+
+    void remove(int index) {
+        settle();
+        ++m_updateRevision; // the last child changes place: what Bullet kept for it is stale
+        m_dynamicAabbTree->remove(m_children[index].m_node);
+        const int last = m_children.size() - 1;
+        m_children.swap(index, last);
+        m_children[index].m_node->dataAsInt = index;
+        m_children.pop_back();
+        if (m_children.size() == 0) {
+            m_localAabbMin.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            m_localAabbMax.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        }
+    }
+
+    // Puts the waiting children into the tree.
+    void settle() {
+        if (waiting_.empty()) return;
+        // A fixed shuffle: the same scene gives the same tree, and so the same results.
+        std::uint32_t seed = 0x9e3779b9u;
+        for (std::size_t i = waiting_.size(); i > 1; --i) {
+            seed = seed * 1664525u + 1013904223u;
+            std::swap(waiting_[i - 1], waiting_[(seed >> 8) % i]);
+        }
+        btDbvt& tree = *m_dynamicAabbTree;
+        for (int index : waiting_) {
+            btCompoundShapeChild& child = m_children[index];
+            child.m_node = tree.insert(boxOf(*child.m_childShape, child.m_transform),
+                                       reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+        }
+        waiting_.clear();
+    }
+
+private:
+    static btDbvtVolume boxOf(const btCollisionShape& shape, const btTransform& t) {
+        btVector3 lo, hi;
+        shape.getAabb(t, lo, hi);
+        const btVector3 slack(kStaticBoxSlack, kStaticBoxSlack, kStaticBoxSlack);
+        return btDbvtVolume::FromMM(lo - slack, hi + slack);
+    }
+    void grow(const btDbvtVolume& box) {
+        m_localAabbMin.setMin(box.Mins());
+        m_localAabbMax.setMax(box.Maxs());
+    }
+
+    std::vector<int> waiting_; // child indices
+};
+
+} // namespace
+
+namespace detail {
+// One of a world's static compounds (solid colliders, triggers) with the collider of each child.
+struct StaticSet {
+    StaticCompound shape;
+    btCollisionObject object;
+    std::vector<ColliderEntry*> children; // in the compound's child order
+    bool boxChanged = false;              // the broadphase has yet to see its new box
+};
+} // namespace detail
+
+namespace {
+using detail::StaticSet;
 
 // Pairs whose groups do not meet, and the colliders of one body among themselves, are never tested.
 struct PairFilter : btOverlapFilterCallback {
@@ -80,10 +190,6 @@ std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
     return nullptr;
 }
 
-detail::ColliderParams paramsOf(const Collider& c) {
-    return {c.center, c.shapeFields(), c.isTrigger ? 1.0f : 0.0f};
-}
-
 // Runs a physics callback; what it throws is logged and goes no further.
 template <class Fn> void guarded(Engine& engine, Component& c, const char* what, Fn fn) {
     try {
@@ -100,7 +206,8 @@ float halfWidthAlong(const WorldShape& s, const glm::vec3& d) {
     const glm::mat3 axes = glm::mat3_cast(s.rotation);
     switch (s.kind) {
     case ColliderShape::Box:
-        return std::abs(glm::dot(d, axes[0])) * s.halfExtents.x + std::abs(glm::dot(d, axes[1])) * s.halfExtents.y +
+        return std::abs(glm::dot(d, axes[0])) * s.halfExtents.x +
+               std::abs(glm::dot(d, axes[1])) * s.halfExtents.y +
                std::abs(glm::dot(d, axes[2])) * s.halfExtents.z;
     case ColliderShape::Sphere:
         return s.radius;
@@ -160,6 +267,21 @@ struct PhysicsWorld::Impl {
         // hits a wall stops at it instead of bouncing off.
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Static solids meet bodies and triggers; static triggers meet everything, and stay
+        // awake so that they see static solids too.
+        for (StaticSet* set : {&staticSolids, &staticTriggers}) {
+            btCollisionObject& o = set->object;
+            o.setCollisionShape(&set->shape);
+            o.setUserPointer(set);
+            o.setUserIndex(kTagStatic);
+        }
+        staticSolids.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        staticSolids.object.forceActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(&staticSolids.object, kGroupStatic, kGroupDynamic | kGroupTrigger);
+        staticTriggers.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        staticTriggers.object.forceActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(&staticTriggers.object, kGroupTrigger, kGroupAll);
     }
 
     ~Impl() {
@@ -167,6 +289,8 @@ struct PhysicsWorld::Impl {
             if (c->object) world.removeCollisionObject(c->object.get());
             c->collider->entry_ = nullptr;
         }
+        world.removeCollisionObject(&staticSolids.object);
+        world.removeCollisionObject(&staticTriggers.object);
         for (auto& b : bodies) {
             world.removeRigidBody(b->body.get());
             b->rb->entry_ = nullptr;
@@ -183,7 +307,10 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     PairFilter filter;
 
-    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    StaticSet staticSolids, staticTriggers;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders; // in no order
+    // Colliders to take in again at the next step; removed ones leave a null.
+    std::vector<ColliderEntry*> dirty;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Pair> pairs;         // touching after the last step, sorted
@@ -221,40 +348,55 @@ struct PhysicsWorld::Impl {
 
     void attach(ColliderEntry& c, BodyEntry* owner) {
         c.body = owner;
-        c.trigger = c.collider->isTrigger;
+        c.trigger = c.collider->isTrigger();
         if (!c.shape.valid) return;
         c.btShape = makeShape(c.shape);
-        if (owner) placeOnBody(c);
-        if (owner && !c.trigger) {
+        if (!owner) {
+            StaticSet& set = c.trigger ? staticTriggers : staticSolids;
+            c.statics = &set;
+            c.staticIndex = set.shape.add(c.btShape.get(), toTransform(c.shape.center, c.shape.rotation));
+            set.children.push_back(&c);
+            set.boxChanged = true;
+            return;
+        }
+        placeOnBody(c);
+        if (!c.trigger) {
             owner->solids.push_back(&c);
             rebuildCompound(*owner);
             return;
         }
+        // A body's trigger is a compound of one child, as every shape that can meet the static
+        // compounds is: Bullet then pairs their children through both trees.
+        c.holder = std::make_unique<btCompoundShape>(true);
+        c.holder->addChildShape(btTransform::getIdentity(), c.btShape.get());
         c.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *c.object;
-        o.setCollisionShape(c.btShape.get());
+        o.setCollisionShape(c.holder.get());
         o.setWorldTransform(toTransform(c.shape.center, c.shape.rotation));
         o.setUserPointer(&c);
         o.setUserIndex(kTagCollider);
-        if (c.trigger) {
-            o.setCollisionFlags(
-                btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                (owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-            o.forceActivationState(DISABLE_DEACTIVATION);
-            world.addCollisionObject(&o, kGroupTrigger, kGroupAll);
-            if (owner) owner->triggers.push_back(&c);
-        } else {
-            o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            // Static colliders sleep: Bullet leaves them alone until they are moved.
-            o.forceActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(&o, kGroupStatic, kGroupDynamic | kGroupTrigger);
-        }
+        o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(&o, kGroupTrigger, kGroupAll);
+        owner->triggers.push_back(&c);
     }
 
     void detach(ColliderEntry& c) {
         if (c.object) {
             world.removeCollisionObject(c.object.get());
             c.object.reset();
+            c.holder.reset();
+        }
+        if (StaticSet* set = c.statics) {
+            const int index = c.staticIndex;
+            set->shape.remove(index);
+            ColliderEntry* last = set->children.back();
+            set->children[index] = last;
+            last->staticIndex = index;
+            set->children.pop_back();
+            c.statics = nullptr;
+            c.staticIndex = -1;
         }
         if (BodyEntry* b = c.body) {
             auto& solids = b->solids;
@@ -269,17 +411,20 @@ struct PhysicsWorld::Impl {
         c.btShape.reset();
     }
 
-    // Takes the collider's node and fields in again; `force` rebuilds it even when nothing changed.
+    void queue(ColliderEntry& c) {
+        if (c.queued) return;
+        c.queued = true;
+        c.dirtyIndex = dirty.size();
+        dirty.push_back(&c);
+    }
+
+    // Takes the collider's node and fields in again; `force` rebuilds it even when its shape
+    // and owner are the same.
     void refresh(ColliderEntry& c, bool force) {
-        const Node& n = *c.node;
-        const detail::ColliderParams params = paramsOf(*c.collider);
-        if (!force && n.rectVersion() == c.nodeVersion && params == c.params) return;
         BodyEntry* owner = findOwner(*c.collider);
         const WorldShape shape = c.collider->worldShape();
-        c.nodeVersion = n.rectVersion();
-        c.params = params;
         const bool rebuild =
-            force || owner != c.body || c.trigger != c.collider->isTrigger || !shape.sameShape(c.shape);
+            force || owner != c.body || c.trigger != c.collider->isTrigger() || !shape.sameShape(c.shape);
         c.shape = shape;
         if (rebuild) {
             detach(c);
@@ -287,13 +432,14 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (!shape.valid) return;
-        if (c.object) {
-            c.object->setWorldTransform(toTransform(shape.center, shape.rotation));
-            world.updateSingleAabb(c.object.get());
+        if (StaticSet* set = c.statics) {
+            set->shape.move(c.staticIndex, toTransform(shape.center, shape.rotation));
+            set->boxChanged = true;
         } else if (c.body) {
             const glm::vec3 oldPosition = c.localPosition;
             const glm::quat oldRotation = c.localRotation;
             placeOnBody(c);
+            if (c.object) return; // a trigger: placed with its body at every step
             if (oldPosition != c.localPosition || oldRotation != c.localRotation) {
                 auto it = std::find(c.body->solids.begin(), c.body->solids.end(), &c);
                 const int index = static_cast<int>(it - c.body->solids.begin());
@@ -305,8 +451,8 @@ struct PhysicsWorld::Impl {
     }
 
     void refreshSubtree(const Node& root) {
-        for (auto& c : colliders)
-            if (c->collider->node().isChildOf(root)) refresh(*c, true);
+        for (Collider* c : root.getComponentsInChildren<Collider>(true))
+            if (c->entry_) refresh(*c->entry_, true);
     }
 
     // --- bodies ------------------------------------------------------------------------
@@ -397,24 +543,27 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The static compounds' new children into their trees, and their boxes into the broadphase.
+    void settleStatics() {
+        for (StaticSet* set : {&staticSolids, &staticTriggers}) {
+            set->shape.settle();
+            if (set->boxChanged) world.updateSingleAabb(&set->object);
+            set->boxChanged = false;
+        }
+    }
+
     void sync() {
+        settleStatics();
         for (auto& b : bodies) {
             applySettings(*b);
             syncBody(*b);
         }
-        // Most colliders are static and unchanged: the test is two reads, and fetching the
-        // next colliders and nodes ahead keeps it from waiting on memory.
-        constexpr std::size_t kAhead = 8;
-        for (std::size_t i = 0; i < colliders.size(); ++i) {
-            if (i + 2 * kAhead < colliders.size()) __builtin_prefetch(colliders[i + 2 * kAhead].get());
-            if (i + kAhead < colliders.size()) {
-                const ColliderEntry& next = *colliders[i + kAhead];
-                __builtin_prefetch(next.collider);
-                // A node's change counter sits at its end; this is only a hint if that changes.
-                __builtin_prefetch(reinterpret_cast<const char*>(next.node) + sizeof(Node) -
-                                   sizeof(std::uint64_t));
-            }
-            refresh(*colliders[i], false);
+        const std::vector<ColliderEntry*> changed = std::move(dirty);
+        dirty.clear();
+        for (ColliderEntry* c : changed) {
+            if (!c) continue;
+            c->queued = false;
+            refresh(*c, false);
         }
         for (auto& b : bodies)
             placeColliders(*b);
@@ -557,9 +706,10 @@ struct PhysicsWorld::Impl {
                 crossed.push_back({sweeping, hit, float(r.m_hitFraction)});
                 return 1.0f;
             }
-            const btVector3 normal = normalInWorldSpace
-                                         ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 normal =
+                normalInWorldSpace
+                    ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             if (normal.dot(motion) >= -kSweepAllowedPenetration) return 1.0f;
             m_closestHitFraction = r.m_hitFraction;
             return r.m_hitFraction;
@@ -583,16 +733,17 @@ struct PhysicsWorld::Impl {
         for (ColliderEntry* c : b.solids) {
             const btTransform local = toTransform(c->localPosition, c->localRotation);
             hits.sweeping = c;
-            world.convexSweepTest(static_cast<const btConvexShape*>(c->btShape.get()), start * local, end * local,
-                                  hits);
+            world.convexSweepTest(static_cast<const btConvexShape*>(c->btShape.get()), start * local,
+                                  end * local, hits);
         }
         const float stop = float(hits.m_closestHitFraction);
         for (const auto& c : hits.crossed)
             if (c.fraction <= stop) swept.push_back({c.solid, c.trigger});
         if (stop < 1.0f) {
             const float f = std::min(1.0f, stop + kSweepContactDepth / distance);
-            const btTransform t = toTransform(b.prePosition + motion * f,
-                                              glm::normalize(glm::slerp(b.preRotation, toGlm(end.getRotation()), f)));
+            const btTransform t =
+                toTransform(b.prePosition + motion * f,
+                            glm::normalize(glm::slerp(b.preRotation, toGlm(end.getRotation()), f)));
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
             world.updateSingleAabb(&body);
@@ -601,13 +752,22 @@ struct PhysicsWorld::Impl {
 
     // --- contacts ----------------------------------------------------------------------
     ColliderEntry* colliderOf(const btCollisionObject* o, int childIndex) const {
-        if (o->getUserIndex() == kTagBody) {
+        switch (o->getUserIndex()) {
+        case kTagBody: {
             const BodyEntry* b = static_cast<const BodyEntry*>(o->getUserPointer());
             if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()))
                 return b->solids[childIndex];
             return b->solids.size() == 1 ? b->solids[0] : nullptr;
         }
-        return static_cast<ColliderEntry*>(o->getUserPointer());
+        case kTagStatic: {
+            const StaticSet* set = static_cast<const StaticSet*>(o->getUserPointer());
+            if (childIndex >= 0 && childIndex < static_cast<int>(set->children.size()))
+                return set->children[childIndex];
+            return nullptr;
+        }
+        default:
+            return static_cast<ColliderEntry*>(o->getUserPointer());
+        }
     }
 
     static glm::vec3 velocityOf(const ColliderEntry& c) {
@@ -894,16 +1054,44 @@ struct PhysicsWorld::Impl {
             return tNear <= tFar ? tNear : math::kInfinity;
         }
 
+        // A box that starts beyond the nearest hit so far cannot hold a nearer one.
+        bool beyondNearest(const btVector3& lo, const btVector3& hi) const {
+            return !all && !hits.empty() && entry(lo, hi) > hits.front().distance;
+        }
+
+        // The stretch of the ray the broadphase is walking.
+        btVector3 from, to;
+
+        // The children of a static compound along the ray, through the compound's tree.
+        struct StaticLeaves : btDbvt::ICollide {
+            RayCollector& ray;
+            const StaticSet& set;
+            StaticLeaves(RayCollector& r, const StaticSet& s) : ray(r), set(s) {}
+            void Process(const btDbvtNode* leaf) override {
+                if (ray.beyondNearest(leaf->volume.Mins(), leaf->volume.Maxs())) return;
+                ray.test(*set.children[leaf->dataAsInt]);
+            }
+        };
+
         bool process(const btBroadphaseProxy* proxy) override {
-            // A box that starts beyond the nearest hit so far cannot hold a nearer one.
-            if (!all && !hits.empty() && entry(proxy->m_aabbMin, proxy->m_aabbMax) > hits.front().distance)
-                return true;
+            if (beyondNearest(proxy->m_aabbMin, proxy->m_aabbMax)) return true;
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() == kTagBody) {
+            switch (o->getUserIndex()) {
+            case kTagBody:
                 for (const ColliderEntry* c : static_cast<const BodyEntry*>(o->getUserPointer())->solids)
                     test(*c);
-            } else {
+                break;
+            case kTagStatic: {
+                const StaticSet& set = *static_cast<const StaticSet*>(o->getUserPointer());
+                if (const btDbvtNode* root = set.shape.getDynamicAabbTree()->m_root) {
+                    StaticLeaves leaves(*this, set);
+                    btDbvt::rayTest(root, from, to, leaves);
+                }
+                break;
+            }
+            default:
                 test(*static_cast<const ColliderEntry*>(o->getUserPointer()));
+                break;
             }
             return true;
         }
@@ -914,20 +1102,25 @@ struct PhysicsWorld::Impl {
         if (!detail::finite(origin) || !detail::finite(dirIn) || glm::dot(dirIn, dirIn) < 1e-20f ||
             std::isnan(maxDistance) || maxDistance < 0.0f)
             return {};
+        settleStatics();
         const glm::vec3 dir = glm::normalize(dirIn);
         const float reach = std::min(maxDistance, kFarthestRay);
         RayCollector collector(origin, dir, reach, layerMask, triggers == QueryTriggers::Collide, all);
         // The broadphase ray runs a little long so that a surface exactly at the end is not missed.
         const float length = collector.m_lambda_max;
         if (all) {
-            broadphase.rayTest(toBt(origin), toBt(origin + dir * length), collector);
+            collector.from = toBt(origin);
+            collector.to = toBt(origin + dir * length);
+            broadphase.rayTest(collector.from, collector.to, collector);
         } else {
             // The nearest hit is looked for in stretches of growing length, so that a long ray
             // that hits something close by does not walk the whole tree along its length.
             float from = 0.0f, to = std::min(length, 8.0f);
             for (;;) {
                 collector.m_lambda_max = to - from;
-                broadphase.rayTest(toBt(origin + dir * from), toBt(origin + dir * to), collector);
+                collector.from = toBt(origin + dir * from);
+                collector.to = toBt(origin + dir * to);
+                broadphase.rayTest(collector.from, collector.to, collector);
                 if ((!collector.hits.empty() && collector.hits.front().distance <= to) || to >= length) break;
                 from = to;
                 to = std::min(length, to * 4.0f);
@@ -952,9 +1145,22 @@ struct PhysicsWorld::Impl {
 
 // --- the module --------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>(engine)) {
+    engine.setTransformListener(this);
+}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    if (engine_.transformListener() == this) engine_.setTransformListener(nullptr);
+}
+
+void PhysicsWorld::onTransformChanged(Node& node) {
+    for (std::size_t i = 0; i < node.componentCount(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(node.componentAt(i)); c && c->entry_) impl_->queue(*c->entry_);
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    if (c.entry_) impl_->queue(*c.entry_);
+}
 
 void PhysicsWorld::onFixedStep() {
     step(static_cast<float>(engine_.time().fixedDeltaTime));
@@ -1001,24 +1207,39 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.entry_) return;
+    Impl& w = *impl_;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &c;
     entry->node = &c.node();
     entry->ref = &c;
+    entry->slot = w.colliders.size();
     c.entry_ = entry.get();
-    impl_->colliders.push_back(std::move(entry));
-    impl_->refresh(*c.entry_, true);
+    w.colliders.push_back(std::move(entry));
+    c.node().setTransformWatched(true);
+    w.refresh(*c.entry_, true);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
     if (!c.entry_) return;
     Impl& w = *impl_;
-    w.detach(*c.entry_);
+    ColliderEntry& e = *c.entry_;
+    w.detach(e);
     w.forgetPairsOf(c);
-    auto it = std::find_if(w.colliders.begin(), w.colliders.end(),
-                           [&](const auto& e) { return e.get() == c.entry_; });
+    if (e.queued) w.dirty[e.dirtyIndex] = nullptr;
     c.entry_ = nullptr;
-    if (it != w.colliders.end()) w.colliders.erase(it);
+    // The node stops telling the world of its moves once none of its colliders is in it.
+    Node& n = c.node();
+    bool watched = false;
+    for (std::size_t i = 0; i < n.componentCount() && !watched; ++i)
+        if (auto* other = dynamic_cast<Collider*>(n.componentAt(i))) watched = other->entry_ != nullptr;
+    n.setTransformWatched(watched);
+    // The last entry takes the place of this one.
+    const std::size_t slot = e.slot;
+    if (slot + 1 != w.colliders.size()) {
+        w.colliders[slot] = std::move(w.colliders.back());
+        w.colliders[slot]->slot = slot;
+    }
+    w.colliders.pop_back();
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
@@ -1028,7 +1249,9 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     BodyEntry& b = *entry;
     b.rb = &rb;
     b.ref = &rb;
-    b.compound = std::make_unique<btCompoundShape>(false);
+    // With its own tree, so that Bullet pairs its children with the static compounds' through
+    // both trees.
+    b.compound = std::make_unique<btCompoundShape>(true);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/Node.h"
 #include "platform/physics/Physics.h"
 
 #include <glm/glm.hpp>
@@ -14,16 +15,19 @@ class ParticleSystem;
 class Rigidbody;
 
 // The simulation of one engine (Bullet underneath). Each physics step, right after every
-// component's FixedUpdate, it takes in nodes that were moved directly, applies the forces given
-// since the last step, steps, writes the bodies back to their nodes, advances particles, and
-// then reports collisions, triggers and particle hits. Components join it while they are
-// enabled and active.
-class PhysicsWorld : public EngineModule {
+// component's FixedUpdate, it takes in the colliders whose nodes or fields changed, applies the
+// forces given since the last step, steps, writes the bodies back to their nodes, advances
+// particles, and then reports collisions, triggers and particle hits. Components join it while
+// they are enabled and active. A static collider that does not change costs nothing per step:
+// the nodes of colliders tell the world when they move, and the static ones live in one
+// compound shape that Bullet sees as a single object.
+class PhysicsWorld : public EngineModule, public TransformListener {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
     void onFixedStep() override;
+    void onTransformChanged(Node& node) override;
     // One step of `dt` seconds.
     void step(float dt);
     void syncTransforms();
@@ -37,6 +41,8 @@ public:
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
+    // A field of the collider changed: it is taken in again at the next step.
+    void colliderChanged(Collider& c);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
     void addParticleSystem(ParticleSystem& ps);

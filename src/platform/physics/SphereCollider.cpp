@@ -9,12 +9,17 @@ namespace engine {
 
 void SphereCollider::reflect(Reflector& r) {
     Collider::reflect(r);
-    r.field("radius", radius);
+    r.field("radius", radius_);
+}
+
+void SphereCollider::setRadius(float radius) {
+    radius_ = radius;
+    fieldsChanged();
 }
 
 void SphereCollider::fillShape(WorldShape& s, const glm::vec3& absScale) const {
     s.kind = ColliderShape::Sphere;
-    s.radius = radius * std::max({absScale.x, absScale.y, absScale.z});
+    s.radius = radius_ * std::max({absScale.x, absScale.y, absScale.z});
     s.valid = std::isfinite(s.radius) && s.radius > 0.0f;
 }
 

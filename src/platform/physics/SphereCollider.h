@@ -7,13 +7,16 @@ namespace engine {
 class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius);
 
     void reflect(Reflector& r) override;
-    glm::vec4 shapeFields() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 
 protected:
     void fillShape(WorldShape& shape, const glm::vec3& absScale) const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 } // namespace engine

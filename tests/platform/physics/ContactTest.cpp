@@ -87,7 +87,7 @@ TEST_F(Collisions, AnImpactGivesEnterWithTheNormalOutOfTheHitSurface) {
     for (const Case& c : cases) {
         engine::testing::Harness local{engine::testing::HarnessOptions{0.02}};
         Node& wall = local.root("Wall");
-        wall.addComponent<BoxCollider>()->size = {2, 2, 2};
+        wall.addComponent<BoxCollider>()->setSize({2, 2, 2});
         auto* wallLog = wall.addComponent<ContactLog>();
         Node& drone = local.root("Drone");
         drone.setPosition(c.start);
@@ -173,15 +173,15 @@ TEST_F(Collisions, ZeroSizeCollidersAreLeftOutWithALogLine) {
     } cases[] = {
         {"box of zero size",
          [](Node& n) {
-             n.addComponent<BoxCollider>()->size = {1, 0, 1};
+             n.addComponent<BoxCollider>()->setSize({1, 0, 1});
          }},
         {"negative box",
          [](Node& n) {
-             n.addComponent<BoxCollider>()->size = {1, -1, 1};
+             n.addComponent<BoxCollider>()->setSize({1, -1, 1});
          }},
-        {"sphere of zero radius", [](Node& n) { n.addComponent<SphereCollider>()->radius = 0; }},
-        {"capsule of no radius", [](Node& n) { n.addComponent<CapsuleCollider>()->radius = 0; }},
-        {"capsule along no axis", [](Node& n) { n.addComponent<CapsuleCollider>()->direction = 7; }},
+        {"sphere of zero radius", [](Node& n) { n.addComponent<SphereCollider>()->setRadius(0); }},
+        {"capsule of no radius", [](Node& n) { n.addComponent<CapsuleCollider>()->setRadius(0); }},
+        {"capsule along no axis", [](Node& n) { n.addComponent<CapsuleCollider>()->setDirection(7); }},
         {"scaled to nothing",
          [](Node& n) {
              n.setLocalScale(glm::vec3(0.0f));
@@ -228,7 +228,7 @@ std::vector<Shot> shots() {
 Node& shootBall(engine::testing::Harness& h, const Shot& s) {
     Node& ball = h.root("Ball");
     ball.setPosition({0, 0, s.start()});
-    ball.addComponent<SphereCollider>()->radius = 0.15f;
+    ball.addComponent<SphereCollider>()->setRadius(0.15f);
     auto* rb = ball.addComponent<Rigidbody>();
     rb->useGravity = false;
     rb->setVelocity({0, 0, s.speed});
@@ -238,8 +238,8 @@ Node& shootBall(engine::testing::Harness& h, const Shot& s) {
 Node& thinBox(engine::testing::Harness& h, const char* name, bool trigger) {
     Node& n = h.root(name);
     auto* c = n.addComponent<BoxCollider>();
-    c->size = {4, 4, 0.1f};
-    c->isTrigger = trigger;
+    c->setSize({4, 4, 0.1f});
+    c->setIsTrigger(trigger);
     return n;
 }
 
@@ -281,7 +281,7 @@ TEST_F(FastBodies, AFastBodySlidesAlongAFloorAndStopsAtAGateBehindAWall) {
     box("Floor", {0, -0.5f, 0}, {200, 1, 200});
     Node& puck = h.root("Puck");
     puck.setPosition({0, 0.15f, 0});
-    puck.addComponent<SphereCollider>()->radius = 0.15f;
+    puck.addComponent<SphereCollider>()->setRadius(0.15f);
     auto* rb = puck.addComponent<Rigidbody>();
     h.frames(10);
     rb->setVelocity({40, 0, 0});

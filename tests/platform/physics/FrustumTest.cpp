@@ -67,7 +67,7 @@ TEST_F(Frustum, ColliderBoundsCoverTheTurnedAndScaledShape) {
     n.setLocalScale({2, 1, 1});
     n.setRotation(math::fromEuler(0, 0, 90)); // the long x side now stands upright
     auto* b = n.addComponent<BoxCollider>();
-    b->size = {2, 1, 1};
+    b->setSize({2, 1, 1});
     const Bounds bounds = b->bounds();
     EXPECT_NEAR(bounds.center.x, 1.0f, 1e-5f);
     EXPECT_NEAR(bounds.extents.x, 0.5f, 1e-5f);

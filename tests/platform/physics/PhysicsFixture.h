@@ -69,8 +69,8 @@ protected:
         Node& n = h.root(name);
         n.setPosition(position);
         auto* c = n.addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setIsTrigger(trigger);
         // Fields set after the component joined the world are taken in at the next step.
         h.engine().module<PhysicsWorld>().syncTransforms();
         return n;
@@ -79,7 +79,7 @@ protected:
     Node& ball(const std::string& name, glm::vec3 position, float radius = 0.5f) {
         Node& n = h.root(name);
         n.setPosition(position);
-        n.addComponent<SphereCollider>()->radius = radius;
+        n.addComponent<SphereCollider>()->setRadius(radius);
         n.addComponent<Rigidbody>();
         return n;
     }

@@ -103,7 +103,7 @@ TEST_F(RaycastShapes, EachShapeIsHitOnItsScaledAndTurnedSurface) {
     } cases[] = {
         {"box",
          [](Node& n) {
-             n.addComponent<BoxCollider>()->size = {2, 2, 2};
+             n.addComponent<BoxCollider>()->setSize({2, 2, 2});
          },
          {1, 1, 1},
          {0, 0, 0},
@@ -112,7 +112,7 @@ TEST_F(RaycastShapes, EachShapeIsHitOnItsScaledAndTurnedSurface) {
          {-1, 0, 0}},
         {"scaled box",
          [](Node& n) {
-             n.addComponent<BoxCollider>()->size = {2, 2, 2};
+             n.addComponent<BoxCollider>()->setSize({2, 2, 2});
          },
          {3, 1, 1},
          {0, 0, 0},
@@ -121,7 +121,7 @@ TEST_F(RaycastShapes, EachShapeIsHitOnItsScaledAndTurnedSurface) {
          {-1, 0, 0}},
         {"turned box",
          [](Node& n) {
-             n.addComponent<BoxCollider>()->size = {4, 2, 2};
+             n.addComponent<BoxCollider>()->setSize({4, 2, 2});
          },
          {1, 1, 1},
          {0, 90, 0},
@@ -131,7 +131,7 @@ TEST_F(RaycastShapes, EachShapeIsHitOnItsScaledAndTurnedSurface) {
         {"box off centre",
          [](Node& n) {
              auto* b = n.addComponent<BoxCollider>();
-             b->center = {0, 0, 3};
+             b->setCenter({0, 0, 3});
          },
          {1, 1, 1},
          {0, 0, 0},
@@ -139,14 +139,14 @@ TEST_F(RaycastShapes, EachShapeIsHitOnItsScaledAndTurnedSurface) {
          12.5f,
          {0, 0, -1}},
         {"sphere",
-         [](Node& n) { n.addComponent<SphereCollider>()->radius = 1.5f; },
+         [](Node& n) { n.addComponent<SphereCollider>()->setRadius(1.5f); },
          {1, 1, 1},
          {0, 0, 0},
          {{0, 10, 0}, {0, -1, 0}},
          8.5f,
          {0, 1, 0}},
         {"scaled sphere",
-         [](Node& n) { n.addComponent<SphereCollider>()->radius = 1.0f; },
+         [](Node& n) { n.addComponent<SphereCollider>()->setRadius(1.0f); },
          {1, 2, 1},
          {0, 0, 0},
          {{10, 0, 0}, {-1, 0, 0}},
@@ -167,7 +167,7 @@ TEST_F(RaycastShapes, EachShapeIsHitOnItsScaledAndTurnedSurface) {
          9.5f,
          {1, 0, 0}},
         {"capsule along x",
-         [](Node& n) { n.addComponent<CapsuleCollider>()->direction = 0; },
+         [](Node& n) { n.addComponent<CapsuleCollider>()->setDirection(0); },
          {1, 1, 1},
          {0, 0, 0},
          {{10, 0, 0}, {-1, 0, 0}},

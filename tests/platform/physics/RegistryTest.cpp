@@ -28,8 +28,8 @@ TEST_F(Copies, ACloneCarriesTheFieldsAndJoinsTheWorld) {
     rb->useGravity = false;
     rb->constraints = RigidbodyConstraints::FreezeRotation;
     auto* shape = bullet.addComponent<BoxCollider>();
-    shape->size = {0.2f, 0.2f, 1.0f};
-    shape->isTrigger = true;
+    shape->setSize({0.2f, 0.2f, 1.0f});
+    shape->setIsTrigger(true);
     Node& clone = instantiate(bullet, glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
     auto* crb = clone.getComponent<Rigidbody>();
     auto* cshape = clone.getComponent<BoxCollider>();
@@ -39,8 +39,8 @@ TEST_F(Copies, ACloneCarriesTheFieldsAndJoinsTheWorld) {
     EXPECT_EQ(crb->drag, 0.5f);
     EXPECT_FALSE(crb->useGravity);
     EXPECT_EQ(crb->constraints, RigidbodyConstraints::FreezeRotation);
-    EXPECT_EQ(cshape->size, glm::vec3(0.2f, 0.2f, 1.0f));
-    EXPECT_TRUE(cshape->isTrigger);
+    EXPECT_EQ(cshape->size(), glm::vec3(0.2f, 0.2f, 1.0f));
+    EXPECT_TRUE(cshape->isTrigger());
     // A single push in the default mode: one step of 1000 N on 0.25 kg, less the drag.
     crb->addForce({0, 0, 1000});
     h.frame();
@@ -67,7 +67,7 @@ TEST_F(MovingTriggers, ATriggerCarriedByABodyReportsWhatItPasses) {
     Node& zone = drone.addChild("DropZone");
     zone.setLocalPosition({0, 0, 1});
     auto* trigger = zone.addComponent<BoxCollider>();
-    trigger->isTrigger = true;
+    trigger->setIsTrigger(true);
     rb->setVelocity({0, 0, 5});
     h.frames(60); // the zone passes the propeller
     EXPECT_EQ(droneLog->folded(), (std::vector<std::string>{"TriggerEnter Propeller", "TriggerStay Propeller",

@@ -110,7 +110,7 @@ TEST_F(Forces, SameInputsGiveTheSamePositions) {
     auto run = [] {
         engine::testing::Harness local{engine::testing::HarnessOptions{0.02}};
         Node& floor = local.root("Floor");
-        floor.addComponent<BoxCollider>()->size = {20, 1, 20};
+        floor.addComponent<BoxCollider>()->setSize({20, 1, 20});
         Node& n = local.root("Box");
         n.setPosition({0.3f, 3, 0.1f});
         n.setRotation(math::fromEuler(20, 30, 40));
@@ -143,7 +143,7 @@ TEST_F(Constraints, FrozenAxesNeverMove) {
         engine::testing::Harness local{engine::testing::HarnessOptions{0.02}};
         Node& slope = local.root("Slope"); // something to knock the body about
         slope.setRotation(math::fromEuler(0, 0, 30));
-        slope.addComponent<BoxCollider>()->size = {10, 1, 10};
+        slope.addComponent<BoxCollider>()->setSize({10, 1, 10});
         Node& n = local.root("Drone");
         n.setPosition({0.5f, 2, 0.2f});
         const glm::quat start = math::fromEuler(0, 45, 0);
@@ -179,7 +179,7 @@ class NodeSync : public PhysicsTest {};
 
 TEST_F(NodeSync, MovingTheNodeDirectlyMovesTheBody) {
     Node& floor = h.root("Floor");
-    floor.addComponent<BoxCollider>()->size = {10, 1, 10};
+    floor.addComponent<BoxCollider>()->setSize({10, 1, 10});
     Node& drone = ball("Drone", {0, 1, 0});
     h.frames(30);
     // A block instruction puts the drone somewhere else; the body continues from there.

@@ -36,7 +36,7 @@ struct World {
         cam.addComponent<PhysicsRaycaster>();
         Node& box = h.root("Box");
         box.setPosition({0, 0, 10});
-        box.addComponent<BoxCollider>()->size = {2, 2, 2};
+        box.addComponent<BoxCollider>()->setSize({2, 2, 2});
         presses = box.addComponent<Presses>();
     }
     Presses* presses;
