@@ -345,3 +345,68 @@ TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
     h.frames(2);
     EXPECT_GT(darkAround(picture()), 15) << "a caret right after the text";
 }
+
+TEST_F(WindowTest, TheDronesPixelsMoveWhenItFliesForward) {
+    avicle::registerAll();
+    h.loadScene("FlightTest");
+    h.frame();
+    // A camera that stays put, and a body colour nothing else in the scene has.
+    Node* cameraNode = h.engine().findWithTag("MainCamera");
+    ASSERT_NE(cameraNode, nullptr);
+    for (Component* c : cameraNode->getComponents<Component>())
+        if (!dynamic_cast<Camera*>(c)) c->setEnabled(false);
+    Node* body = h.engine().findByName("DroneBody");
+    ASSERT_NE(body, nullptr);
+    body->getComponent<MeshRenderer>()->material()->setColor({1, 0, 1, 1});
+    h.frames(2);
+    auto magenta = [](glm::ivec3 c) { return c.x > 90 && c.z > 90 && c.y < c.x / 2 && c.y < c.z / 2; };
+    auto drone = [&](const Picture& p, std::size_t& count) {
+        count = 0;
+        for (int y = 0; y < p.size.y; ++y)
+            for (int x = 0; x < p.size.x; ++x)
+                count += magenta(p.at(x, y)) ? 1 : 0;
+        return p.centroid(magenta);
+    };
+    auto expected = [&] {
+        const glm::vec3 s = Camera::main()->worldToScreenPoint(body->position());
+        return glm::vec2(s.x, s.y);
+    };
+    std::size_t before = 0, after = 0;
+    const glm::vec2 start = drone(picture(), before);
+    ASSERT_GT(before, 10u) << "the drone's body is not on screen";
+    EXPECT_NEAR(start.x, expected().x, 12.0f);
+    EXPECT_NEAR(start.y, expected().y, 12.0f);
+
+    h.keyDown(KeyCode::W);
+    h.seconds(2);
+    const glm::vec2 end = drone(picture(), after);
+    ASSERT_GT(after, 0u) << "the drone left the picture";
+    // Away from the camera: higher up the screen and smaller, where the camera sees it.
+    EXPECT_GT(end.y, start.y + 10.0f);
+    EXPECT_LT(after, before);
+    EXPECT_NEAR(end.x, expected().x, 12.0f);
+    EXPECT_NEAR(end.y, expected().y, 12.0f);
+}
+
+TEST_F(WindowTest, F1TogglesTheInspectorAndTheGameDoesNotSeeTheKey) {
+    mesh("Box", PrimitiveMesh::Box, {0, 0, 0}, {1, 1, 1, 1});
+    camera();
+    auto pressF1 = [&] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = SDLK_F1;
+            e.key.keysym.scancode = SDL_SCANCODE_F1;
+            SDL_PushEvent(&e);
+        }
+        front->pumpEvents(true);
+        h.frame();
+    };
+    EXPECT_FALSE(front->inspectorOpen());
+    pressF1();
+    EXPECT_TRUE(front->inspectorOpen());
+    EXPECT_FALSE(h.input().getKeyDown(KeyCode::F1));
+    h.frames(3); // drawn open, over the scene
+    pressF1();
+    EXPECT_FALSE(front->inspectorOpen());
+}
