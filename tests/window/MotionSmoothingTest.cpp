@@ -15,17 +15,23 @@ float drawnX(MotionSmoothing& smoothing, const Node& n) {
     return smoothing.drawMatrix(n)[3].x;
 }
 
+// A ball without gravity at 144 pictures a second, sent along x once it exists.
+Node& movingBall(Harness& h, float speed) {
+    Node& ball = h.root("Ball");
+    auto* body = ball.addComponent<Rigidbody>();
+    body->useGravity = false;
+    h.frame();
+    body->setVelocity({speed, 0, 0});
+    return ball;
+}
+
 } // namespace
 
 TEST(MotionSmoothing, ABodyDrawsEvenlyBetweenSteps) {
     // 144 pictures a second, 50 steps: most frames see no step.
     Harness h({1.0 / 144.0});
     MotionSmoothing& smoothing = h.engine().module<MotionSmoothing>();
-    Node& ball = h.root("Ball");
-    auto* body = ball.addComponent<Rigidbody>();
-    body->useGravity = false;
-    h.frame();
-    body->setVelocity({1.44f, 0, 0});
+    Node& ball = movingBall(h, 1.44f);
     h.frames(20);
     float before = drawnX(smoothing, ball);
     float smallest = 1e9f, largest = 0.0f, rawLargest = 0.0f, rawBefore = ball.position().x;
@@ -47,11 +53,7 @@ TEST(MotionSmoothing, ABodyDrawsEvenlyBetweenSteps) {
 TEST(MotionSmoothing, ABodyMovedOutsideThePhysicsDrawsWhereItIs) {
     Harness h({1.0 / 144.0});
     MotionSmoothing& smoothing = h.engine().module<MotionSmoothing>();
-    Node& ball = h.root("Ball");
-    auto* body = ball.addComponent<Rigidbody>();
-    body->useGravity = false;
-    h.frame();
-    body->setVelocity({5, 0, 0});
+    Node& ball = movingBall(h, 5.0f);
     h.frames(10);
     ball.setPosition({100, 0, 0});
     EXPECT_FLOAT_EQ(drawnX(smoothing, ball), 100.0f);

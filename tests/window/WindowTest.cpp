@@ -89,6 +89,14 @@ protected:
         c->backgroundColor = {0, 0, 0, 1};
         return n;
     }
+    // An overlay canvas that takes the pointer, with the scene's event system.
+    Node& interactiveCanvas() {
+        Node& canvas = h.root("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<GraphicRaycaster>();
+        h.root("EventSystem").addComponent<EventSystem>();
+        return canvas;
+    }
     Node& mesh(const std::string& name, PrimitiveMesh shape, glm::vec3 at, glm::vec4 colour) {
         Node& n = h.root(name);
         n.setPosition(at);
@@ -164,10 +172,7 @@ TEST_F(WindowTest, AWidgetsColourIsAtItsScreenPlace) {
 }
 
 TEST_F(WindowTest, AClickInTheWindowPressesTheButtonThere) {
-    Node& canvas = h.root("Canvas");
-    canvas.addComponent<Canvas>();
-    canvas.addComponent<GraphicRaycaster>();
-    h.root("EventSystem").addComponent<EventSystem>();
+    Node& canvas = interactiveCanvas();
     Node& top = canvas.addChild("Top");
     setRect(top, RectData{{0, 1}, {0, 1}, {0, 0}, {200, 100}, {0, 1}});
     top.addComponent<Image>();
@@ -315,10 +320,7 @@ TEST_F(WindowTest, SlicedSpritesKeepTheirRoundCornersAtAnySize) {
 }
 
 TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
-    Node& canvas = h.root("Canvas");
-    canvas.addComponent<Canvas>();
-    canvas.addComponent<GraphicRaycaster>();
-    h.root("EventSystem").addComponent<EventSystem>();
+    Node& canvas = interactiveCanvas();
     Node& fieldNode = canvas.addChild("Field");
     setRect(fieldNode, RectData{{0, 0}, {0, 0}, {100, 100}, {300, 50}, {0, 0}});
     fieldNode.addComponent<Image>();
