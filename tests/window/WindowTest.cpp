@@ -412,3 +412,36 @@ TEST_F(WindowTest, F1TogglesTheInspectorAndTheGameDoesNotSeeTheKey) {
     pressF1();
     EXPECT_FALSE(front->inspectorOpen());
 }
+
+TEST_F(WindowTest, TheScreenFollowsTheWindowsSizeAndTheScenesOrientation) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    // A 40-pixel square in the screen's top-right corner.
+    Node& corner = canvas.addChild("Corner");
+    setRect(corner, RectData{{1, 1}, {1, 1}, {0, 0}, {40, 40}, {1, 1}});
+    corner.addComponent<Image>()->color = {1, 0, 0, 1};
+    h.frames(2);
+    Picture p = picture();
+    EXPECT_EQ(p.size, glm::ivec2(640, 360));
+    EXPECT_TRUE(reddish(p.at(630, 350)));
+
+    front->window().resize({800, 450});
+    front->pumpEvents(false);
+    h.frames(2);
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 450);
+    p = picture();
+    EXPECT_EQ(p.size, glm::ivec2(800, 450));
+    EXPECT_TRUE(reddish(p.at(790, 440)));
+
+    // Portrait in a landscape window: a band of the window's shape turned upright.
+    Screen::setOrientation(ScreenOrientation::Portrait);
+    h.frames(2);
+    const glm::ivec4 band = front->gameViewport();
+    EXPECT_EQ(band, glm::ivec4((800 - 253) / 2, 0, 253, 450));
+    EXPECT_EQ(Screen::width(), 253);
+    p = picture();
+    EXPECT_EQ(p.size, glm::ivec2(253, 450));
+    EXPECT_TRUE(reddish(p.at(245, 440)));
+    EXPECT_FALSE(reddish(p.at(200, 440)));
+}
