@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <stb_image.h>
+#include <unistd.h>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -225,7 +226,9 @@ TEST(WindowInput, KeysAndPointsMapToTheEnginesCodesAndOrigin) {
 
 TEST(WindowScript, ScreenshotsOfTheGamesScenesAreNotBlank) {
     REQUIRE_DISPLAY();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "avicle-window-test";
+    // One folder per test program: other checkouts may run the same test at the same time.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("avicle-window-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path script = dir / "shots.scenario";

@@ -1,5 +1,6 @@
 #include "XvfbDisplay.h"
 
+#include <SDL.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -73,6 +74,9 @@ XvfbDisplay::XvfbDisplay() {
     // Software rendering, the same on every machine.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The video system and the GL library stay loaded for the whole test program: each test's
+    // window comes and goes, but the driver is not unloaded under the leak checker's feet.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
 }
 
 XvfbDisplay::~XvfbDisplay() {
