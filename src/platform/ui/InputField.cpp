@@ -5,11 +5,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Utf8.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -117,9 +120,19 @@ bool InputField::typeAndEndEdit(std::string value) {
     return true;
 }
 
+void InputField::OnPointerDown(PointerEventData& data) {
+    // The press that focuses the field selects as focusing does; a press on a field already
+    // being edited places the caret.
+    focusedBeforePress_ = focused_;
+    Selectable::OnPointerDown(data);
+}
+
 void InputField::OnPointerClick(PointerEventData& data) {
     if (data.button != PointerEventData::Left) return;
+    const bool placing = focusedBeforePress_ && focused_;
+    focusedBeforePress_ = false;
     activateInputField();
+    if (placing) placeCaretAt(data.position, data.pressEventCamera());
 }
 
 void InputField::OnSelect(BaseEventData& data) {
@@ -162,6 +175,40 @@ std::string InputField::selectedText() const {
     const std::size_t a = utf8::floor(text, std::min(anchor_, caret_));
     const std::size_t b = utf8::floor(text, std::max(anchor_, caret_));
     return text.substr(a, b - a);
+}
+
+float InputField::offsetOf(std::size_t byte) const {
+    const TextGraphic* t = textComponent.get();
+    if (!t) return 0.0f;
+    return TextMetrics::width(std::string_view(text).substr(0, utf8::floor(text, byte)), t->fontSizeValue());
+}
+float InputField::caretOffset() const {
+    return offsetOf(caret_);
+}
+float InputField::anchorOffset() const {
+    return offsetOf(anchor_);
+}
+
+void InputField::placeCaretAt(glm::vec2 screen, const Camera* camera) {
+    const TextGraphic* t = textComponent.get();
+    glm::vec2 local;
+    if (!t || !screenPointToLocalPointInRectangle(t->node(), screen, camera, local)) return;
+    const Rect r = localRect(t->node());
+    const float width = offsetOf(text.size());
+    const int column = static_cast<int>(t->alignment) % 3;
+    const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+    const float x = local.x - left;
+    std::size_t best = 0;
+    float bestDistance = std::abs(x);
+    for (std::size_t i = 0; i < text.size();) {
+        i = utf8::next(text, i);
+        const float d = std::abs(offsetOf(i) - x);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    caret_ = anchor_ = best;
 }
 
 void InputField::moveCaret(std::size_t to, bool extend) {

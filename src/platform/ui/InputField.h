@@ -20,7 +20,8 @@ class TextGraphic;
 // cleared, the field switched off) ends the edit too; onEndEdit runs once per edit, with the
 // text. onValueChanged runs on every change of the text, typed or set. The content type and the
 // character limit hold back what is typed or pasted; no edit splits a UTF-8 character. Its text
-// widget shows the text; the placeholder shows while the text is empty.
+// widget shows the text; the placeholder shows while the text is empty. A click on the field
+// while it is being edited puts the caret where it was clicked.
 class InputField : public Selectable,
                    public IPointerClickHandler,
                    public ILayoutElement,
@@ -48,6 +49,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
+    void OnPointerDown(PointerEventData& data) override;
     void OnPointerClick(PointerEventData& data) override;
     void OnSelect(BaseEventData& data) override;
     void OnDeselect(BaseEventData& data) override;
@@ -71,6 +73,10 @@ public:
     void selectAll();
     std::string selectedText() const;
     bool hasSelection() const { return anchor_ != caret_; }
+    // How far from the start of the shown line the caret and the anchor stand, in the text
+    // widget's units: where the window draws the caret and the selection.
+    float caretOffset() const;
+    float anchorOffset() const;
 
     // The text's width and height as its text widget would show it.
     float minWidth() const override { return 0.0f; }
@@ -95,9 +101,13 @@ private:
     std::string allowed(std::string_view typed, std::size_t at, std::size_t room) const;
     // Text written directly into `text` may leave the caret past the end or inside a character.
     void keepCaretInText();
+    // A click on a field being edited puts the caret at the character boundary nearest to it.
+    void placeCaretAt(glm::vec2 screen, const Camera* camera);
+    float offsetOf(std::size_t byte) const;
     void showText();
 
     bool focused_ = false;
+    bool focusedBeforePress_ = false;
     std::size_t caret_ = 0;  // byte offsets, on character boundaries
     std::size_t anchor_ = 0;
     std::string original_;

@@ -347,3 +347,25 @@ TEST_F(InputFieldWidget, TheLimitCountsTheTextThatTheTypingReplaces) {
     chord(KeyCode::LeftControl, KeyCode::V);
     EXPECT_EQ(field->text, "x123z");
 }
+
+TEST_F(InputFieldWidget, AClickOnTheFieldBeingEditedPutsTheCaretThere) {
+    field->setText("hello");
+    click({200, 200}); // the first click focuses and selects all
+    EXPECT_EQ(field->selectedText(), "hello");
+    // The field spans x 120 to 280; its text widget starts 5 px inside.
+    const float lineStart = 125.0f;
+    const float he = TextMetrics::width("he", 14);
+    struct Case {
+        float x;
+        int caret;
+    } cases[] = {{lineStart + 1, 0}, {lineStart + he + 1, 2}, {lineStart + he - 1, 2}, {275, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        click({c.x, 200});
+        EXPECT_EQ(field->caretPosition(), c.caret);
+        EXPECT_FALSE(field->hasSelection());
+        EXPECT_FLOAT_EQ(field->caretOffset(), TextMetrics::width(field->text.substr(0, c.caret), 14));
+    }
+    type("X");
+    EXPECT_EQ(field->text, "helloX");
+}
