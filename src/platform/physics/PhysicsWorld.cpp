@@ -311,6 +311,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders; // in no order
     // Colliders to take in again at the next step; removed ones leave a null.
     std::vector<ColliderEntry*> dirty;
+    // Kept between rays, so that walking a static compound's tree allocates nothing.
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Pair> pairs;         // touching after the last step, sorted
@@ -1061,6 +1063,7 @@ struct PhysicsWorld::Impl {
 
         // The stretch of the ray the broadphase is walking.
         btVector3 from, to;
+        btAlignedObjectArray<const btDbvtNode*>* stack = nullptr;
 
         // The children of a static compound along the ray, through the compound's tree.
         struct StaticLeaves : btDbvt::ICollide {
@@ -1083,9 +1086,12 @@ struct PhysicsWorld::Impl {
                 break;
             case kTagStatic: {
                 const StaticSet& set = *static_cast<const StaticSet*>(o->getUserPointer());
-                if (const btDbvtNode* root = set.shape.getDynamicAabbTree()->m_root) {
+                const btDbvt& tree = *set.shape.getDynamicAabbTree();
+                if (tree.m_root) {
                     StaticLeaves leaves(*this, set);
-                    btDbvt::rayTest(root, from, to, leaves);
+                    const btVector3 none(0, 0, 0);
+                    tree.rayTestInternal(tree.m_root, from, to, m_rayDirectionInverse, m_signs, m_lambda_max,
+                                         none, none, *stack, leaves);
                 }
                 break;
             }
@@ -1106,6 +1112,7 @@ struct PhysicsWorld::Impl {
         const glm::vec3 dir = glm::normalize(dirIn);
         const float reach = std::min(maxDistance, kFarthestRay);
         RayCollector collector(origin, dir, reach, layerMask, triggers == QueryTriggers::Collide, all);
+        collector.stack = &rayStack;
         // The broadphase ray runs a little long so that a surface exactly at the end is not missed.
         const float length = collector.m_lambda_max;
         if (all) {
