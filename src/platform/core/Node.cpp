@@ -219,12 +219,10 @@ void Node::markTransformDirty() {
     // was told when it became dirty, and the listener settles it when it takes the change in.
     if (transformWatched_)
         if (TransformListener* listener = engine_->transformListener()) listener->onTransformChanged(*this);
-    if (worldDirty_) {
-        // Children of a dirty node are dirty already, unless they were added since.
-        for (auto& c : children_)
-            if (!c->worldDirty_) c->markTransformDirty();
-        return;
-    }
+    // The descendants of a dirty node are dirty: a node's matrix is only ever worked out after
+    // its parent's, and a node that joins a parent is marked when it does. So a node that moves
+    // again before anyone read it costs nothing more, however many children it has.
+    if (worldDirty_) return;
     worldDirty_ = true;
     for (auto& c : children_)
         c->markTransformDirty();

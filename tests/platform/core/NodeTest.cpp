@@ -98,3 +98,26 @@ TEST(NodeTransform, WorldFollowsParents) {
     parent.setLocalPosition({0, 0, 0});
     expectNear(child.position(), {0, 0, -10}, 1e-3f); // the child follows its parent
 }
+
+// A node that moves twice before anyone reads it tells its children only once; children that
+// join it in between, or whose parent is moved above them, still follow every move.
+TEST(NodeTransform, ChildrenFollowRepeatedMovesOfADirtyParent) {
+    Harness h;
+    Node& grand = h.root("Grand");
+    Node& parent = grand.addChild("Parent");
+    Node& child = parent.addChild("Child");
+    Node& late = h.root("Late");
+    late.setLocalPosition({0, 1, 0});
+    expectNear(late.position(), {0, 1, 0});
+    expectNear(child.position(), {0, 0, 0});
+    grand.setLocalPosition({1, 0, 0});
+    late.setParent(&parent, false); // joins a parent whose matrix is out of date
+    grand.setLocalPosition({2, 0, 0});
+    parent.setLocalPosition({0, 0, 3});
+    expectNear(child.position(), {2, 0, 3});
+    expectNear(late.position(), {2, 1, 3});
+    grand.setLocalPosition({5, 0, 0});
+    grand.setLocalPosition({6, 0, 0});
+    expectNear(late.position(), {6, 1, 3});
+    expectNear(child.position(), {6, 0, 3});
+}
