@@ -53,8 +53,6 @@ void registerAppComponents() {
         r.add<PanelSwitch>();
         r.add<ScenePlaceholder>();
         ResourceRegistry::global().add<AudioClip>("Audio/menuMusic", menuMusic);
-        ResourceRegistry::global().add<AudioClip>(
-            "Audio/droneHum", [] { return AudioClip::tone("droneHum", 180.0f, 2.0f, 0.15f); });
         return true;
     }();
     (void)once;

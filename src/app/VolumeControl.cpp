@@ -39,6 +39,10 @@ void VolumeControl::Start() {
             droneSoundSlider->setValueWithoutNotify(kDefaultDroneVolume);
         }
         applyDroneVolume(droneSoundSlider->value);
+    } else {
+        // Without a slider (a drone's own hum in a flight scene) the sources take the volume
+        // chosen in the menu.
+        applyDroneVolume(Settings::getFloat("droneVolume", kDefaultDroneVolume));
     }
 }
 

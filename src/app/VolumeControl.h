@@ -10,7 +10,8 @@ class Slider;
 namespace avicle {
 
 // The two volume sliders: the background music and the drone's sounds, each remembered in the
-// settings store ("bgVolume", "droneVolume") at every change.
+// settings store ("bgVolume", "droneVolume") at every change. Without a drone slider, as on a
+// drone of a flight scene, the drone sources take the stored volume.
 class VolumeControl : public engine::Component {
     ENGINE_COMPONENT(VolumeControl)
 public:

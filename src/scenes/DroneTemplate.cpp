@@ -1,8 +1,11 @@
 #include "scenes/DroneTemplate.h"
 
+#include "app/VolumeControl.h"
 #include "flight/DroneCollision.h"
 #include "flight/DroneMovement.h"
 #include "flight/DronePropelers.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,11 +14,32 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/MeshBuilders.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <vector>
+
 namespace avicle {
 
 using namespace engine;
 
 namespace {
+
+// The propellers' buzz: a low hum with a few harmonics and a slow flutter, one second long and a
+// whole number of cycles of every part, so that it loops without a click.
+std::shared_ptr<AudioClip> propellerHum() {
+    const int rate = 22050;
+    std::vector<float> samples(rate);
+    for (int i = 0; i < rate; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const float phase = glm::two_pi<float>() * t;
+        const float flutter = 0.8f + 0.2f * std::sin(phase * 6.0f);
+        samples[i] = 0.12f * flutter *
+                     (std::sin(phase * 160.0f) + 0.5f * std::sin(phase * 320.0f) + 0.25f * std::sin(phase * 480.0f));
+    }
+    auto clip = std::make_shared<AudioClip>("droneHum", 1.0f, rate, 1);
+    clip->setSamples(std::move(samples));
+    return clip;
+}
 
 void buildSparks(Node& root) {
     // A burst of short-lived sparks; its children are scaled with it.
@@ -96,7 +120,12 @@ void buildDrone(Node& root) {
     auto* animator = animated.addComponent<Animator>();
     animator->states = {"Hover"};
     const std::vector<Ref<Node>> propellers = buildModel(animated);
-    root.addChild("drone_sound");
+    // The propellers hum as long as the drone is out, at the drone volume of the settings.
+    auto* hum = root.addChild("drone_sound").addComponent<AudioSource>();
+    hum->clip = AudioClip::load("Audio/droneHum");
+    hum->loop = true;
+    auto* volume = root.addComponent<VolumeControl>();
+    volume->DroneAudioSource = hum;
 
     auto* flight = root.addComponent<DroneMovement>();
     flight->droneObject = &model;
@@ -116,6 +145,7 @@ MeshRenderer* droneBodyRenderer(Node& drone) {
 }
 
 void registerDroneTemplate() {
+    ResourceRegistry::global().add<AudioClip>("Audio/droneHum", propellerHum);
     ResourceRegistry::global().addTemplate("Effects/Sparks", buildSparks);
     ResourceRegistry::global().addTemplate("Drones/Drone", buildDrone);
 }
