@@ -1,7 +1,7 @@
 #include "app/MainScreen.h"
 
-#include "app/NetworkNickName.h"
 #include "app/WebLinks.h"
+#include "multiplayer/MasterManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Screen.h"
@@ -100,7 +100,8 @@ void MainScreen::OpenPrivacyPolicyLink() {
 }
 
 void MainScreen::ChangeNickNameLumo() {
-    if (nickNameText) NetworkNickName::set(nickNameText->text);
+    if (!nickNameText) return;
+    if (GameSettings* settings = MasterManager::GameSettings()) settings->NickName(nickNameText->text);
 }
 
 } // namespace avicle

@@ -105,6 +105,8 @@ std::vector<Ref<Node>> buildModel(Node& animated) {
 // and drag set how they feel. Mass × drag sets the drag-limited speeds (about 500 / (m·drag)
 // forward), which the blended speed caps then hold at 10 forward and about 5 sideways; a lighter
 // drone climbs faster (450 against m × 9.81). See kDroneMass.
+} // namespace
+
 void buildDrone(Node& root) {
     root.setTag("Player");
     auto* rigidbody = root.addComponent<Rigidbody>();
@@ -136,8 +138,6 @@ void buildDrone(Node& root) {
     auto* collision = root.addComponent<DroneCollision>();
     collision->sparks = Engine::current()->resources().loadTemplate("Effects/Sparks");
 }
-
-} // namespace
 
 MeshRenderer* droneBodyRenderer(Node& drone) {
     Node* body = drone.find(std::string("Model/AnimatedModel/") + kDroneBodyNode);

@@ -12,6 +12,8 @@ namespace avicle {
 // The drone every flying mode uses, registered as "Drones/Drone", and its spark effect
 // "Effects/Sparks".
 void registerDroneTemplate();
+// Builds that drone under `root` (for templates made from it).
+void buildDrone(engine::Node& root);
 
 // The drone's body: mass × drag = 48 lets the forces settle at the speed caps (10 forward,
 // about 5 sideways), and a mass of 25 leaves full climb (450) well above the weight, so the

@@ -7,6 +7,7 @@
 #include "app/UISoundAnim.h"
 #include "app/VolumeControl.h"
 #include "flight/ControllerModes.h"
+#include "multiplayer/SingletonRefrences.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -76,6 +77,8 @@ void buildMain(Scene& scene) {
     humSource->clip = AudioClip::load("Audio/droneHum");
     humSource->playOnAwake = false;
 
+    // The online settings asset, which the nickname button writes.
+    scene.createNode("SingletonRefrences").addComponent<SingletonRefrences>();
     auto* messenger = scene.createNode("Messenger").addComponent<Messenger>();
 
     Node& canvas = overlayCanvas(scene, "Canvas");

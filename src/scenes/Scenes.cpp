@@ -17,7 +17,9 @@
 #include "scenes/DemoScene.h"
 #include "scenes/DroneTemplate.h"
 #include "scenes/FlightTestScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/NetworkRaceScene.h"
 #include "scenes/PlaceholderScenes.h"
 #include "scenes/WorkshopScene.h"
 #include "scenes/ProgrammingScene.h"
@@ -56,6 +58,8 @@ void registerAll() {
     registerWorkshopComponents();
     registerWorkshopScene();
     registerCityScene();
+    registerLobbyScene();
+    registerNetworkRaceScene();
     // Last: the menu's targets that no scene above has taken.
     registerPlaceholderScenes();
 }

@@ -1,7 +1,7 @@
 #include "SceneFixture.h"
 #include "app/MainScreen.h"
 #include "app/Messenger.h"
-#include "app/NetworkNickName.h"
+#include "multiplayer/MasterManager.h"
 #include "app/UISoundAnim.h"
 #include "app/VolumeControl.h"
 #include "app/WebLinks.h"
@@ -181,9 +181,12 @@ TEST_F(MainMenu, TheNicknameButtonPassesTheTypedNameOn) {
     promise();
     std::string error;
     ASSERT_TRUE(typeIntoInputField(at("Canvas/Main/NickName/NickNameField"), "SkyKid", error)) << error;
-    EXPECT_EQ(NetworkNickName::get(), "");
+    ASSERT_NE(MasterManager::GameSettings(), nullptr);
+    EXPECT_EQ(MasterManager::GameSettings()->_nickName, "DroneAvicle");
     click("Canvas/Main/NickName/SetNickName");
-    EXPECT_EQ(NetworkNickName::get(), "SkyKid");
+    EXPECT_EQ(MasterManager::GameSettings()->_nickName, "SkyKid");
+    // What the lobby offers: the saved name with a number after it.
+    EXPECT_EQ(MasterManager::GameSettings()->NickName().rfind("SkyKid", 0), 0u);
 }
 
 TEST_F(MainMenu, FirstStartWritesTheSoundDefaultsAndPlaysTheMusicQuietly) {

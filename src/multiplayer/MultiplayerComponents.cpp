@@ -1,0 +1,57 @@
+#include "multiplayer/MultiplayerComponents.h"
+
+#include "multiplayer/CreateOrJoinRoomCanvas.h"
+#include "multiplayer/CreateRoomMenu.h"
+#include "multiplayer/CurrentRoomCanvas.h"
+#include "multiplayer/FinalScoreUpdate.h"
+#include "multiplayer/InstantiateExample.h"
+#include "multiplayer/LeaveRoomMenu.h"
+#include "multiplayer/MasterManager.h"
+#include "multiplayer/NetworkInstantiate.h"
+#include "multiplayer/PlayerListing.h"
+#include "multiplayer/PlayerListingMenu.h"
+#include "multiplayer/PlayerPosition.h"
+#include "multiplayer/QuickInstantiate.h"
+#include "multiplayer/RaiseEvent.h"
+#include "multiplayer/RandomCustomPropertyGernator.h"
+#include "multiplayer/RoomCanvaces.h"
+#include "multiplayer/RoomListing.h"
+#include "multiplayer/RoomListingMenu.h"
+#include "multiplayer/SimpleObjectMover.h"
+#include "multiplayer/SingletonRefrences.h"
+#include "multiplayer/TestConnect.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/net/NetworkView.h"
+
+namespace avicle {
+
+void registerMultiplayerComponents() {
+    static const bool once = [] {
+        engine::registerNetComponents();
+        auto& r = engine::ComponentRegistry::global();
+        r.add<SingletonRefrences>();
+        r.add<TestConnect>();
+        r.add<RoomCanvaces>();
+        r.add<CreateOrJoinRoomCanvas>();
+        r.add<CurrentRoomCanvas>();
+        r.add<CreateRoomMenu>();
+        r.add<RoomListingMenu>();
+        r.add<RoomListing>();
+        r.add<LeaveRoomMenu>();
+        r.add<PlayerListingMenu>();
+        r.add<PlayerListing>();
+        r.add<RandomCustomPropertyGernator>();
+        r.add<NetworkInstantiate>();
+        r.add<QuickInstantiate>();
+        r.add<InstantiateExample>();
+        r.add<RaiseEvent>();
+        r.add<FinalScoreUpdate>();
+        r.add<PlayerPosition>();
+        r.add<SimpleObjectMover>();
+        registerMasterManagerAsset();
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace avicle
