@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the interface sprites under assets/sprites/ (PNG, RGBA) and their nine-slice borders.
 
-The sprites are white or grey so that an image's colour tints them. Run it again after changing
-a shape: python3 tools/make-sprites.py
+The sprites are white or grey so that an image's colour tints them, except the minimap's marker
+icons, which carry their own colours (the minimap draws them white, fading only their alpha).
+Run it again after changing a shape: python3 tools/make-sprites.py
 """
 import math
 import os
@@ -153,6 +154,45 @@ def layout(kind, size=150):
     return shade
 
 
+def marker(size, colour, symbol):
+    """A minimap icon: a coloured disc with a dark rim and a white symbol, easy to tell apart."""
+    r0 = size / 2.0
+
+    def shade(x, y):
+        u, v = (x - r0) / r0, (y - r0) / r0  # -1..1, y down
+        d = math.hypot(u, v)
+        if d > 1.0 - 1.0 / r0:
+            return (1, 1, 1, 0)
+        if d > 0.8:
+            return (0.08, 0.1, 0.14, 1)
+        if symbol(u, v):
+            return (1, 1, 1, 1)
+        return colour + (1,)
+
+    return shade
+
+
+def parcel(u, v):
+    # A box with a band across it.
+    inside = abs(u) < 0.42 and abs(v) < 0.36
+    edge = inside and (abs(u) > 0.3 or abs(v) > 0.24)
+    band = inside and abs(u) < 0.07
+    return edge or band
+
+
+def target(u, v):
+    # Rings round a centre: the place to land.
+    d = math.hypot(u, v)
+    return d < 0.16 or 0.34 < d < 0.5
+
+
+def flame(u, v):
+    # A drop pointing up.
+    if v > 0.15:
+        return math.hypot(u, v - 0.15) < 0.38
+    return abs(u) < 0.38 * (v + 0.6) / 0.75 and v > -0.6
+
+
 SPRITES = [
     # name, width, height, shader, nine-slice border (left, bottom, right, top) in pixels
     ("panel", 48, 48, panel_shape(48, 48, 12), (16, 16, 16, 16)),
@@ -173,6 +213,9 @@ SPRITES = [
     ("mode2", 150, 150, layout(2), None),
     ("mode3", 150, 150, layout(3), None),
     ("mode4", 150, 150, layout(4), None),
+    ("marker_pickup", 64, 64, marker(64, (0.98, 0.7, 0.1), parcel), None),
+    ("marker_dropoff", 64, 64, marker(64, (0.15, 0.75, 0.35), target), None),
+    ("marker_fire", 64, 64, marker(64, (0.93, 0.25, 0.12), flame), None),
 ]
 
 

@@ -101,7 +101,7 @@ Node& burningHouse(Scene& scene, int level, const HousePlace& place, const std::
     fireComponent->fireWorkSound = AudioClip::tone("Firework", 1200.0f, 0.5f, 0.3f);
     fireComponent->setEnabled(false);
     auto* marker = house.addComponent<MapMarker>();
-    marker->markerSprite = "knob";
+    marker->markerSprite = "marker_fire";
     marker->markerSize = 18.0f;
     marker->isActive = false;
 

@@ -11,15 +11,16 @@ namespace avicle {
 using namespace engine;
 
 MapCanvasController& buildMinimap(Node& canvas, Node& player) {
-    // Top right, clear of the sticks.
-    Node& frame = panel(canvas, "Minimap", {1.0f, 1.0f}, {-20, -170}, {240, 240}, "knob");
+    // Top right, below the menu button and clear of the right stick's ring, so that a marker
+    // pinned to the rim is never hidden behind it.
+    Node& frame = panel(canvas, "Minimap", {1.0f, 1.0f}, {-20, -160}, {200, 200}, "knob");
     frame.getComponent<Image>()->color = {0.1f, 0.12f, 0.18f, 0.9f};
-    Node& inner = panel(frame, "InnerMap", {0.5f, 0.5f}, {0, 0}, {220, 220}, "knob");
+    Node& inner = panel(frame, "InnerMap", {0.5f, 0.5f}, {0, 0}, {184, 184}, "knob");
     inner.getComponent<Image>()->color = {0.25f, 0.45f, 0.3f, 0.9f};
     inner.addComponent<InnerMap>();
-    Node& markers = panel(inner, "MarkerGroup", {0.5f, 0.5f}, {0, 0}, {220, 220}, "");
+    Node& markers = panel(inner, "MarkerGroup", {0.5f, 0.5f}, {0, 0}, {184, 184}, "");
     markers.addComponent<MarkerGroup>();
-    Node& arrow = panel(frame, "Arrow", {0.5f, 0.5f}, {0, 0}, {16, 28}, "button");
+    Node& arrow = panel(frame, "Arrow", {0.5f, 0.5f}, {0, 0}, {14, 24}, "button");
     arrow.getComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 1.0f};
     arrow.addComponent<MapArrow>();
     // The map only shows; presses go through to what is behind it.

@@ -132,12 +132,12 @@ void buildResidential(Scene& scene) {
     for (const char* path : kPackages)
         manager->DeliveryObjList.emplace_back(e.resources().loadTemplate(path));
 
-    Node& pickUp = pad(scene, "PickUpPad", {1.0f, 0.8f, 0.1f, 1}, "knob");
+    Node& pickUp = pad(scene, "PickUpPad", {1.0f, 0.8f, 0.1f, 1}, "marker_pickup");
     Node& beacon = pickUp.addChild("Beacon");
     beacon.setLocalPosition({0, 2, 0});
     beacon.addComponent<Light>()->color = {1.0f, 0.8f, 0.2f, 1};
     pickUp.addComponent<PickupPannel>();
-    Node& dropOff = pad(scene, "DropOffPad", {0.2f, 0.9f, 0.4f, 1}, "knob");
+    Node& dropOff = pad(scene, "DropOffPad", {0.2f, 0.9f, 0.4f, 1}, "marker_dropoff");
     Node& lamp = dropOff.addChild("Beacon");
     lamp.setLocalPosition({0, 2, 0});
     lamp.addComponent<Light>()->color = {0.3f, 1.0f, 0.5f, 1};
