@@ -76,6 +76,7 @@ protected:
         std::string error;
         front = FrontEnd::open(h.engine(), smallWindow(), error);
         ASSERT_TRUE(front) << error;
+        windowtest::XvfbDisplay::pinGlDriver();
     }
     Picture picture() {
         Picture p;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <cerrno>
+#include <dlfcn.h>
+#include <link.h>
 #include <csignal>
 #include <cstdlib>
 #include <spawn.h>
@@ -30,6 +32,21 @@ bool onPath(const std::string& program) {
 }
 
 } // namespace
+
+void XvfbDisplay::pinGlDriver() {
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("libLLVM") != std::string::npos || name.find("_dri.so") != std::string::npos ||
+                name.find("libgallium") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 XvfbDisplay& XvfbDisplay::instance() {
     static XvfbDisplay display;
@@ -87,3 +104,9 @@ XvfbDisplay::~XvfbDisplay() {
 }
 
 } // namespace windowtest
+
+// Under the sanitizers: the driver's caches (Mesa's shader compiler, SDL's video state) live
+// until the process ends and are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libLLVM\nleak:_dri.so\nleak:libgallium\nleak:libSDL2\n";
+}

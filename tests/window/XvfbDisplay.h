@@ -15,6 +15,11 @@ public:
     const std::string& reason() const { return reason_; }
     ~XvfbDisplay();
 
+    // Keeps the OpenGL driver's libraries loaded until the program ends (call once a GL context
+    // exists), so that the leak checker reads their allocations by name and its suppressions of
+    // the driver's own caches apply.
+    static void pinGlDriver();
+
 private:
     XvfbDisplay();
     pid_t pid_ = -1;
