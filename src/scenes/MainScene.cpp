@@ -231,9 +231,11 @@ void buildMain(Scene& scene) {
     PanelSwitch& settings = modalPanel(canvas, "SettingsPanel", "Settings", {640, 900}, settingsBox);
     bar.find("Settings")->getComponent<Button>()->onClick.addPersistent(&settings, "Show");
     label(*settingsBox, "ControlsTitle", "Controls", 32, kTop, {0, -110}, {560, 50}, kInk, 3);
-    Node& picture = card(*settingsBox, "Instruction", kTop, {0, -170}, {560, 200}, {0.88f, 0.92f, 0.98f, 1.0f});
-    picture.getComponent<Image>()->sprite = "mode1";
-    label(picture, "Caption", "Sticks: left flies, right climbs and turns", 24, kInk);
+    // The chosen layout's picture, square as it is drawn and with nothing over it; the buttons
+    // below name the layouts.
+    card(*settingsBox, "InstructionCard", kTop, {0, -170}, {560, 200}, {0.88f, 0.92f, 0.98f, 1.0f});
+    Node& picture = panel(*settingsBox, "Instruction", kTop, {0, -175}, {190, 190}, "mode1");
+    picture.getComponent<Image>()->type = Image::Type::Simple;
     auto* modesScreen = canvas.addComponent<ControllerModes>();
     modesScreen->instructionImg = picture.getComponent<Image>();
     modesScreen->mode1 = "mode1";

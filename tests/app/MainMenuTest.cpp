@@ -230,6 +230,29 @@ TEST_F(MainMenu, MuteSilencesTheListenerAndHoldsInTheNextScene) {
     EXPECT_EQ(Settings::getInt("audioIsOn"), 1);
 }
 
+// The layout picture of the settings is seen as drawn: square, and with no words over it.
+TEST_F(MainMenu, TheLayoutPictureIsSquareAndNothingIsWrittenOverIt) {
+    promise();
+    click("Canvas/Main/Bar/Settings");
+    Node& picture = at("Canvas/SettingsPanel/Box/Instruction");
+    for (const char* mode : {"Mode1", "Mode2", "Mode3", "Mode4"}) {
+        SCOPED_TRACE(mode);
+        click(std::string("Canvas/SettingsPanel/Box/") + mode);
+        const glm::vec2 size = rectSize(picture);
+        EXPECT_FLOAT_EQ(size.x, size.y);
+        EXPECT_EQ(get<Image>("Canvas/SettingsPanel/Box/Instruction").type, Image::Type::Simple);
+        glm::vec2 centre;
+        ASSERT_TRUE(screenCentreOf(picture, centre));
+        for (const Text* text : at("Canvas/SettingsPanel/Box").getComponentsInChildren<Text>()) {
+            if (text->text.empty()) continue;
+            const auto corners = worldCorners(text->node());
+            const bool covers = corners[0].x <= centre.x && centre.x <= corners[2].x &&
+                                corners[0].y <= centre.y && centre.y <= corners[2].y;
+            EXPECT_FALSE(covers) << text->node().name() << ": " << text->text;
+        }
+    }
+}
+
 TEST(MenuRestart, MuteAndVolumesSurviveARestart) {
     registerAll();
     std::filesystem::path userDir;
