@@ -348,8 +348,29 @@ TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
     };
     EXPECT_LT(darkAround(picture()), 5) << "no caret while the field is not focused";
     field->activateInputField();
+    field->setCaretPosition(3);
     h.frames(2);
     EXPECT_GT(darkAround(picture()), 15) << "a caret right after the text";
+
+    // The caret after "f", and "ly" selected behind the text.
+    field->setSelection(3, 1);
+    h.frames(2);
+    const Picture p = picture();
+    const int afterF = 100 + static_cast<int>(std::lround(TextMetrics::width("f", 24)));
+    int darkAtF = 0;
+    for (int y = 105; y < 145; ++y)
+        darkAtF += p.at(afterF, y).x < 100 || p.at(afterF + 1, y).x < 100 ? 1 : 0;
+    EXPECT_GT(darkAtF, 15);
+    auto bluish = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 112; y < 138; ++y)
+                n += p.at(x, y).z > p.at(x, y).x + 20 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(bluish(afterF + 2, caretX - 1), 100) << "the selection's blue behind \"ly\"";
+    EXPECT_EQ(bluish(caretX + 4, caretX + 60), 0);
+    EXPECT_EQ(bluish(100, afterF - 2), 0);
 }
 
 TEST_F(WindowTest, TheDronesPixelsMoveWhenItFliesForward) {

@@ -138,20 +138,24 @@ struct Painter {
         return field && field->isFocused() && field->textComponent.get() == &t ? field : nullptr;
     }
 
-    // The caret after the last character (where the field types), blinking once a second.
+    // The field's selection behind the text and its caret, blinking once a second, where the
+    // field says they stand along the (single) shown line.
     void drawCaret(const InputField& field, const TextGraphic& t, const TextLayout& layout, const Rect& r, float top,
                    int column, float size) {
         const Node& n = t.node();
         const float lineHeight = TextMetrics::lineHeight(size, t.lineSpacingValue());
-        const TextLayout::Line* line = layout.lines.empty() ? nullptr : &layout.lines.back();
-        const float width = line ? line->width : 0.0f;
+        const float width = layout.lines.empty() ? 0.0f : layout.lines.front().width;
         const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
-        const float lineTop = top - static_cast<float>(layout.lines.empty() ? 0 : layout.lines.size() - 1) * lineHeight;
-        const float x = left + width;
+        const float caret = left + field.caretOffset();
+        if (field.hasSelection()) {
+            const float anchor = left + field.anchorOffset();
+            gl.solidQuad(corners(n, {std::min(caret, anchor), top - lineHeight}, {std::max(caret, anchor), top}),
+                         field.selectionColor);
+        }
         const double now = field.engine().time().unscaledTime;
         if (std::fmod(now, 1.0) >= 0.5) return;
         const float w = std::max(1.0f, size / 14.0f);
-        gl.solidQuad(corners(n, {x, lineTop - lineHeight * 0.9f}, {x + w, lineTop - lineHeight * 0.1f}),
+        gl.solidQuad(corners(n, {caret, top - lineHeight * 0.9f}, {caret + w, top - lineHeight * 0.1f}),
                      glm::vec4(glm::vec3(t.drawColor()), 1.0f));
     }
 
