@@ -1,3 +1,4 @@
+#include "main/Bot.h"
 #include "main/Commands.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +27,13 @@ int main(int argc, char** argv) {
     auto* dump = app.add_subcommand("dump-scene", "print a scene's nodes, components and fields as JSON");
     dump->add_option("NAME", sceneName, "the scene's name")->required();
     auto* scenes = app.add_subcommand("scenes", "list the registered scenes with their build indices");
+    avicle::BotOptions bot;
+    auto* botCmd = app.add_subcommand("bot", "a headless player of the online race");
+    botCmd->add_option("--server", bot.server, "the room server, ws://HOST:PORT")->required();
+    botCmd->add_option("--room", bot.room, "the room to join, made when nobody has (default \"Bots\")");
+    botCmd->add_option("--nickname", bot.nickname, "the player's name (default: the game's, numbered)");
+    botCmd->add_option("--players", bot.players, "members the room holds before its master starts (default 1)");
+    botCmd->add_option("--seconds", bot.seconds, "give up after this long (default 300)");
 
     try {
         app.parse(argc, argv);
@@ -37,6 +45,8 @@ int main(int argc, char** argv) {
         std::cerr << "--size wants WIDTHxHEIGHT, like 1280x720, not '" << size << "'\n";
         return 2;
     }
+    bot.verbose = options.verbose;
+    if (*botCmd) return avicle::runBot(bot, std::cout, std::cerr);
     if (*demo) return avicle::runDemo(options, std::cout);
     if (*scriptCmd) return avicle::runScript(script, options, std::cout, std::cerr);
     if (*dump) return avicle::dumpSceneCommand(sceneName, std::cout, std::cerr);
