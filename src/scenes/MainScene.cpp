@@ -179,8 +179,9 @@ void buildMain(Scene& scene) {
     Node& chooser = panel(canvas, "LearnFlight", kCentre, {0, -40}, {720, 1080}, "");
     menu->learnFlight = &chooser;
     label(chooser, "Title", "Flight Lessons", 54, kTop, {0, -20}, {640, 80}, kWhite);
-    label(chooser, "Hint", "Place the drone on the floor, then follow the voice.", 24, kTop, {0, -100},
-          {640, 40}, kWhite);
+    // Below the sky band, in ink: half on the sky and half off it, white letters were lost.
+    label(chooser, "Hint", "Place the drone on the floor, then follow the voice.", 24, kTop, {0, -140},
+          {640, 40}, kInk);
     struct Lesson {
         const char* caption;
         const char* teaches;

@@ -253,6 +253,22 @@ TEST_F(MainMenu, TheLayoutPictureIsSquareAndNothingIsWrittenOverIt) {
     }
 }
 
+// The lesson chooser's words sit wholly on the sky band or wholly below it, never across its edge.
+TEST_F(MainMenu, TheLessonChoosersWordsDoNotStraddleTheSkyBand) {
+    promise();
+    click("Canvas/Main/LearnFlight");
+    h.seconds(1);
+    const auto sky = worldCorners(at("Canvas/Background/Sky"));
+    const float edge = sky[0].y;
+    for (const char* name : {"Title", "Hint"}) {
+        SCOPED_TRACE(name);
+        const auto text = worldCorners(at(std::string("Canvas/LearnFlight/") + name));
+        const bool onSky = text[0].y >= edge;
+        const bool belowSky = text[1].y <= edge;
+        EXPECT_TRUE(onSky || belowSky) << "from " << text[0].y << " to " << text[1].y << ", the sky ends at " << edge;
+    }
+}
+
 TEST(MenuRestart, MuteAndVolumesSurviveARestart) {
     registerAll();
     std::filesystem::path userDir;
