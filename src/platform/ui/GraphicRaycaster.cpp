@@ -114,6 +114,33 @@ void GraphicRaycaster::rebuildCache(Canvas& own) {
     collect(top, own, filter, depth);
     cachedCanvas_ = &own;
     cachedVersion_ = UiSystem::of(engine()).structureVersion();
+    geometry_.clear();
+}
+
+void GraphicRaycaster::measure(const Entry& e, const RayKey& ray, Geometry& out) const {
+    out = Geometry{};
+    out.known = true;
+    const glm::mat4& m = e.node->localToWorld();
+    out.version = e.node->rectVersion();
+    const glm::vec3 o(m[3]), ex(m[0]), ey(m[1]);
+    const glm::vec3 normal = glm::cross(ex, ey);
+    if (ray.ignoreReversed && glm::dot(ray.forward, normal) <= 0.0f) return;
+    const float denom = glm::dot(ray.dir, normal);
+    if (std::abs(denom) < 1e-20f) return;
+    const float t = glm::dot(o - ray.origin, normal) / denom;
+    if (ray.camera && t < 0.0f) return;
+    const glm::vec3 hit = ray.origin + ray.dir * t;
+    const glm::vec3 d = hit - o;
+    const float a = glm::dot(ex, ex), b = glm::dot(ex, ey), c = glm::dot(ey, ey);
+    const float det = a * c - b * b;
+    if (std::abs(det) < 1e-20f) return;
+    const float pu = glm::dot(d, ex), pv = glm::dot(d, ey);
+    const glm::vec2 local((pu * c - pv * b) / det, (a * pv - b * pu) / det);
+    if (!localRect(*e.node).contains(local)) return;
+    out.inside = true;
+    out.t = t;
+    out.hit = hit;
+    out.normal = -glm::normalize(normal);
 }
 
 void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
@@ -161,40 +188,33 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
         return f < 0 ? Pass : verdicts_[static_cast<std::size_t>(f)];
     };
 
+    const RayKey key{p, origin, dir, forward, cam != nullptr, ignoreReversedGraphics};
+    if (!(geometryRay_ == key) || geometry_.size() != entries_.size()) {
+        geometry_.assign(entries_.size(), Geometry{});
+        geometryRay_ = key;
+    }
+
     const std::size_t first = results.size();
     const int sortingOrder = own->drawingSortingOrder();
-    for (const Entry& e : entries_) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         const Graphic* g = e.graphic;
         if (!g->raycastTarget || !g->enabled() || !e.node->activeInHierarchy() || g->isDestroyed()) continue;
-        const RectData* rd = e.node->rect();
-        if (!rd) continue;
-        const glm::mat4& m = e.node->localToWorld();
-        const glm::vec3 o(m[3]), ex(m[0]), ey(m[1]);
-        const glm::vec3 normal = glm::cross(ex, ey);
-        if (ignoreReversedGraphics && glm::dot(forward, normal) <= 0.0f) continue;
-        const float denom = glm::dot(dir, normal);
-        if (std::abs(denom) < 1e-20f) continue;
-        const float t = glm::dot(o - origin, normal) / denom;
-        if (cam && t < 0.0f) continue;
-        const glm::vec3 hit = origin + dir * t;
-        const glm::vec3 d = hit - o;
-        const float a = glm::dot(ex, ex), b = glm::dot(ex, ey), c = glm::dot(ey, ey);
-        const float det = a * c - b * b;
-        if (std::abs(det) < 1e-20f) continue;
-        const float pu = glm::dot(d, ex), pv = glm::dot(d, ey);
-        const glm::vec2 local((pu * c - pv * b) / det, (a * pv - b * pu) / det);
-        if (!localRect(*e.node).contains(local)) continue;
+        if (!e.node->rect()) continue;
+        Geometry& at = geometry_[i];
+        if (!at.known || at.version != e.node->rectVersion()) measure(e, key, at);
+        if (!at.inside) continue;
         if (verdictOf(e.filter) != Pass) continue;
         RaycastResult r;
         r.node = e.node;
         r.module = this;
-        r.distance = cam ? t : 0.0f;
+        r.distance = cam ? at.t : 0.0f;
         r.depth = e.depth;
         r.sortingOrder = sortingOrder;
         r.sortingGroup = sortingGroup_;
         r.screenPosition = p;
-        r.worldPosition = hit;
-        r.worldNormal = -glm::normalize(normal);
+        r.worldPosition = at.hit;
+        r.worldNormal = at.normal;
         results.push_back(std::move(r));
     }
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),

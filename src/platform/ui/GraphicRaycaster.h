@@ -3,6 +3,7 @@
 #include "platform/ui/BaseRaycaster.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
@@ -47,7 +48,27 @@ private:
     void collect(Node& node, Canvas& canvas, int filter, int& depth);
     int addFilters(Node& node, int filter);
 
+    // Where the ray meets each entry's rectangle, kept while the ray is the same and the node
+    // neither moved nor changed its rectangle (a node's version is bumped by every change that
+    // reaches its matrix once that matrix was worked out): a still pointer over an idle canvas
+    // costs a look at each graphic's flags only.
+    struct Geometry {
+        std::uint64_t version = 0;
+        bool known = false, inside = false;
+        float t = 0.0f;
+        glm::vec3 hit{0.0f}, normal{0.0f};
+    };
+    struct RayKey {
+        glm::vec2 point{0.0f};
+        glm::vec3 origin{0.0f}, dir{0.0f}, forward{0.0f};
+        bool camera = false, ignoreReversed = false;
+        bool operator==(const RayKey&) const = default;
+    };
+    void measure(const Entry& e, const RayKey& ray, Geometry& out) const;
+
     std::vector<Entry> entries_;
+    std::vector<Geometry> geometry_;
+    RayKey geometryRay_;
     std::vector<Filter> filters_;
     std::vector<signed char> verdicts_;
     std::uint64_t cachedVersion_ = 0;

@@ -218,3 +218,37 @@ TEST(Raycast, WorldObjectsSortAgainstCanvasesByDistance) {
         EXPECT_EQ(frontAt(h, {640, 360}), k.winner);
     }
 }
+
+// The pointer stays still while what is under it changes: every change is seen by the next
+// raycast, even though nothing new was added to the canvas.
+TEST(Raycast, AStillPointerSeesEveryMoveUnderIt) {
+    Harness h;
+    Node& c = uitest::overlayCanvas(h);
+    Node& holder = imageBox(c, "Holder", {200, 200}, {300, 300});
+    Node& a = imageBox(holder, "A", {150, 150}, {40, 40});
+    const glm::vec2 at{200, 200};
+    const auto still = [&](const char* step, const std::string& expected) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(frontAt(h, at), expected);
+        EXPECT_EQ(frontAt(h, at), expected); // asked twice at the same point
+    };
+    still("under the pointer", "A");
+    a.setLocalPosition(a.localPosition() + glm::vec3(60, 0, 0));
+    still("the graphic moved away", "Holder");
+    a.setLocalPosition(a.localPosition() - glm::vec3(60, 0, 0));
+    still("and back", "A");
+    holder.setLocalPosition(holder.localPosition() + glm::vec3(0, 500, 0));
+    still("its parent moved away", "(nothing)");
+    holder.setLocalPosition(holder.localPosition() - glm::vec3(0, 500, 0));
+    still("its parent came back", "A");
+    setSizeDelta(a, {4, 4});
+    a.setLocalPosition(a.localPosition() + glm::vec3(10, 0, 0));
+    still("shrunk and nudged off the point", "Holder");
+    setSizeDelta(a, {40, 40});
+    still("grown over it again", "A");
+    a.setLocalEulerAngles({0, 180, 0});
+    still("turned its back to the pointer", "Holder");
+    a.setLocalEulerAngles({0, 0, 0});
+    a.getComponent<Image>()->raycastTarget = false;
+    still("no longer a raycast target", "Holder");
+}
