@@ -8,8 +8,13 @@ namespace avicle {
 
 class I_ZR_Block;
 class I_ZR_Instruction;
+} // namespace avicle
+namespace engine {
+class Node;
+}
+namespace avicle {
 
-// Navigation in a block tree (no state of its own).
+// Navigation in a block tree, and the palette's pictures of blocks (no state of its own).
 class ZR_BlockUtils {
 public:
     // The topmost block above: the trigger heading the stack, or a loose block.
@@ -21,6 +26,11 @@ public:
     // Every such instruction up the whole climb, nearest first.
     static std::vector<I_ZR_Instruction*> GetParentInstructionOfTypeAll(I_ZR_Instruction* instruction,
                                                                         BlockTypeEnum type);
+
+    // Turns a copy of a block into an inert palette picture: its looks stay, its behaviour goes.
+    static void RemoveEngineComponents(engine::Node& block);
+    // Makes the picture a palette item.
+    static void AddSelectionMenuComponents(engine::Node& block);
 };
 
 } // namespace avicle

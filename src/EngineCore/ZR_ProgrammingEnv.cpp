@@ -2,6 +2,8 @@
 
 #include "EngineCore/I_ZR_Block.h"
 #include "EngineCore/ZR_TargetObject.h"
+#include "editor/I_ZR_Raycaster.h"
+#include "editor/ZR_DragDropManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/CanvasGroup.h"
@@ -19,6 +21,13 @@ void ZR_ProgrammingEnv::Awake() {
     if (targetObject) targetObject->SetProgrammingEnv(this);
     UpdateBlocksList();
     _canvasGroup = node().getComponentInParent<CanvasGroup>(true);
+    if (_canvasGroup) _raycaster = _canvasGroup->node().getComponent<BaseRaycaster>();
+}
+
+void ZR_ProgrammingEnv::Start() {
+    // The editor hit-tests this area with its own raycaster, whatever the scene lists.
+    if (auto* manager = ZR_DragDropManager::Instance())
+        if (I_ZR_Raycaster* raycaster = manager->Raycaster()) raycaster->AddRaycaster(_raycaster.get());
 }
 
 I_ZR_TargetObject* ZR_ProgrammingEnv::TargetObject() {

@@ -3,6 +3,7 @@
 #include "EngineCore/I_ZR_Block.h"
 #include "EngineCore/I_ZR_ProgrammingEnv.h"
 #include "platform/core/Component.h"
+#include "platform/ui/BaseRaycaster.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace avicle {
@@ -18,6 +19,7 @@ public:
 
     void reflect(engine::Reflector& r) override;
     void Awake() override;
+    void Start() override;
 
     engine::Node* Transform() override { return &node(); }
     const std::vector<engine::Ref<I_ZR_Block>>& BlocksList() override { return _blocksList; }
@@ -31,6 +33,7 @@ public:
 private:
     std::vector<engine::Ref<I_ZR_Block>> _blocksList;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
+    engine::Ref<engine::BaseRaycaster> _raycaster;
 };
 
 } // namespace avicle

@@ -14,8 +14,16 @@
 #include "EngineCore/ZR_BlocksStack.h"
 #include "EngineCore/ZR_DropdownDynamicResize.h"
 #include "EngineCore/ZR_InputFieldDynamicResize.h"
+#include <algorithm>
 #include "platform/core/Engine.h"
+#include "editor/ZR_DragBlock.h"
+#include "editor/ZR_DragOperation.h"
+#include "editor/ZR_DragTrigger.h"
+#include "editor/ZR_SpotBlockBody.h"
+#include "editor/ZR_SpotBlockInput.h"
+#include "editor/ZR_SpotOuterArea.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutElement.h"
@@ -227,6 +235,13 @@ void addItem(Node& header, const Item& item, int index) {
         auto* field = n.addComponent<InputField>();
         field->textComponent = &t;
         field->text = item.text;
+        setSize(n, {dynamicWidth(t.preferredWidth(), 70.0f, 35.0f, 0.0f), 40});
+        // An operation dragged near lights the input up: the drop target.
+        auto* glow = n.addComponent<Outline>();
+        glow->effectColor = {1.0f, 1.0f, 1.0f, 1.0f};
+        glow->effectDistance = {3.0f, -3.0f};
+        glow->setEnabled(false);
+        n.addComponent<ZR_SpotBlockInput>()->outline = glow;
         n.addComponent<ZR_BlockSectionHeader_InputField>()->_inputField = field;
         n.addComponent<ZR_InputFieldDynamicResize>()->_inputField = field;
         break;
@@ -244,6 +259,7 @@ void addItem(Node& header, const Item& item, int index) {
         dropdown->addOptions(item.options);
         for (std::size_t i = 0; i < item.options.size(); ++i)
             if (item.options[i] == item.text) dropdown->setValueWithoutNotify(static_cast<int>(i));
+        setSize(n, {dynamicWidth(t.preferredWidthOf(dropdown->selectedText()), 70.0f, 35.0f, 0.0f), 40});
         n.addComponent<ZR_BlockSectionHeader_Dropdown>()->_dropdown = dropdown;
         n.addComponent<ZR_DropdownDynamicResize>()->_dropdown = dropdown;
         break;
@@ -261,6 +277,39 @@ LayoutGroup& arrange(LayoutGroup& g, float spacing, RectOffset padding, TextAnch
     return g;
 }
 
+// Templates are stored laid out, as the block engine would size them, so that the palette's
+// pictures of them (which lay nothing out) show the blocks as they will be.
+void layOut(Node& root, BlockTypeEnum type) {
+    const bool trigger = type == BlockTypeEnum::trigger;
+    const std::size_t sections = root.childCount() - 1; // the last child is the outer area
+    float firstWidth = 150.0f, width = 0.0f, height = 0.0f;
+    for (std::size_t s = 0; s < sections; ++s) {
+        Node& section = *root.child(s);
+        Node& header = *section.child(0);
+        glm::vec2 h{firstWidth, 50.0f};
+        if (s == 0) {
+            float w = 15.0f, tallest = 0.0f;
+            for (const auto& item : header.children()) {
+                w += rectSize(*item).x + 15.0f;
+                tallest = std::max(tallest, rectSize(*item).y);
+            }
+            h = {std::max(w, 150.0f), std::max(50.0f, 10.0f + tallest)};
+            firstWidth = h.x;
+        }
+        setSize(header, h);
+        float b = 0.0f;
+        if (section.childCount() > 1) {
+            b = trigger ? 0.0f : 50.0f;
+            if (s + 1 == sections && !trigger) b += 50.0f;
+            setSize(*section.child(1), {h.x, b});
+        }
+        setSize(section, {h.x, h.y + b});
+        width = std::max(width, h.x);
+        height += h.y + b;
+    }
+    setSize(root, {width, height});
+}
+
 void buildBlock(const BlockKind& kind, Node& root) {
     rectData(root);
     setPivot(root, {0.0f, 1.0f});
@@ -271,6 +320,12 @@ void buildBlock(const BlockKind& kind, Node& root) {
     arrange(*root.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
     if (!root.addComponentByName(kind.cls)) return;
     if (kind.type == BlockTypeEnum::trigger) root.addComponent<ZR_BlocksStack>();
+    if (kind.type == BlockTypeEnum::trigger)
+        root.addComponent<ZR_DragTrigger>();
+    else if (kind.type == BlockTypeEnum::operation)
+        root.addComponent<ZR_DragOperation>();
+    else
+        root.addComponent<ZR_DragBlock>();
 
     for (std::size_t s = 0; s < kind.sections.size(); ++s) {
         const Section& sec = kind.sections[s];
@@ -292,6 +347,7 @@ void buildBlock(const BlockKind& kind, Node& root) {
             inset.left = 20;
             // Nested blocks overlap their neighbours by 10 units.
             arrange(*body.addComponent<VerticalLayoutGroup>(), -10.0f, inset, TextAnchor::UpperLeft);
+            body.addComponent<ZR_SpotBlockBody>();
             body.addComponent<ZR_BlockSectionBody>();
         }
         section.addComponent<ZR_BlockSection>();
@@ -303,7 +359,10 @@ void buildBlock(const BlockKind& kind, Node& root) {
     auto* outerImage = outer.addComponent<Image>();
     outerImage->raycastTarget = false;
     outerImage->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f); // an area, not something to see
+    // An operation stands in a header, never in a stack: nothing attaches below it.
+    if (kind.type != BlockTypeEnum::operation) outer.addComponent<ZR_SpotOuterArea>();
     if (kind.type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
+    layOut(root, kind.type);
 }
 
 } // namespace

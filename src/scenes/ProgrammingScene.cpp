@@ -2,19 +2,53 @@
 
 #include "EngineCore/Instruction/BlockInstructions/ZR_VirtualJoystick.h"
 #include "EngineCore/ZR_AudioManager.h"
+#include "EngineCore/ZR_BlockSection.h"
+#include "EngineCore/ZR_BlockSectionHeader.h"
+#include "EngineCore/ZR_BlockUtils.h"
+#include "EngineCore/ZR_BlockVerticalLayout.h"
 #include "EngineCore/ZR_ExecutionManager.h"
+#include "EngineCore/ZR_GhostBlock.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
 #include "EngineCore/ZR_TargetObject.h"
 #include "EngineCore/ZR_VariablesManager.h"
+#include "editor/CustomScrollRect.h"
+#include "editor/ZR_Canvas.h"
+#include "editor/ZR_DragDropManager.h"
+#include "editor/ZR_DragSelectionBlock.h"
+#include "editor/ZR_DragSelectionVariable.h"
+#include "editor/ZR_Inspector.h"
+#include "editor/ZR_Pointer.h"
+#include "editor/ZR_Raycaster.h"
+#include "editor/ZR_SpotProgEnvViewport.h"
+#include "editor/ZR_SpotProgrammingEnv.h"
+#include "editor/ZR_UI_BlocksSelectionViewer.h"
+#include "editor/ZR_UI_ContextMenuManager.h"
+#include "editor/ZR_UI_NewVariablePanel.h"
+#include "editor/ZR_UI_SelectionBlock.h"
+#include "editor/ZR_UI_SelectionButton.h"
+#include "editor/ZR_UI_SelectionPanel.h"
+#include "editor/ZR_UI_VariableViewer.h"
 #include "flight/DroneMovement.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/AppWidgets.h"
+#include "scenes/BlockTemplates.h"
 #include "scenes/BuildIndices.h"
 #include "scenes/UiBuilders.h"
 
@@ -23,6 +57,205 @@ namespace avicle {
 using namespace engine;
 
 namespace {
+
+// Where the drone's view begins, as a share of the screen's width.
+constexpr float kDroneViewLeft = 0.71f;
+// Palette pictures are smaller than the blocks they make.
+constexpr float kPictureScale = 0.62f;
+
+const glm::vec4 kBoard{0.93f, 0.95f, 0.98f, 1.0f};
+const glm::vec4 kWorkspace{0.98f, 0.98f, 1.0f, 1.0f};
+
+struct Category {
+    const char* name;
+    glm::vec4 colour;
+    std::vector<const char*> blocks;
+};
+
+const std::vector<Category>& categories() {
+    static const std::vector<Category> all = {
+        {"Events", {1.0f, 0.75f, 0.10f, 1.0f}, {"ZR_Ins_WhenPlayClicked", "ZR_Ins_WhenKeyPressed", "ZR_Ins_WhenJoystickKeyPressed"}},
+        {"Motion",
+         {0.30f, 0.55f, 1.0f, 1.0f},
+         {"ZR_Ins_MoveForward", "ZR_Ins_MoveBackward", "ZR_Ins_MoveUp", "ZR_Ins_MoveDown", "ZR_Ins_TurnDirection",
+          "ZR_Ins_RotateAxis", "ZR_Ins_TranslateToPosition", "ZR_Ins_SlideForward", "ZR_Cst_LookAtAndMove",
+          "ZR_Ins_SpacecraftShoot"}},
+        {"Control",
+         {1.0f, 0.55f, 0.10f, 1.0f},
+         {"ZR_Ins_Repeat", "ZR_Ins_RepeatForever", "ZR_Ins_RepeatUntil", "ZR_Ins_If", "ZR_Ins_IfElse", "ZR_Ins_Wait",
+          "ZR_Ins_BreakLoop", "ZR_Ins_Return"}},
+        {"Operators",
+         {0.35f, 0.75f, 0.35f, 1.0f},
+         {"ZR_Op_Sum", "ZR_Op_Multiply", "ZR_Op_Random", "ZR_Op_Equal", "ZR_Op_BiggerThan", "ZR_Op_And", "ZR_Op_Or",
+          "ZR_Op_Not", "ZR_Op_Nand", "ZR_Op_Nor", "ZR_Op_Xor", "ZR_Op_Xnor", "ZR_Op_KeyPressed",
+          "ZR_Op_JoystickKeyPressed"}},
+        {"Variables", {1.0f, 0.45f, 0.20f, 1.0f}, {"ZR_Ins_SetVariable", "ZR_Ins_AddVariable"}},
+        {"Sound", {0.80f, 0.35f, 0.80f, 1.0f}, {"ZR_Ins_PlaySound"}},
+        {"Looks", {0.60f, 0.40f, 1.0f, 1.0f}, {"ZR_Ins_ChangeColor"}},
+    };
+    return all;
+}
+
+Node& rectNode(Node& parent, const std::string& name) {
+    Node& n = parent.addChild(name);
+    rectData(n);
+    return n;
+}
+
+LayoutGroup& stackVertically(Node& n, float spacing, float pad) {
+    auto* g = n.addComponent<VerticalLayoutGroup>();
+    g->spacing = spacing;
+    g->padding.left = g->padding.right = g->padding.top = g->padding.bottom = static_cast<int>(pad);
+    g->childControlWidth = g->childControlHeight = false;
+    g->childForceExpandWidth = g->childForceExpandHeight = false;
+    return *g;
+}
+
+// An inert picture of a block template: what the palette shows and drags.
+Node& picture(Engine& e, Node& panel, const std::string& cls, bool variable) {
+    Node* tpl = e.resources().loadTemplate(blockTemplatePath(cls));
+    Node& item = e.instantiate(*tpl, &panel);
+    item.setName(cls);
+    ZR_BlockUtils::RemoveEngineComponents(item);
+    ZR_BlockUtils::AddSelectionMenuComponents(item);
+    item.getComponent<ZR_UI_SelectionBlock>()->blockTemplate = tpl;
+    for (InputField* f : item.getComponentsInChildren<InputField>(true))
+        f->interactable = false;
+    for (Dropdown* d : item.getComponentsInChildren<Dropdown>(true))
+        d->interactable = false;
+    if (variable)
+        item.addComponent<ZR_DragSelectionVariable>();
+    else
+        item.addComponent<ZR_DragSelectionBlock>();
+    item.setLocalScale(glm::vec3(kPictureScale));
+    return item;
+}
+
+Node& selectionPanel(Node& content, const Category& c) {
+    Node& p = rectNode(content, c.name);
+    setPivot(p, {0, 1});
+    setSize(p, {300, 100});
+    auto& g = stackVertically(p, 8.0f, 10.0f);
+    g.childScaleWidth = g.childScaleHeight = true;
+    p.addComponent<ZR_UI_SelectionPanel>();
+    Text& title = label(p, "Title", c.name, 22, {0, 1}, {0, 0}, {280, 30}, c.colour, 3);
+    title.raycastTarget = false;
+    return p;
+}
+
+// One variable's row: its palette item (a variable block naming it) and its value field.
+Node& variableRowTemplate(Engine& e, Node& parent) {
+    Node& row = rectNode(parent, "VariableRow");
+    setPivot(row, {0, 1});
+    setSize(row, {290, 44});
+    auto* h = row.addComponent<HorizontalLayoutGroup>();
+    h->spacing = 10;
+    h->childControlWidth = h->childControlHeight = false;
+    h->childForceExpandWidth = h->childForceExpandHeight = false;
+    h->childScaleWidth = h->childScaleHeight = true;
+    h->childAlignment = TextAnchor::MiddleLeft;
+    picture(e, row, "ZR_Op_Variable", true);
+    InputField& value = textField(row, "Value", "0", {0, 1}, {0, 0}, {110, 36});
+    value.text = "0";
+    row.addComponent<ZR_UI_VariableViewer>();
+    row.setActive(false);
+    return row;
+}
+
+void buildPalette(Scene& scene, Node& canvas, Node& variablesTemplates) {
+    Engine& e = scene.engine();
+    Node& palette = card(canvas, "Palette", {0, 1}, {10, -10}, {390, 700}, kBoard);
+    setAnchors(palette, {0, 0}, {0, 1});
+    setPivot(palette, {0, 1});
+    setSizeDelta(palette, {390, -20});
+    setAnchoredPosition(palette, {10, -10});
+
+    // The palette's blocks: one panel per category in a scroll view.
+    Node& blocks = rectNode(palette, "Blocks");
+    setAnchors(blocks, {0, 0}, {1, 1});
+    setPivot(blocks, {0, 1});
+    setSizeDelta(blocks, {-20, -130});
+    setAnchoredPosition(blocks, {10, -120});
+    auto* blocksImage = blocks.addComponent<Image>();
+    blocksImage->color = {1, 1, 1, 1};
+    blocks.addComponent<RectMask2D>();
+    Node& content = rectNode(blocks, "Content");
+    setAnchors(content, {0, 1}, {0, 1});
+    setPivot(content, {0, 1});
+    setSize(content, {370, 600});
+    stackVertically(content, 6.0f, 4.0f);
+    auto* fit = content.addComponent<ContentSizeFitter>();
+    fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fit->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = blocks.addComponent<CustomScrollRect>();
+    scroll->content = &content;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->inertia = false;
+    blocks.addComponent<ZR_UI_BlocksSelectionViewer>();
+
+    std::vector<ZR_UI_SelectionPanel*> panels;
+    for (const Category& c : categories()) {
+        Node& p = selectionPanel(content, c);
+        panels.push_back(p.getComponent<ZR_UI_SelectionPanel>());
+        if (std::string(c.name) == "Variables") {
+            // The new-variable panel: a caption, the name field and the create button.
+            Node& create = rectNode(p, "NewVariablePanel");
+            setPivot(create, {0, 1});
+            setSize(create, {300, 44});
+            label(create, "Caption", "new", 20, {0, 0.5f}, {0, 0}, {46, 36}, kInk, 3).raycastTarget = false;
+            InputField& name = textField(create, "Name", "name", {0, 0.5f}, {50, 0}, {150, 36});
+            name.text = "";
+            colourButton(create, "Create", "Create", {0, 0.5f}, {206, 0}, {90, 36}, c.colour, nullptr, "", "", 18);
+            create.addComponent<ZR_UI_NewVariablePanel>()->variablePanelTemplate =
+                &variableRowTemplate(e, variablesTemplates);
+        }
+        for (const char* cls : c.blocks)
+            picture(e, p, cls, false);
+    }
+
+    // The category buttons: one per panel, and "All".
+    Node& buttons = rectNode(palette, "Categories");
+    setAnchors(buttons, {0, 1}, {1, 1});
+    setPivot(buttons, {0, 1});
+    setSizeDelta(buttons, {-20, 100});
+    setAnchoredPosition(buttons, {10, -10});
+    const auto& cats = categories();
+    for (std::size_t i = 0; i <= cats.size(); ++i) {
+        const bool all = i == cats.size();
+        const std::string name = all ? "All" : cats[i].name;
+        const glm::vec4 colour = all ? kSlate : cats[i].colour;
+        const float x = static_cast<float>(i % 4) * 92.0f, y = -static_cast<float>(i / 4) * 50.0f;
+        Button& b = colourButton(buttons, name, name, {0, 1}, {x, y}, {86, 44}, colour, nullptr, "", "", 16);
+        setPivot(b.node(), {0, 1});
+        setAnchoredPosition(b.node(), {x, y});
+        auto* toggle = b.node().addComponent<ZR_UI_SelectionButton>();
+        if (!all) toggle->selectionPanel = panels[i];
+    }
+}
+
+// The placeholder where a dragged block would land: a grey block with one empty header.
+Node& ghostBlock(Scene& scene) {
+    Node& ghost = scene.createNode("GhostBlock");
+    rectData(ghost);
+    setPivot(ghost, {0, 1});
+    setSize(ghost, {150, 50});
+    ghost.addComponent<ZR_GhostBlock>();
+    ghost.addComponent<ZR_BlockVerticalLayout>()->blockColor = {0.55f, 0.60f, 0.70f, 0.55f};
+    Node& section = rectNode(ghost, "Section0");
+    setAnchors(section, {0, 1}, {0, 1});
+    setPivot(section, {0, 1});
+    setSize(section, {150, 50});
+    Node& header = rectNode(section, "Header");
+    setAnchors(header, {0, 1}, {0, 1});
+    setPivot(header, {0, 1});
+    setSize(header, {150, 50});
+    auto* image = header.addComponent<Image>();
+    image->sprite = "block_header";
+    image->raycastTarget = false;
+    header.addComponent<ZR_BlockSectionHeader>()->minHeight = 50.0f;
+    section.addComponent<ZR_BlockSection>();
+    return ghost;
+}
 
 void buildProgramming(Scene& scene) {
     Engine& e = scene.engine();
@@ -39,46 +272,121 @@ void buildProgramming(Scene& scene) {
     drone.getComponent<Rigidbody>()->isKinematic = true;
     auto* target = drone.addComponent<ZR_TargetObject>();
 
+    // The drone's view fills the right of the screen.
     Node& camera = scene.createNode("Main Camera");
     camera.setTag("MainCamera");
     camera.setLocalPosition({0.0f, 6.0f, -10.0f});
     camera.setLocalEulerAngles({25.0f, 0.0f, 0.0f});
-    camera.addComponent<Camera>();
+    auto* droneView = camera.addComponent<Camera>();
+    droneView->viewportRect = {kDroneViewLeft, 0.0f, 1.0f - kDroneViewLeft, 1.0f};
+    droneView->backgroundColor = {0.55f, 0.75f, 0.95f, 1.0f};
+
+    // The editor's own camera sees only its canvas (under the camera render modes), far from the
+    // drone's world.
+    Node& editorCameraNode = scene.createNode("Editor Camera");
+    editorCameraNode.setLocalPosition({0.0f, 0.0f, -500.0f});
+    auto* editorCamera = editorCameraNode.addComponent<Camera>();
+    editorCamera->depth = 1.0f;
+    editorCamera->cullingMask = 0;
 
     Node& managers = scene.createNode("Managers");
     managers.addComponent<ZR_MainEventsManager>();
     auto* execution = managers.addComponent<ZR_ExecutionManager>();
-    managers.addComponent<ZR_VariablesManager>();
+    auto* variables = managers.addComponent<ZR_VariablesManager>();
     auto* audio = managers.addComponent<ZR_AudioManager>();
     auto* source = managers.addComponent<AudioSource>();
     source->playOnAwake = false;
     audio->source = source;
     audio->audiosArray = {AudioClip::tone("Beep", 880.0f, 0.2f), AudioClip::tone("Boop", 440.0f, 0.3f),
                           AudioClip::tone("Buzz", 220.0f, 0.5f)};
+    auto* inspector = managers.addComponent<ZR_Inspector>();
+    inspector->_camera = editorCamera;
+    managers.addComponent<ZR_UI_ContextMenuManager>();
 
+    // The editor: palette on the left, the workspace in the middle, the dragged things on top.
     Node& canvas = overlayCanvas(scene, "Canvas");
-    Node& area = panel(canvas, "Environment", {0.0f, 1.0f}, {20.0f, -20.0f}, {760.0f, 600.0f}, "workspace");
+    canvas.addComponent<ZR_Canvas>();
+    Node& backdrop = card(canvas, "Backdrop", {0, 0}, {0, 0}, {100, 100}, {0.19f, 0.30f, 0.47f, 1.0f});
+    setAnchors(backdrop, {0, 0}, {kDroneViewLeft, 1});
+    setPivot(backdrop, {0, 0});
+    setSizeDelta(backdrop, {0, 0});
+    setAnchoredPosition(backdrop, {0, 0});
+    backdrop.getComponent<Image>()->sprite = "";
+    backdrop.getComponent<Image>()->raycastTarget = false;
+
+    Node& hidden = scene.createNode("Templates");
+    hidden.setActive(false);
+    buildPalette(scene, canvas, hidden);
+
+    // The workspace: a programming environment in a scroll view (the view is its own viewport).
+    Node& area = rectNode(canvas, "Environment");
+    setAnchors(area, {0, 0}, {kDroneViewLeft, 1});
+    setPivot(area, {0, 1});
+    setSizeDelta(area, {-420, -20});
+    setAnchoredPosition(area, {410, -10});
+    auto* areaImage = area.addComponent<Image>();
+    areaImage->sprite = "panel";
+    areaImage->type = Image::Type::Sliced;
+    areaImage->color = kWorkspace;
+    area.addComponent<Canvas>();
+    auto* areaRaycaster = area.addComponent<GraphicRaycaster>();
     area.addComponent<CanvasGroup>();
-    Node& content = area.addChild("Content");
-    rectData(content);
+    area.addComponent<RectMask2D>();
+    area.addComponent<ZR_SpotProgEnvViewport>();
+    Node& content = rectNode(area, "Content");
     setAnchors(content, {0, 1}, {0, 1});
     setPivot(content, {0, 1});
-    setSize(content, {760.0f, 600.0f});
+    setSize(content, {2000.0f, 2000.0f});
+    auto* contentImage = content.addComponent<Image>();
+    contentImage->color = {1, 1, 1, 0};
+    content.addComponent<ZR_SpotProgrammingEnv>();
     content.addComponent<ZR_ProgrammingEnv>()->targetObject = target;
+    auto* areaScroll = area.addComponent<CustomScrollRect>();
+    areaScroll->content = &content;
+    areaScroll->movementType = ScrollRect::MovementType::Clamped;
+    areaScroll->inertia = false;
+    (void)areaRaycaster;
 
-    button(canvas, "Play", "Play", {1.0f, 1.0f}, {-180.0f, -20.0f}, {140.0f, 60.0f}, execution, "Play");
-    button(canvas, "Stop", "Stop", {1.0f, 1.0f}, {-20.0f, -20.0f}, {140.0f, 60.0f}, execution, "Stop");
+    // Whatever is dragged hangs under this container, which follows the pointer.
+    Node& dragged = rectNode(canvas, "DraggedObjects");
+    setAnchors(dragged, {0, 0}, {0, 0});
+    setSize(dragged, {0, 0});
+    dragged.addComponent<ZR_Pointer>();
 
-    Node& joystick = panel(canvas, "VirtualJoystick", {1.0f, 0.0f}, {-20.0f, 20.0f}, {300.0f, 200.0f}, "");
+    Node& ghost = ghostBlock(scene);
+    auto* dragDrop = managers.addComponent<ZR_DragDropManager>();
+    dragDrop->draggedObjectsTransform = &dragged;
+    dragDrop->_ghostBlock = &ghost;
+    auto* raycaster = managers.addComponent<ZR_Raycaster>();
+    raycaster->raycasters.emplace_back(canvas.getComponent<GraphicRaycaster>());
+    for (const auto& r : scene.roots())
+        if (auto* events = r->getComponent<EventSystem>()) raycaster->eventSystem = events;
+    variables->newVariablePanel = nullptr;
+    if (Node* create = canvas.find("Palette/Blocks/Content/Variables/NewVariablePanel"))
+        variables->newVariablePanel = create->getComponent<ZR_UI_NewVariablePanel>();
+
+    // The drone's view: Play and Stop above it, the six-button joystick below.
+    Node& view = overlayCanvas(scene, "DroneCanvas", 1);
+    Node& bar = rectNode(view, "Bar");
+    setAnchors(bar, {kDroneViewLeft, 1}, {1, 1});
+    setPivot(bar, {0.5f, 1});
+    setSizeDelta(bar, {0, 80});
+    setAnchoredPosition(bar, {0, 0});
+    colourButton(bar, "Play", "Play", {0.5f, 0.5f}, {-75.0f, 0.0f}, {130.0f, 56.0f}, kLeaf, execution, "Play");
+    colourButton(bar, "Stop", "Stop", {0.5f, 0.5f}, {75.0f, 0.0f}, {130.0f, 56.0f}, kBerry, execution, "Stop");
+
+    Node& joystick = panel(view, "VirtualJoystick", {1.0f, 0.0f}, {-20.0f, 20.0f}, {300.0f, 200.0f}, "");
     Node& buttons = joystick.addChild("Buttons");
     rectData(buttons);
     setAnchors(buttons, {0, 0}, {1, 1});
     setSizeDelta(buttons, {0, 0});
     for (int i = 0; i < 6; ++i) {
-        Node& b =
-            panel(buttons, "Button" + std::to_string(i + 1), {0.0f, 0.0f},
-                  {10.0f + (i % 3) * 95.0f, 10.0f + (i / 3) * 95.0f}, {85.0f, 85.0f}, "joystick_button");
+        Node& b = panel(buttons, "Button" + std::to_string(i + 1), {0.0f, 0.0f},
+                        {10.0f + (i % 3) * 95.0f, 10.0f + (i / 3) * 95.0f}, {85.0f, 85.0f}, "joystick_button");
         b.addComponent<ZR_VirtualJoystickButton>();
+        auto* image = b.getComponent<Image>();
+        if (image) image->color = {1.0f, 1.0f, 1.0f, 0.75f};
+        label(b, "Number", std::to_string(i + 1), 30, kInk).raycastTarget = false;
     }
     joystick.addComponent<ZR_VirtualJoystick>();
 }

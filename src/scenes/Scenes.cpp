@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "EngineCore/BlockComponents.h"
+#include "editor/EditorComponents.h"
 #include "app/AppComponents.h"
 #include "ar/ArComponents.h"
 #include "flight/FlightComponents.h"
@@ -41,6 +42,7 @@ void registerAll() {
     engine::registerTouchComponents();
     registerFlightComponents();
     registerBlockComponents();
+    registerEditorComponents();
     registerDemoScene();
     registerDroneTemplate();
     registerFlightTestScene();

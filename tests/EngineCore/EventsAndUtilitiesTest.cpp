@@ -224,7 +224,7 @@ TEST(SceneRegistry, ManagersAreFoundOncePerScene) {
     auto* manager = registry.find<ZR_ExecutionManager>();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager, h.engine().findObjectOfType<ZR_ExecutionManager>(true));
-    EXPECT_EQ(registry.find("ZR_DragDropManager"), nullptr); // none in this scene: asked once
+    EXPECT_EQ(registry.find("TrackManager"), nullptr); // none in this scene: asked once
     // A manager made later announces itself.
     auto* vars = h.root("More").addComponent<ZR_VariablesManager>();
     EXPECT_EQ(registry.find<ZR_VariablesManager>(), vars);

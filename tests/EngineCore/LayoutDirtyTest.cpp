@@ -161,6 +161,8 @@ TEST_F(BlockLayoutFixture, AnIdleFrameLaysNothingOut) {
     for (auto* l : layouts)
         EXPECT_FALSE(l->IsDirty()) << l->node().path();
     // One edit deep down marks its block; the blocks above follow it, one a frame, and settle.
+    // (Templates come laid out: a first block in an empty body leaves its size; a second grows it.)
+    block("ZR_Ins_MoveUp", inner);
     block("ZR_Ins_MoveUp", inner);
     h.frame();
     EXPECT_TRUE(layouts.back()->IsDirty());

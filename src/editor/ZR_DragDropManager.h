@@ -1,0 +1,83 @@
+#pragma once
+
+#include "editor/I_ZR_Drag.h"
+#include "editor/I_ZR_Spot.h"
+#include "editor/ZR_Pointer.h"
+#include "platform/core/Component.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+class Canvas;
+}
+
+namespace avicle {
+
+class I_ZR_Raycaster;
+class ZR_UI_ContextMenuManager;
+
+// Turns the pointer into editing: a press finds the thing under it, moving drags it (the ghost
+// block shows where a block would land), releasing drops it. A press held still, or the
+// secondary button, asks for the block's context menu. Every move publishes OnDrag, every
+// release OnPointerUpEnd.
+class ZR_DragDropManager : public engine::Component {
+    ENGINE_COMPONENT(ZR_DragDropManager)
+public:
+    engine::Ref<engine::Node> draggedObjectsTransform;
+    engine::Ref<engine::Node> _ghostBlock;
+    bool isDragging = false;
+    float detectionDistance = 40.0f;
+    float _holdCounter = 0.0f;
+    glm::vec2 _lastPosition{0.0f};
+
+    static ZR_DragDropManager* Instance();
+
+    void reflect(engine::Reflector& r) override;
+    // Before the blocks, whose spots it lists.
+    int executionOrder() const override { return -90; }
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+    I_ZR_Raycaster* Raycaster() const;
+    engine::Node* DraggedObjectsTransform() const { return draggedObjectsTransform.get(); }
+    I_ZR_Drag* CurrentDrag() const { return _currentDrag.get(); }
+    void SetCurrentDrag(I_ZR_Drag* drag) { _currentDrag = drag; }
+    I_ZR_Spot* CurrentSpot() const { return _currentSpot.get(); }
+    void SetCurrentSpot(I_ZR_Spot* spot) { _currentSpot = spot; }
+    const std::vector<engine::Ref<I_ZR_Spot>>& SpotsList() const { return _spotsList; }
+    engine::Node* GhostBlockTransform() const { return _ghostBlock.get(); }
+    ZR_Pointer* Pointer() const { return _pointer.get(); }
+    // The canvas that holds the dragged-objects container.
+    static engine::Canvas* DragDropComponentsCanvas();
+
+    void OnPointerDown();
+    void OnRightPointerDownOrHold();
+    void OnDrag();
+    void OnPointerUp();
+    void AddToSpotsList(I_ZR_Spot* spot);
+    void RemoveFromSpotsList(I_ZR_Spot* spot);
+
+    // How many presses are waiting for the end of their frame (the press routine).
+    int pendingPresses() const { return _pendingPresses; }
+
+private:
+    engine::Routine PressRoutine();
+    ZR_UI_ContextMenuManager* contextMenuManager();
+
+    engine::Ref<ZR_UI_ContextMenuManager> _contextMenuManager;
+    engine::Ref<engine::Component> _raycaster;
+    engine::Ref<ZR_Pointer> _pointer;
+    engine::Ref<I_ZR_Drag> _currentDrag;
+    engine::Ref<I_ZR_Spot> _currentSpot;
+    std::vector<engine::Ref<I_ZR_Spot>> _spotsList;
+    std::unordered_set<const I_ZR_Spot*> _listed;
+    int _pendingPresses = 0;
+
+    static engine::Ref<ZR_DragDropManager> _instance;
+    static engine::Ref<engine::Canvas> _dragDropComponentsCanvas;
+};
+
+} // namespace avicle
