@@ -1,0 +1,105 @@
+#include "EditorFixture.h"
+#include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
+#include "EngineCore/ZR_VariablesManager.h"
+#include "editor/CustomScrollRect.h"
+#include "platform/ui/InputField.h"
+
+using namespace engine;
+using namespace avicle;
+using avicle::testing::EditorFixture;
+
+namespace {
+const char* kPanels = "Canvas/Palette/Blocks/Content";
+}
+
+TEST_F(EditorFixture, CategoryButtonsShowTheirPanelAndAllShowsEvery) {
+    struct Case {
+        const char* button;
+        const char* shown; // null: all
+    } cases[] = {{"Motion", "Motion"}, {"Variables", "Variables"}, {"All", nullptr}, {"Events", "Events"}};
+    Node* content = h.find(kPanels);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        click(topLeft(*h.find(std::string("Canvas/Palette/Categories/") + c.button)) + glm::vec2(20, -20));
+        for (const auto& panel : content->children())
+            EXPECT_EQ(panel->activeSelf(), !c.shown || panel->name() == c.shown) << panel->name();
+    }
+}
+
+TEST_F(EditorFixture, APaletteClickMakesNothingAndADragMakesABlock) {
+    Node& item = *h.find(std::string(kPanels) + "/Events/ZR_Ins_WhenPlayClicked");
+    const std::size_t before = env->childCount();
+    click(topLeft(item) + glm::vec2(10, -10));
+    EXPECT_EQ(env->childCount(), before);
+    EXPECT_EQ(h.find("Canvas/DraggedObjects")->childCount(), 0u);
+
+    drag(topLeft(item) + glm::vec2(10, -10), {600, 500});
+    ASSERT_EQ(env->childCount(), before + 1);
+    Node& made = *env->child(before);
+    EXPECT_EQ(made.name(), "ZR_Ins_WhenPlayClicked");
+    EXPECT_TRUE(runs(made));
+    // The palette scrolls again once the gesture is over.
+    EXPECT_TRUE(h.find("Canvas/Palette/Blocks")->getComponent<CustomScrollRect>()->enabled());
+    // Moved again inside the environment, it is not handed to the execution manager twice.
+    dragBlockTo(made, topLeft(made) + glm::vec2(40, -40));
+    EXPECT_EQ(registrations(made), 1);
+
+    // A palette item let go over the palette leaves nothing behind.
+    drag(topLeft(item) + glm::vec2(10, -10), {200, 200});
+    EXPECT_EQ(env->childCount(), before + 1);
+    EXPECT_EQ(h.find("Canvas/DraggedObjects")->childCount(), 0u);
+}
+
+TEST_F(EditorFixture, VariablesAreMadeInThePanelAndEditedBothWays) {
+    Node& panel = *h.find(std::string(kPanels) + "/Variables/NewVariablePanel");
+    auto* name = panel.child(1)->getComponent<InputField>();
+    Node& create = *panel.child(2);
+    Node& list = *panel.parent();
+    const std::size_t rows = list.childCount();
+    ZR_VariablesManager& vars = *ZR_VariablesManager::Instance();
+
+    click(topLeft(*h.find("Canvas/Palette/Categories/Variables")) + glm::vec2(20, -20));
+    ASSERT_TRUE(name->typeAndEndEdit(""));
+    click(topLeft(create) + glm::vec2(10, -10));
+    EXPECT_EQ(list.childCount(), rows); // an empty name makes nothing
+    ASSERT_TRUE(name->typeAndEndEdit("speed"));
+    click(topLeft(create) + glm::vec2(10, -10));
+    vars.AddOrUpdateVariable("speed", "9");
+    click(topLeft(create) + glm::vec2(10, -10));
+    ASSERT_EQ(list.childCount(), rows + 2);
+    EXPECT_EQ(vars.GetVariableStringValue("speed"), "0"); // made again: back to 0
+    EXPECT_EQ(vars.variablesList.size(), 1u);
+    Node& newest = *list.child(panel.siblingIndex() + 1);
+    Node& older = *list.child(panel.siblingIndex() + 2);
+    auto* newestValue = newest.child(1)->getComponent<InputField>();
+    auto* olderValue = older.child(1)->getComponent<InputField>();
+    EXPECT_EQ(newestValue->text, "0");
+
+    // Typed in a row: the variable changes when the edit ends, and every row shows it.
+    newestValue->setText("4");
+    EXPECT_EQ(vars.GetVariableStringValue("speed"), "0");
+    ASSERT_TRUE(newestValue->typeAndEndEdit("4"));
+    EXPECT_EQ(vars.GetVariableStringValue("speed"), "4");
+    EXPECT_EQ(olderValue->text, "4");
+    // Set by a program: the rows follow.
+    vars.AddOrUpdateVariable("speed", "7");
+    EXPECT_EQ(newestValue->text, "7");
+    EXPECT_EQ(olderValue->text, "7");
+}
+
+TEST_F(EditorFixture, AVariableItemMakesABlockNamingItsVariable) {
+    Node& panel = *h.find(std::string(kPanels) + "/Variables/NewVariablePanel");
+    click(topLeft(*h.find("Canvas/Palette/Categories/Variables")) + glm::vec2(20, -20));
+    ASSERT_TRUE(panel.child(1)->getComponent<InputField>()->typeAndEndEdit("height"));
+    click(topLeft(*panel.child(2)) + glm::vec2(10, -10));
+    h.frames(2);
+    Node& item = *panel.parent()->child(panel.siblingIndex() + 1)->child(0);
+    const std::size_t before = env->childCount();
+    drag(topLeft(item) + glm::vec2(6, -6), {650, 450});
+    ASSERT_EQ(env->childCount(), before + 1);
+    Node& made = *env->child(before);
+    EXPECT_EQ(made.name(), "ZR_Op_Variable");
+    auto* label = made.child(0)->child(0)->child(0)->getComponent<I_ZR_BlockSectionHeaderInput>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->StringValue(), "height");
+}
