@@ -157,7 +157,8 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     // The score, the fire button, the mini-map and a button that calls one more ship.
     Text& score = label(canvas, "Score", "Enemies Crash: 0", 34, {0.5f, 1.0f}, {0, -120}, {520, 50}, kWhite);
     gun->enemiesCrashScore = &score;
-    Node& fire = card(canvas, "FireButton", {1, 0}, {-340, 40}, {160, 160}, kBerry);
+    // Left of the right stick's ring, so that a thumb on one never presses the other.
+    Node& fire = card(canvas, "FireButton", {1, 0}, {-370, 40}, {160, 160}, kBerry);
     label(fire, "Text", "FIRE", 40, kWhite);
     fire.addComponent<ArGunShootBtn>();
     Node& map = card(canvas, "MiniMap", {1, 1}, {-24, -24}, {200, 200}, {0.05f, 0.08f, 0.15f, 0.75f});

@@ -275,3 +275,16 @@ TEST_F(Mission, TheSpawnIntervalIsAWholeNumberFromTwelveToTwentyOne) {
     EXPECT_EQ(*seen.rbegin(), 21);
     EXPECT_EQ(seen.size(), 10u);
 }
+
+// The fire button and the right stick's ring sit apart: a thumb on the ring never fires, and a
+// press on the button never moves the stick.
+TEST_F(Mission, TheFireButtonStaysClearOfTheRightStick) {
+    const auto fire = engine::worldCorners(at("Canvas/FireButton"));
+    const auto ring = engine::worldCorners(at("Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Right"));
+    const glm::vec2 centre = (glm::vec2(ring[0]) + glm::vec2(ring[2])) * 0.5f;
+    const float radius = (ring[2].x - ring[0].x) * 0.5f;
+    // The point of the button nearest the ring's centre lies outside the ring.
+    const glm::vec2 nearest = glm::clamp(centre, glm::vec2(fire[0]), glm::vec2(fire[2]));
+    EXPECT_GT(glm::distance(nearest, centre), radius)
+        << "button from " << fire[0].x << " to " << fire[2].x << ", ring from " << ring[0].x << " to " << ring[2].x;
+}
