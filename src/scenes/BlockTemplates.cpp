@@ -277,9 +277,17 @@ LayoutGroup& arrange(LayoutGroup& g, float spacing, RectOffset padding, TextAnch
     return g;
 }
 
-// Templates are stored laid out, as the block engine would size them, so that the palette's
-// pictures of them (which lay nothing out) show the blocks as they will be.
-void layOut(Node& root, BlockTypeEnum type) {
+// Templates are stored laid out and coloured, as the block engine would size and paint them, so
+// that the palette's pictures of them (which lay nothing out) show the blocks as they will be.
+void paint(Node& part, glm::vec4 colour) {
+    if (auto* image = part.getComponent<Image>()) {
+        image->color = colour;
+        image->type = Image::Type::Sliced;
+        image->pixelsPerUnitMultiplier = 2.0f;
+    }
+}
+
+void layOut(Node& root, BlockTypeEnum type, glm::vec4 colour) {
     const bool trigger = type == BlockTypeEnum::trigger;
     const std::size_t sections = root.childCount() - 1; // the last child is the outer area
     float firstWidth = 150.0f, width = 0.0f, height = 0.0f;
@@ -297,11 +305,13 @@ void layOut(Node& root, BlockTypeEnum type) {
             firstWidth = h.x;
         }
         setSize(header, h);
+        paint(header, colour);
         float b = 0.0f;
         if (section.childCount() > 1) {
             b = trigger ? 0.0f : 50.0f;
             if (s + 1 == sections && !trigger) b += 50.0f;
             setSize(*section.child(1), {h.x, b});
+            paint(*section.child(1), colour);
         }
         setSize(section, {h.x, h.y + b});
         width = std::max(width, h.x);
@@ -362,7 +372,7 @@ void buildBlock(const BlockKind& kind, Node& root) {
     // An operation stands in a header, never in a stack: nothing attaches below it.
     if (kind.type != BlockTypeEnum::operation) outer.addComponent<ZR_SpotOuterArea>();
     if (kind.type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
-    layOut(root, kind.type);
+    layOut(root, kind.type, kind.color);
 }
 
 } // namespace

@@ -275,8 +275,8 @@ void buildProgramming(Scene& scene) {
     // The drone's view fills the right of the screen.
     Node& camera = scene.createNode("Main Camera");
     camera.setTag("MainCamera");
-    camera.setLocalPosition({0.0f, 6.0f, -10.0f});
-    camera.setLocalEulerAngles({25.0f, 0.0f, 0.0f});
+    camera.setLocalPosition({0.0f, 2.6f, -4.0f});
+    camera.setLocalEulerAngles({20.0f, 0.0f, 0.0f});
     auto* droneView = camera.addComponent<Camera>();
     droneView->viewportRect = {kDroneViewLeft, 0.0f, 1.0f - kDroneViewLeft, 1.0f};
     droneView->backgroundColor = {0.55f, 0.75f, 0.95f, 1.0f};
