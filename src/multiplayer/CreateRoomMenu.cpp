@@ -26,6 +26,7 @@ void CreateRoomMenu::reflect(Reflector& r) {
     r.ref("_roomCanvaces", _roomCanvaces);
     r.method("OnClick_CreateRoom", &CreateRoomMenu::OnClick_CreateRoom);
     r.method("MainMenuOpen", &CreateRoomMenu::MainMenuOpen);
+    r.method("ChooseDrone", &CreateRoomMenu::ChooseDrone);
 }
 
 void CreateRoomMenu::OnClick_CreateRoom() {
@@ -40,6 +41,10 @@ void CreateRoomMenu::MainMenuOpen() {
     // The lobby is the online part of the game: the menu is offline.
     if (Network::isConnected()) Network::disconnect();
     SceneManager::loadScene("Main");
+}
+
+void CreateRoomMenu::ChooseDrone() {
+    SceneManager::loadScene("DroneSelection");
 }
 
 void CreateRoomMenu::OnCreatedRoom() {

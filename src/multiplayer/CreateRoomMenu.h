@@ -24,6 +24,8 @@ public:
 
     void OnClick_CreateRoom();
     void MainMenuOpen();
+    // The drone chooser, whose choice the race takes; it comes back here.
+    void ChooseDrone();
 
     void OnCreatedRoom() override;
     void OnCreateRoomFailed(int code, const std::string& message) override;

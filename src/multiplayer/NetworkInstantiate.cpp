@@ -34,8 +34,11 @@ void NetworkInstantiate::reflect(Reflector& r) {
 
 void NetworkInstantiate::Awake() {
     // The chooser of the scene before, kept across the load: its drone and colour, then it goes.
+    // A player who chose twice has two: the newest counts and both go.
     if (auto choosers = engine().findObjectsOfType<SelectionManager>(true); !choosers.empty()) {
-        selectionManager = choosers.front();
+        for (std::size_t i = 0; i + 1 < choosers.size(); ++i)
+            destroy(&choosers[i]->node());
+        selectionManager = choosers.back();
         const int index = selectionManager->activeIndex;
         if (index >= 0 && index < static_cast<int>(_prefabsList.size())) _prefab = _prefabsList[index];
         if (auto colour = selectionManager->chosenMaterial(); colour && _prefab)

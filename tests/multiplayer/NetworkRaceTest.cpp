@@ -10,7 +10,11 @@
 #include "multiplayer/PlayerPosition.h"
 #include "multiplayer/RaiseEvent.h"
 #include "platform/ui/Text.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "racing/RaceAutopilot.h"
+#include "racing/SelectionManager.h"
+#include "scenes/DroneTemplate.h"
 #include "racing/TrackManager.h"
 
 using namespace avicle;
@@ -172,4 +176,50 @@ TEST_F(NetworkRace, TwoMembersFlyTheTrackWithTheAutopilotAndBothBoardsListBoth) 
         EXPECT_TRUE(m->active("ScoreBoard"));
         EXPECT_EQ(m->get<TrackManager>("TrackManager")->waypointCounter, 0);
     }
+}
+
+namespace {
+
+std::string bodyMaterial(Node& drone) {
+    MeshRenderer* body = droneBodyRenderer(drone);
+    return body && body->sharedMaterial() ? body->sharedMaterial()->name() : std::string();
+}
+
+// Alone in a room of one's own, off to the race.
+void raceAlone(LobbyWorld& w, Member& m) {
+    m.type(kNameScreen + "/Box/NameInput", "Solo");
+    m.click(kNameScreen + "/Box/Connect");
+    ASSERT_TRUE(w.until([&] { return m.net().inLobby(); }));
+    m.click(kCreate + "/Create");
+    ASSERT_TRUE(w.until([&] { return m.net().inRoom() && m.active(kCurrentRoom); }));
+    m.click(kCurrentRoom + "/Start");
+    ASSERT_TRUE(w.until([&] { return m.engine().activeSceneName() == "NetworkRace" && m.at("NetworkInstantiate"); }));
+}
+
+} // namespace
+
+TEST(NetworkRaceChooser, TheChosenDroneAndColourFlyTheRaceAndTheChooserGoes) {
+    LobbyWorld w;
+    Member& m = w.add("DroneSelection");
+    m.click("SelectionCanvas/Right");
+    m.click("SelectionCanvas/Colours/Colour1");
+    m.click("SelectionCanvas/Race");
+    ASSERT_TRUE(w.until([&] { return m.engine().activeSceneName() == "Lobby"; }));
+    raceAlone(w, m);
+    Node* drone = m.get<NetworkInstantiate>("NetworkInstantiate")->InstantiatedObj;
+    ASSERT_NE(drone, nullptr);
+    EXPECT_EQ(drone->name(), "Scout(Clone)");
+    EXPECT_EQ(bodyMaterial(*drone), "DroneBlueBody");
+    w.frames(2);
+    EXPECT_TRUE(m.engine().findObjectsOfType<SelectionManager>(true).empty());
+}
+
+TEST(NetworkRaceChooser, WithoutTheChooserTheDefaultDroneFliesInItsOwnColour) {
+    LobbyWorld w;
+    Member& m = w.add();
+    raceAlone(w, m);
+    Node* drone = m.get<NetworkInstantiate>("NetworkInstantiate")->InstantiatedObj;
+    ASSERT_NE(drone, nullptr);
+    EXPECT_EQ(drone->name(), "Racer(Clone)");
+    EXPECT_EQ(bodyMaterial(*drone), "DroneBody");
 }
