@@ -99,7 +99,7 @@ TestConnect& buildConnectScreen(Node& canvas, CreateRoomMenu& createMenu) {
     warning.node().setActive(false);
     connect->warningText = &warning.node();
     colourButton(box, "Connect", "Connect", kTop, {0, -390}, {420, 96}, kTeal, connect, "ConnectToServer");
-    colourButton(box, "ChooseDrone", "Choose your drone", kTop, {-110, -510}, {250, 80}, kSun, &createMenu,
+    colourButton(box, "ChooseDrone", "Pick a drone", kTop, {-110, -510}, {250, 80}, kSun, &createMenu,
                  "ChooseDrone", "", 26);
     colourButton(box, "Back", "Menu", kTop, {150, -510}, {210, 80}, kSlate, &createMenu, "MainMenuOpen", "", 26);
     connect->NameScreen = &name;
