@@ -8,12 +8,23 @@ using namespace engine;
 using namespace avicle;
 using avicle::testing::EditorFixture;
 
+namespace {
+struct MoveCount {
+    int moves = 0;
+    void count() { ++moves; }
+};
+} // namespace
+
 TEST_F(EditorFixture, AClickNeverMovesABlock) {
     Node& loop = block("ZR_Ins_Repeat", nullptr, {60, -60});
     Node& move = block("ZR_Ins_MoveForward", &body(loop));
     h.frames(3);
     const glm::vec3 before = move.position();
+    MoveCount counter;
+    ZR_MainEventsManager::Instance().StartListening(ZREventTypes::OnDrag, &counter, &MoveCount::count);
     click(topLeft(move) + glm::vec2(12, -12));
+    EXPECT_EQ(counter.moves, 0); // a still pointer is no drag
+    ZR_MainEventsManager::Instance().StopListening(ZREventTypes::OnDrag, &counter, &MoveCount::count);
     EXPECT_EQ(move.parent(), &body(loop));
     EXPECT_EQ(move.position(), before);
     EXPECT_FALSE(manager().isDragging);

@@ -50,10 +50,12 @@ protected:
     engine::Node& header(engine::Node& b, int section = 0) { return *b.child(section)->child(0); }
     glm::vec2 topLeft(const engine::Node& n) { return {n.position().x, n.position().y}; }
 
-    // A press and release without moving.
+    // A press held a tenth of a second and released without moving.
     void click(glm::vec2 at) {
-        h.pointerDown(0, at);
+        h.pointerMove(at); // the mouse comes to rest there first
         h.frame();
+        h.pointerDown(0, at);
+        h.frames(6);
         h.pointerUp(0, at);
         h.frames(2);
     }
