@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
     std::string sceneName;
     auto* dump = app.add_subcommand("dump-scene", "print a scene's nodes, components and fields as JSON");
     dump->add_option("NAME", sceneName, "the scene's name")->required();
+    std::string program;
+    avicle::RunProgramOptions runOptions;
+    auto* runCmd = app.add_subcommand("run-program", "run a saved block program headless and print the drone's path");
+    runCmd->add_option("FILE", program, "the program file (.ZR)")->required();
+    runCmd->add_option("--seconds", runOptions.seconds, "the most game time to run for (default 600)");
+    runCmd->add_flag("--csv", runOptions.csv, "print a header line and comma-separated rows");
     auto* scenes = app.add_subcommand("scenes", "list the registered scenes with their build indices");
     avicle::BotOptions bot;
     auto* botCmd = app.add_subcommand("bot", "a headless player of the online race");
@@ -50,6 +56,10 @@ int main(int argc, char** argv) {
     if (*demo) return avicle::runDemo(options, std::cout);
     if (*scriptCmd) return avicle::runScript(script, options, std::cout, std::cerr);
     if (*dump) return avicle::dumpSceneCommand(sceneName, std::cout, std::cerr);
+    if (*runCmd) {
+        runOptions.verbose = options.verbose;
+        return avicle::runProgram(program, runOptions, std::cout, std::cerr);
+    }
     if (*scenes) return avicle::listScenes(std::cout);
     (void)play;
     return avicle::play(options, std::cout, std::cerr);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "EngineCore/ZR_SerializableBlock.h"
+
+#include <optional>
+#include <pugixml.hpp>
+
+namespace avicle {
+
+// Saved blocks as XML elements and back: "Block", "Section" and "Input" with their children in
+// the file's order. Reading tolerates missing children (they read as empty) but not nesting
+// deeper than any program builds: such an element reads as none.
+class ZR_BlockXML {
+public:
+    // Each appends the element to `parent` and returns it.
+    static pugi::xml_node BlockToXML(const ZR_SerializableBlock& block, pugi::xml_node parent);
+    static pugi::xml_node SectionToXML(const ZR_SerializableSection& section, pugi::xml_node parent);
+    static pugi::xml_node InputToXML(const ZR_SerializableInput& input, pugi::xml_node parent);
+
+    static std::optional<ZR_SerializableBlock> XMLToBlock(pugi::xml_node element);
+    static std::optional<ZR_SerializableSection> XMLToSection(pugi::xml_node element);
+    static std::optional<ZR_SerializableInput> XMLToInput(pugi::xml_node element);
+
+    // Blocks nested in blocks (bodies and operations together) deeper than this do not read.
+    static constexpr int kMaxDepth = 128;
+
+private:
+    static std::optional<ZR_SerializableBlock> XMLToBlock(pugi::xml_node element, int depth);
+    static std::optional<ZR_SerializableSection> XMLToSection(pugi::xml_node element, int depth);
+    static std::optional<ZR_SerializableInput> XMLToInput(pugi::xml_node element, int depth);
+};
+
+} // namespace avicle

@@ -1,0 +1,383 @@
+#include "EngineCore/ZR_BlocksSerializer.h"
+
+#include "EngineCore/I_ZR_Block.h"
+#include "EngineCore/I_ZR_BlockLayout.h"
+#include "EngineCore/I_ZR_BlockSection.h"
+#include "EngineCore/I_ZR_BlockSectionBody.h"
+#include "EngineCore/I_ZR_BlockSectionHeader.h"
+#include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
+#include "EngineCore/I_ZR_BlocksStack.h"
+#include "EngineCore/I_ZR_ProgrammingEnv.h"
+#include "EngineCore/Instruction/BlockInstructions/ZR_Op_Variable.h"
+#include "EngineCore/ZR_AtomicFile.h"
+#include "EngineCore/ZR_Block.h"
+#include "EngineCore/ZR_BlockSectionHeader_VariableLabel.h"
+#include "EngineCore/ZR_BlockXML.h"
+#include "EngineCore/ZR_ExecutionManager.h"
+#include "EngineCore/ZR_MainEventsManager.h"
+#include "EngineCore/ZR_Paths.h"
+#include "EngineCore/ZR_VariablesManager.h"
+#include "editor/ZR_Text.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace avicle {
+
+using namespace engine;
+
+namespace {
+
+// How many restoring routines of the scene have not finished: when the last one of a load is
+// done, every stack and block re-links as after a release, so the whole program runs.
+class RestoreTracker : public EngineModule {
+public:
+    using EngineModule::EngineModule;
+    int pending = 0;
+    void onSceneUnloading(Scene&) override { pending = 0; }
+};
+
+RestoreTracker& tracker(Engine& e) {
+    return e.module<RestoreTracker>();
+}
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A "#" typed into a text is written as a character reference, so that the file's only bare
+// "#" are its separators. (A reference is "&#"; the reader never splits there.)
+std::string escapeHashes(const std::string& xml) {
+    std::string out;
+    out.reserve(xml.size());
+    for (std::size_t i = 0; i < xml.size(); ++i) {
+        if (xml[i] == '#' && (i == 0 || xml[i - 1] != '&'))
+            out += "&#35;";
+        else
+            out += xml[i];
+    }
+    return out;
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+};
+
+// A name from a file, fit for a log line.
+std::string shown(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (out.size() >= 60) return out + "...";
+        out += static_cast<unsigned char>(c) < 32 ? '?' : c;
+    }
+    return out;
+}
+
+// A block name is a template's name, never a path: only registered block templates resolve.
+Node* findTemplate(Engine& e, const std::string& name) {
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos) return nullptr;
+    const auto isBlock = [](Node* n) { return n && n->getComponent<I_ZR_Block>() ? n : nullptr; };
+    if (Node* t = isBlock(e.resources().loadTemplate("Blocks/" + name))) return t;
+    if (Node* t = isBlock(e.resources().loadTemplate("Blocks/Custom/" + name))) return t;
+    std::string custom = ZR_Paths::NewBlockPrefabPath();
+    if (custom.empty()) custom = "Assets/Zorbel/Prefabs/Resources/Blocks/Custom/";
+    return isBlock(e.resources().loadTemplate(ZR_Paths::PathToResources(ZR_Paths::TranslateMarkupPath(custom)) + name));
+}
+
+// The first item of the first section's header: a variable block's name label.
+Node* firstHeaderItem(Node& block) {
+    Node* section = block.childCount() > 0 ? block.child(0) : nullptr;
+    Node* header = section && section->childCount() > 0 ? section->child(0) : nullptr;
+    return header && header->childCount() > 0 ? header->child(0) : nullptr;
+}
+
+std::string variableName(Node& block) {
+    Node* item = firstHeaderItem(block);
+    auto text = item ? ZR_Text::GetZRText(item) : nullptr;
+    return text ? text->text() : std::string();
+}
+
+void setVariableName(Node& block, const std::string& name) {
+    Node* item = firstHeaderItem(block);
+    if (!item) return;
+    if (auto text = ZR_Text::GetZRText(item)) text->setText(name);
+    // The label is as wide as the name it shows.
+    if (auto* t = item->getComponent<Text>()) setSize(*item, {t->preferredWidth(), rectSize(*item).y});
+    if (auto* label = item->getComponent<ZR_BlockSectionHeader_VariableLabel>()) label->UpdateValues();
+}
+
+// An operation goes into an input as a drop puts it there: in the input's place, the input
+// widget hidden behind it.
+void placeOperation(I_ZR_Block& operation, I_ZR_BlockSectionHeaderInput& input) {
+    Node* op = operation.Transform();
+    Node* in = input.Transform();
+    if (!op || !in || !in->parent()) return;
+    op->setParent(in->parent(), true);
+    op->setSiblingIndex(in->siblingIndex());
+    in->setActive(false);
+}
+
+void restoreText(I_ZR_BlockSectionHeaderInput& input, const std::string& value) {
+    Node* in = input.Transform();
+    if (!in) return;
+    if (auto* field = in->getComponent<InputField>()) {
+        field->setText(value);
+    } else if (auto* dropdown = in->getComponent<Dropdown>()) {
+        // A value that is none of the options keeps the template's choice.
+        for (std::size_t o = 0; o < dropdown->options.size(); ++o)
+            if (dropdown->options[o].text == value) {
+                dropdown->setValue(static_cast<int>(o));
+                break;
+            }
+    }
+}
+
+void finishRestore(Engine& e) {
+    RestoreTracker& t = tracker(e);
+    if (t.pending > 0 && --t.pending == 0)
+        ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
+}
+
+} // namespace
+
+// --- records ------------------------------------------------------------------------------
+
+ZR_SerializableBlock ZR_BlocksSerializer::BlockToSerializable(I_ZR_Block* block) {
+    ZR_SerializableBlock record;
+    if (!block || !block->Transform()) return record;
+    Node& node = *block->Transform();
+    record.blockName = node.name();
+    record.position = node.localPosition();
+    if (dynamic_cast<ZR_Op_Variable*>(block->Instruction())) {
+        record.isVariable = true;
+        record.varName = variableName(node);
+    }
+    I_ZR_BlockLayout* layout = block->Layout();
+    if (!layout) return record;
+    for (const auto& section : layout->SectionsArray()) {
+        ZR_SerializableSection& s = record.sections.emplace_back();
+        if (!section) continue;
+        // What the player sees now, not what the last release left in the lists.
+        if (I_ZR_BlockSectionHeader* header = section->Header()) {
+            header->UpdateInputsArray();
+            for (const auto& input : header->InputsArray()) {
+                if (!input || !input->Transform()) continue;
+                ZR_SerializableInput& in = s.inputs.emplace_back();
+                if (auto* operation = input->Transform()->getComponent<I_ZR_Block>()) {
+                    in.isOperation = true;
+                    in.operation = std::make_shared<ZR_SerializableBlock>(BlockToSerializable(operation));
+                } else {
+                    input->UpdateValues();
+                    in.value = input->StringValue();
+                }
+            }
+        }
+        if (I_ZR_BlockSectionBody* body = section->Body()) {
+            body->UpdateChildBlocksList();
+            for (const auto& child : body->ChildBlocksArray())
+                if (child) s.childBlocks.push_back(BlockToSerializable(child.get()));
+        }
+    }
+    return record;
+}
+
+std::string ZR_BlocksSerializer::SerializableToXML(const ZR_SerializableBlock& record) {
+    pugi::xml_document doc;
+    ZR_BlockXML::BlockToXML(record, doc);
+    StringWriter out;
+    doc.first_child().print(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    while (!out.text.empty() && (out.text.back() == '\n' || out.text.back() == '\r'))
+        out.text.pop_back();
+    return escapeHashes(out.text);
+}
+
+std::optional<ZR_SerializableBlock> ZR_BlocksSerializer::XMLToSerializable(std::string_view text) {
+    pugi::xml_document doc;
+    // A text made only of blanks is still a text (a typed "  ").
+    if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+        return std::nullopt;
+    pugi::xml_node root;
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() != pugi::node_element) continue;
+        if (root) return std::nullopt; // one element per piece
+        root = n;
+    }
+    if (!root || std::string_view(root.name()) != "Block") return std::nullopt;
+    return ZR_BlockXML::XMLToBlock(root);
+}
+
+// --- files --------------------------------------------------------------------------------
+
+std::string ZR_BlocksSerializer::ProgramText(I_ZR_ProgrammingEnv* env) {
+    std::string text;
+    if (!env) return text;
+    env->UpdateBlocksList();
+    for (const auto& block : env->BlocksList()) {
+        if (!block) continue;
+        text += SerializableToXML(BlockToSerializable(block.get()));
+        text += "\n#\n";
+    }
+    return text;
+}
+
+bool ZR_BlocksSerializer::SaveCode(const std::string& path, I_ZR_ProgrammingEnv* targetEnv) {
+    std::string error;
+    if (ZR_AtomicFile::Write(path, ProgramText(targetEnv), error)) return true;
+    Debug::logError("The program could not be saved (" + error + "); the previous file is kept.");
+    return false;
+}
+
+std::vector<std::string_view> ZR_BlocksSerializer::SplitPieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    const auto add = [&](std::string_view piece) {
+        piece = trimmed(piece);
+        if (piece.size() > 1) pieces.push_back(piece);
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // "&#" begins a character reference inside a text, never a separator.
+        if (text[i] != '#' || (i > 0 && text[i - 1] == '&')) continue;
+        add(text.substr(start, i - start));
+        start = i + 1;
+    }
+    add(text.substr(start));
+    return pieces;
+}
+
+int ZR_BlocksSerializer::LoadText(std::string_view text, I_ZR_ProgrammingEnv* env) {
+    int made = 0;
+    int index = 0;
+    for (std::string_view piece : SplitPieces(text)) {
+        ++index;
+        std::optional<ZR_SerializableBlock> record = XMLToSerializable(piece);
+        if (!record) {
+            Debug::logWarning("The program file is damaged at block " + std::to_string(index) +
+                              "; only the blocks before it were loaded.");
+            break;
+        }
+        if (SerializableToBlock(std::make_shared<const ZR_SerializableBlock>(std::move(*record)), env)) ++made;
+    }
+    return made;
+}
+
+bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv* targetEnv) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Debug::logError("The program file cannot be read.");
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LoadText(text, targetEnv);
+    return true;
+}
+
+// --- blocks -------------------------------------------------------------------------------
+
+I_ZR_Block* ZR_BlocksSerializer::SerializableToBlock(std::shared_ptr<const ZR_SerializableBlock> record,
+                                                     I_ZR_ProgrammingEnv* env) {
+    if (!record || !env || !env->Transform()) return nullptr;
+    Node& envNode = *env->Transform();
+    Engine& e = envNode.engine();
+    Node* tpl = findTemplate(e, record->blockName);
+    if (!tpl) {
+        Debug::logWarning("No block \"" + shown(record->blockName) + "\": it is left out of the program.");
+        return nullptr;
+    }
+    Node& copy = e.instantiate(*tpl, &envNode);
+    copy.setName(record->blockName);
+    copy.setLocalPosition({record->position.x, record->position.y, 0.0f});
+    copy.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto* block = copy.getComponent<I_ZR_Block>();
+
+    if (record->isVariable) {
+        const std::string name = record->varName.value_or("");
+        setVariableName(copy, name);
+        if (ZR_VariablesManager* vars = ZR_VariablesManager::Instance())
+            if (!vars->ContainsVariable(name)) vars->CreateAndAddVarToPanel(name);
+    }
+    if (auto* b = dynamic_cast<ZR_Block*>(block)) b->AddSpotsToManager();
+
+    ZR_ExecutionManager* manager = ZR_ExecutionManager::Instance();
+    Component* runner = manager ? static_cast<Component*>(manager) : dynamic_cast<Component*>(env);
+    if (runner) {
+        ++tracker(e).pending;
+        runner->startRoutine(C_AddInputs(block, record, env));
+    }
+    if (block->Type() == BlockTypeEnum::trigger && manager)
+        if (auto* stack = copy.getComponent<I_ZR_BlocksStack>()) manager->AddToBlocksStackArray(stack, env->TargetObject());
+    return block;
+}
+
+Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<const ZR_SerializableBlock> record,
+                                         Ref<I_ZR_ProgrammingEnv> env) {
+    // The new block's parts set themselves up first.
+    co_await EndOfFrame{};
+    Engine* e = Engine::current();
+    if (!block || !env || !block->Layout()) {
+        if (e) finishRestore(*e);
+        co_return;
+    }
+    const std::vector<Ref<I_ZR_BlockSection>> sections = block->Layout()->SectionsArray();
+    // Lists of different lengths (a template that changed since the save) restore pairwise.
+    const std::size_t sectionCount = std::min(sections.size(), record->sections.size());
+    for (std::size_t s = 0; s < sectionCount; ++s) {
+        I_ZR_BlockSection* section = sections[s].get();
+        if (!section) continue;
+        const ZR_SerializableSection& saved = record->sections[s];
+        I_ZR_BlockSectionHeader* header = section->Header();
+        if (header) {
+            const std::vector<Ref<I_ZR_BlockSectionHeaderInput>> inputs = header->InputsArray();
+            const std::size_t inputCount = std::min(inputs.size(), saved.inputs.size());
+            for (std::size_t i = 0; i < inputCount; ++i) {
+                I_ZR_BlockSectionHeaderInput* input = inputs[i].get();
+                if (!input) continue;
+                const ZR_SerializableInput& in = saved.inputs[i];
+                if (in.isOperation) {
+                    if (I_ZR_Block* operation = SerializableToBlock(in.operation, env.get()))
+                        placeOperation(*operation, *input);
+                } else {
+                    restoreText(*input, in.value.value_or(""));
+                }
+                input->UpdateValues();
+            }
+        }
+        if (I_ZR_BlockSectionBody* body = section->Body()) {
+            for (const ZR_SerializableBlock& child : saved.childBlocks) {
+                std::shared_ptr<const ZR_SerializableBlock> c(record, &child);
+                if (I_ZR_Block* nested = SerializableToBlock(c, env.get()))
+                    if (Node* n = nested->Transform()) n->setParent(body->RectTransform(), true);
+            }
+        }
+        if (header) {
+            header->UpdateItemsArray();
+            header->UpdateInputsArray();
+        }
+    }
+    if (e) finishRestore(*e);
+}
+
+int ZR_BlocksSerializer::PendingRestores() {
+    Engine* e = Engine::current();
+    return e ? tracker(*e).pending : 0;
+}
+
+} // namespace avicle
