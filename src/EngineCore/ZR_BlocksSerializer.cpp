@@ -17,6 +17,8 @@
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_Paths.h"
 #include "EngineCore/ZR_VariablesManager.h"
+#include "editor/I_ZR_Drag.h"
+#include "editor/ZR_DragDropManager.h"
 #include "editor/ZR_Text.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Dropdown.h"
@@ -124,11 +126,19 @@ void setVariableName(Node& block, const std::string& name) {
 }
 
 // An operation goes into an input as a drop puts it there: in the input's place, the input
-// widget hidden behind it.
+// widget hidden behind it, so that dragging it out later gives the input back.
 void placeOperation(I_ZR_Block& operation, I_ZR_BlockSectionHeaderInput& input) {
     Node* op = operation.Transform();
     Node* in = input.Transform();
     if (!op || !in || !in->parent()) return;
+    ZR_DragDropManager* manager = ZR_DragDropManager::Instance();
+    if (manager && operation.Drag() && input.Spot()) {
+        manager->SetCurrentSpot(input.Spot());
+        operation.Drag()->OnPointerDown();
+        operation.Drag()->OnPointerUp();
+        return;
+    }
+    // A scene without the editor: the same place, by hand.
     op->setParent(in->parent(), true);
     op->setSiblingIndex(in->siblingIndex());
     in->setActive(false);

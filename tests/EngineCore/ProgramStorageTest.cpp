@@ -4,6 +4,8 @@
 #include "EngineCore/ZR_ProgrammingEnv.h"
 #include "EngineCore/ZR_TargetObject.h"
 #include "EngineCore/ZR_VariablesManager.h"
+#include "editor/ZR_DragOperation.h"
+#include "editor/ZR_SpotBlockInput.h"
 #include "editor/ZR_Text.h"
 #include "platform/ui/Dropdown.h"
 
@@ -113,7 +115,6 @@ protected:
     // A program with nested bodies, operations nested in inputs, drop-downs and a variable.
     void buildProgram() {
         Node& t = make("ZR_Ins_WhenPlayClicked");
-        t.setLocalPosition({12.345f, -6.789f, 0.0f});
         manager().AddToBlocksStackArray(t.getComponent<ZR_BlocksStack>(), drone->getComponent<ZR_TargetObject>());
         Node& repeat = make("ZR_Ins_Repeat", &body(t));
         type(repeat, 0, "2");
@@ -281,6 +282,7 @@ TEST(BlocksSerializer, ReadsOnlyOneWellFormedBlockElementPerPiece) {
 TEST_F(Storage, AProgramRoundTripsWithEverythingInIt) {
     buildProgram();
     const glm::vec3 before = run();
+    loose()[0]->setLocalPosition({12.345f, -6.789f, 0.0f});
     const std::string text = save();
     ASSERT_FALSE(text.empty());
 
@@ -305,6 +307,9 @@ TEST_F(Storage, AProgramRoundTripsWithEverythingInIt) {
     Node& cond = *body(t).child(1);
     EXPECT_EQ(inputs(cond), (std::vector<std::string>{"[ZR_Op_And]"}));
     Node& both = operationIn(cond, 0);
+    // Placed as a drop places it: pulling it out gives the input back.
+    ASSERT_NE(both.getComponent<ZR_DragOperation>(), nullptr);
+    EXPECT_TRUE(both.getComponent<ZR_DragOperation>()->UsedSpot() != nullptr);
     EXPECT_EQ(inputs(both), (std::vector<std::string>{"[ZR_Op_Equal]", "1"}));
     EXPECT_EQ(inputs(operationIn(both, 0)), (std::vector<std::string>{"3", "3"}));
     EXPECT_EQ(inputs(operationIn(*body(cond).child(0), 0)), (std::vector<std::string>{"2", "0.5"}));
