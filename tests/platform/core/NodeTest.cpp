@@ -106,7 +106,7 @@ TEST(NodeTransform, ChildrenFollowRepeatedMovesOfADirtyParent) {
     Node& grand = h.root("Grand");
     Node& parent = grand.addChild("Parent");
     Node& child = parent.addChild("Child");
-    Node& late = h.root("Late");
+    Node& late = h.root("Other").addChild("Late");
     late.setLocalPosition({0, 1, 0});
     expectNear(late.position(), {0, 1, 0});
     expectNear(child.position(), {0, 0, 0});
