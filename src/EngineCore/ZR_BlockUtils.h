@@ -31,6 +31,12 @@ public:
     static void RemoveEngineComponents(engine::Node& block);
     // Makes the picture a palette item.
     static void AddSelectionMenuComponents(engine::Node& block);
+
+    // A copy of the block, its sections, inputs and nested blocks, loose in the same environment
+    // 10 right and 10 up from it; a copied trigger's stack runs like any other.
+    static I_ZR_Block* DuplicateBlock(I_ZR_Block* block);
+    // A trigger's stack leaves the execution manager first; the block goes at the end of the frame.
+    static void RemoveBlock(I_ZR_Block* block);
 };
 
 } // namespace avicle

@@ -1,4 +1,5 @@
 #include "BlockFixture.h"
+#include "EngineCore/ZR_BlockUtils.h"
 #include "EngineCore/ZR_BlockXMLUtils.h"
 #include "EngineCore/ZR_BlocksSerializer.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
@@ -504,4 +505,39 @@ TEST_F(Storage, AFailedSaveLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(readFile(file), save());
     // A folder that is not there is a failed save, not a crash.
     EXPECT_FALSE(ZR_BlocksSerializer::SaveCode((folder / "gone" / "x.ZR").string(), environment()));
+}
+
+TEST_F(Storage, DuplicateCopiesABlockLooseBesideItAndDeleteRemovesTheStackFirst) {
+    Node& t = make("ZR_Ins_WhenPlayClicked");
+    manager().AddToBlocksStackArray(t.getComponent<ZR_BlocksStack>(), drone->getComponent<ZR_TargetObject>());
+    Node& loop = make("ZR_Ins_Repeat", &body(t));
+    type(loop, 0, "1");
+    Node& move = make("ZR_Ins_MoveForward", &body(loop));
+    type(move, 0, "2");
+    h.frames(3);
+
+    // A block inside a loop body: the copy lies loose, 10 right and 10 up.
+    I_ZR_Block* copy = ZR_BlockUtils::DuplicateBlock(move.getComponent<I_ZR_Block>());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Transform()->parent(), env);
+    const glm::vec3 offset = copy->Transform()->position() - move.position();
+    EXPECT_NEAR(offset.x, 10.0f, 1e-3);
+    EXPECT_NEAR(offset.y, 10.0f, 1e-3);
+    settle();
+    EXPECT_EQ(inputs(*copy->Transform()), (std::vector<std::string>{"2"}));
+
+    // A trigger: a second stack that runs.
+    I_ZR_Block* second = ZR_BlockUtils::DuplicateBlock(t.getComponent<I_ZR_Block>());
+    ASSERT_NE(second, nullptr);
+    settle();
+    EXPECT_EQ(manager().blocksStacksArray.size(), 2u);
+    EXPECT_NEAR(run().z, 4.0f, 1e-4);
+
+    // Deleting it takes its stack out at once; the block goes at the end of the frame.
+    ZR_BlockUtils::RemoveBlock(second);
+    EXPECT_EQ(manager().blocksStacksArray.size(), 1u);
+    EXPECT_TRUE(second->Transform()->isDestroyPending());
+    h.frame();
+    EXPECT_EQ(loose().size(), 2u); // the trigger and the loose copy
+    EXPECT_NEAR(run().z, 2.0f, 1e-4);
 }
