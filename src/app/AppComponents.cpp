@@ -4,6 +4,7 @@
 #include "app/MenuAnimation.h"
 #include "app/Messenger.h"
 #include "app/PanelSwitch.h"
+#include "app/SceneOrientation.h"
 #include "app/ScenePlaceholder.h"
 #include "app/UISoundAnim.h"
 #include "app/VolumeControl.h"
@@ -52,6 +53,7 @@ void registerAppComponents() {
         r.add<VolumeControl>();
         r.add<PanelSwitch>();
         r.add<ScenePlaceholder>();
+        r.add<SceneOrientation>();
         ResourceRegistry::global().add<AudioClip>("Audio/menuMusic", menuMusic);
         return true;
     }();

@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "racing/DroneRaceManager.h"
+#include "app/SceneOrientation.h"
 #include "scenes/BuildIndices.h"
 #include "scenes/Minimap.h"
 #include "scenes/RaceScene.h"
@@ -134,6 +135,7 @@ void buildStreets(Scene& scene) {
 
 void buildCityScene(Scene& scene) {
     Engine& e = scene.engine();
+    scene.createNode("Orientation").addComponent<SceneOrientation>();
     Node& sun = scene.createNode("Sun");
     sun.setEulerAngles({45, 30, 0});
     sun.addComponent<Light>()->type = LightType::Directional;

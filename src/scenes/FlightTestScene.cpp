@@ -1,5 +1,6 @@
 #include "scenes/FlightTestScene.h"
 
+#include "app/SceneOrientation.h"
 #include "flight/DroneCamera.h"
 #include "flight/DroneMovement.h"
 #include "platform/core/Engine.h"
@@ -81,6 +82,7 @@ void buildObstacles(Scene& scene) {
 
 void buildFlightTest(Scene& scene) {
     Engine& e = scene.engine();
+    scene.createNode("Orientation").addComponent<SceneOrientation>();
     buildGround(scene);
     buildObstacles(scene);
 

@@ -1,5 +1,6 @@
 #include "scenes/ProgrammingScene.h"
 
+#include "app/SceneOrientation.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_VirtualJoystick.h"
 #include "EngineCore/ZR_AudioManager.h"
 #include "EngineCore/ZR_BlockSection.h"
@@ -259,6 +260,7 @@ Node& ghostBlock(Scene& scene) {
 
 void buildProgramming(Scene& scene) {
     Engine& e = scene.engine();
+    scene.createNode("Orientation").addComponent<SceneOrientation>();
 
     Node& floor = scene.createNode("Floor");
     floor.addComponent<BoxCollider>()->setSize({40.0f, 1.0f, 40.0f});

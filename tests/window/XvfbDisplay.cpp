@@ -105,8 +105,8 @@ XvfbDisplay::~XvfbDisplay() {
 
 } // namespace windowtest
 
-// Under the sanitizers: the driver's caches (Mesa's shader compiler, SDL's video state) live
-// until the process ends and are not ours to free.
+// Under the sanitizers: the driver's caches (Mesa's shader compiler, SDL's video state and the
+// desktop-bus connection SDL opens) live until the process ends and are not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libLLVM\nleak:_dri.so\nleak:libgallium\nleak:libSDL2\n";
+    return "leak:libLLVM\nleak:_dri.so\nleak:libgallium\nleak:libSDL2\nleak:libdbus\n";
 }
