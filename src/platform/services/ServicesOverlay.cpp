@@ -65,6 +65,12 @@ Node& ServicesOverlay::build() {
     engine_.keepOnLoad(root);
     auto* canvas = root.addComponent<Canvas>();
     canvas->sortingOrder = kOverlaySortingOrder;
+    // The panels are laid out on a square of 800 units that always fits the screen, upright or
+    // wide, so a narrow portrait screen never cuts them off.
+    auto* scaler = root.addComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {800.0f, 800.0f};
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     root.addComponent<GraphicRaycaster>();
     // Presses need an event system; a scene without one gets this one.
     if (!EventSystem::current()) root.addChild("EventSystem").addComponent<EventSystem>();

@@ -1,5 +1,6 @@
 #include "platform/services/ServicesOverlay.h"
 
+#include "platform/input/InputSystem.h"
 #include "platform/services/GameServices.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Ui.h"
@@ -20,7 +21,8 @@ std::string textAt(Node* panel, const char* path) {
 class ServicesOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LeaderboardRegistry::global().add({"SprintRace", "test_board_sprint", ScoreOrder::LowerIsBetter, " sec"});
+        LeaderboardRegistry::global().add(
+            {"SprintRace", "test_board_sprint", ScoreOrder::LowerIsBetter, " sec"});
         LeaderboardRegistry::global().add({"HillRace", "test_board_hill", ScoreOrder::LowerIsBetter, " sec"});
         LeaderboardRegistry::global().add({"Parcels", "test_board_parcels", ScoreOrder::HigherIsBetter, ""});
         GameServices::system().today = [] { return std::string("2026-05-01"); };
@@ -120,4 +122,25 @@ TEST_F(ServicesOverlayTest, TheLeaderboardScreenListsTheBestEntriesWithNamesAndD
 TEST_F(ServicesOverlayTest, NoScreenWhileNotSignedIn) {
     GameServices::showLeaderboards();
     EXPECT_EQ(overlay().root(), nullptr);
+}
+
+// On an upright phone the screen is far narrower than the panels are wide: they shrink with the
+// canvas so every corner, and the button, stays on screen.
+TEST_F(ServicesOverlayTest, PanelsFitOnAnUprightScreen) {
+    // A phone held upright: 540 by 960 pixels.
+    h.input().screen().width = 960;
+    h.input().screen().height = 540;
+    Screen::setOrientation(ScreenOrientation::Portrait);
+    GameServices::showNativeAlert("Alert", "You are already Sign in ");
+    overlay().showLeaderboards(nullptr);
+    h.frame();
+    for (Node* panel : {overlay().alertPanel(), overlay().leaderboardPanel()}) {
+        ASSERT_NE(panel, nullptr);
+        for (const glm::vec3& c : worldCorners(*panel->find("Panel"))) {
+            EXPECT_GE(c.x, 0.0f) << panel->name();
+            EXPECT_LE(c.x, static_cast<float>(Screen::width())) << panel->name();
+            EXPECT_GE(c.y, 0.0f) << panel->name();
+            EXPECT_LE(c.y, static_cast<float>(Screen::height())) << panel->name();
+        }
+    }
 }
