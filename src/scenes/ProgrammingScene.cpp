@@ -376,6 +376,9 @@ void buildProgramming(Scene& scene) {
     setAnchoredPosition(bar, {0, 0});
     colourButton(bar, "Play", "Play", {0.5f, 0.5f}, {-75.0f, 0.0f}, {130.0f, 56.0f}, kLeaf, execution, "Play");
     colourButton(bar, "Stop", "Stop", {0.5f, 0.5f}, {75.0f, 0.0f}, {130.0f, 56.0f}, kBerry, execution, "Stop");
+    // The way back to the menu, under Play and clear of the drone.
+    colourButton(view, "Menu", "Menu", {kDroneViewLeft, 1.0f}, {85.0f, -115.0f}, {110.0f, 50.0f}, kSlate,
+                 canvas.getComponent<ZR_Canvas>(), "SceneSwitch", "Main", 24);
 
     Node& joystick = panel(view, "VirtualJoystick", {1.0f, 0.0f}, {-20.0f, 20.0f}, {300.0f, 200.0f}, "");
     Node& buttons = joystick.addChild("Buttons");
