@@ -323,6 +323,44 @@ TEST_F(WindowTest, SlicedSpritesKeepTheirRoundCornersAtAnySize) {
     EXPECT_NE(p.at(20 + 14, 201), orange);
 }
 
+// Opaque and see-through images over one another: each pixel shows the last one drawn there,
+// blended over what lies under it, whatever the order they are drawn in.
+TEST_F(WindowTest, OverlappingImagesShowTheLastOneDrawnOverTheOthers) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    auto image = [&](const char* name, glm::vec2 at, glm::vec2 size, glm::vec4 colour, const char* sprite = "") {
+        Node& n = canvas.addChild(name);
+        setRect(n, RectData{{0, 0}, {0, 0}, at, size, {0, 0}});
+        auto* i = n.addComponent<Image>();
+        i->color = colour;
+        i->sprite = sprite;
+        if (*sprite) i->type = Image::Type::Sliced;
+        return &n;
+    };
+    image("Blue", {0, 0}, {200, 200}, {0, 0, 1, 1});
+    image("HalfRed", {100, 0}, {200, 100}, {1, 0, 0, 0.5f});
+    image("Green", {150, 0}, {50, 50}, {0, 1, 0, 1});
+    image("YellowPanel", {0, 100}, {100, 100}, {1, 1, 0, 1}, "panel");
+    image("HalfWhite", {40, 140}, {20, 20}, {1, 1, 1, 0.5f});
+    image("Hidden", {400, 0}, {50, 50}, {1, 0, 1, 1});
+    image("Cover", {390, 0}, {70, 70}, {0, 1, 1, 1});
+    h.frames(2);
+    const Picture p = picture();
+    auto near = [](glm::ivec3 got, glm::ivec3 want) {
+        return std::abs(got.x - want.x) <= 1 && std::abs(got.y - want.y) <= 1 && std::abs(got.z - want.z) <= 1;
+    };
+    EXPECT_EQ(p.at(20, 20), glm::ivec3(0, 0, 255));
+    EXPECT_TRUE(near(p.at(120, 50), {128, 0, 127})) << p.at(120, 50).x << "," << p.at(120, 50).z;
+    const glm::ivec3 background = p.at(630, 350);
+    EXPECT_TRUE(near(p.at(250, 50), {(background.x + 255) / 2, background.y / 2, background.z / 2}));
+    EXPECT_EQ(p.at(175, 25), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(p.at(30, 170), glm::ivec3(255, 255, 0));
+    // The panel's round corner shows the blue under it.
+    EXPECT_EQ(p.at(0, 100), glm::ivec3(0, 0, 255));
+    EXPECT_TRUE(near(p.at(50, 150), {255, 255, 128}));
+    EXPECT_EQ(p.at(425, 25), glm::ivec3(0, 255, 255));
+}
+
 TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
     Node& canvas = interactiveCanvas();
     Node& fieldNode = canvas.addChild("Field");

@@ -107,8 +107,16 @@ struct Painter {
         const bool sliced = image->type == Image::Type::Sliced && sprite->border != glm::vec4(0.0f);
         const GlyphAtlas::Entry& at = gl.atlas().picture(sprite->key, sprite->size.x, sprite->size.y, sprite->pixels.data());
         auto uv = [&](float u, float v) { return glm::mix(at.uvMin, at.uvMax, glm::vec2(u, v)); };
+        const glm::vec2 px(sprite->size);
+        // A part of the picture without a visible pixel is not drawn; one without a
+        // see-through pixel, in an opaque colour, hides what lies under it.
+        auto send = [&](const Corners& q, float u0, float v0, float u1, float v1, const std::array<glm::vec2, 4>& uvs) {
+            const float x0 = u0 * px.x, x1 = u1 * px.x, y0 = v0 * px.y, y1 = v1 * px.y;
+            if (sprite->clear(x0, y0, x1, y1)) return;
+            gl.quad(q, uvs, color, gl.atlas().texture(), color.w >= 1.0f && sprite->opaque(x0, y0, x1, y1));
+        };
         if (!sliced) {
-            gl.quad(corners(n, lo, hi), {uv(0, 1), uv(0, 0), uv(1, 0), uv(1, 1)}, color, gl.atlas().texture());
+            send(corners(n, lo, hi), 0, 0, 1, 1, {uv(0, 1), uv(0, 0), uv(1, 0), uv(1, 1)});
             return;
         }
         // Nine slices: the corners keep their size, the edges stretch one way, the middle both.
@@ -119,15 +127,13 @@ struct Painter {
         b *= glm::vec4(sx, sy, sx, sy);
         const float xs[4] = {lo.x, lo.x + b.x, hi.x - b.z, hi.x};
         const float ys[4] = {lo.y, lo.y + b.y, hi.y - b.w, hi.y};
-        const glm::vec2 px(sprite->size);
         const float us[4] = {0.0f, sprite->border.x / px.x, 1.0f - sprite->border.z / px.x, 1.0f};
         const float vs[4] = {1.0f, 1.0f - sprite->border.y / px.y, sprite->border.w / px.y, 0.0f};
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                gl.quad(corners(n, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}),
-                        {uv(us[i], vs[j]), uv(us[i], vs[j + 1]), uv(us[i + 1], vs[j + 1]), uv(us[i + 1], vs[j])}, color,
-                        gl.atlas().texture());
+                send(corners(n, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}), us[i], vs[j + 1], us[i + 1], vs[j],
+                     {uv(us[i], vs[j]), uv(us[i], vs[j + 1]), uv(us[i + 1], vs[j + 1]), uv(us[i + 1], vs[j])});
             }
         }
     }
@@ -213,10 +219,12 @@ struct Painter {
 
 } // namespace
 
-void GlRenderer::drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest) {
+void GlRenderer::drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest, bool inOrder) {
     begin2D(viewProj, depthTest);
+    ordering_ = inOrder;
     Painter painter{*this, viewProj, pixels_, canvas};
     painter.visit(canvas.node(), {0, 0, -1, -1});
+    if (ordering_) drawInOrder();
     flush2D();
     setScissor({0, 0, -1, -1});
 }

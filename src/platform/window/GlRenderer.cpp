@@ -62,13 +62,16 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aOrder;
 uniform mat4 uViewProj;
+uniform int uInOrder;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
+    if (uInOrder != 0) gl_Position.z = aOrder * gl_Position.w;
 }
 )";
 
@@ -122,6 +125,8 @@ bool GlRenderer::init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, order)));
     glBindVertexArray(0);
     atlas_ = std::make_unique<GlyphAtlas>(Font::standard());
     sprites_ = std::make_unique<SpriteStore>();
@@ -213,7 +218,7 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport) {
         const Canvas::RenderMode mode = c->effectiveRenderMode();
         if (mode == Canvas::RenderMode::ScreenSpaceOverlay ||
             (mode == Canvas::RenderMode::ScreenSpaceCamera && !root->worldCamera))
-            drawCanvas(*c, overlay, false);
+            drawCanvas(*c, overlay, false, true);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -347,12 +352,13 @@ void GlRenderer::begin2D(const glm::mat4& viewProj, bool depthTest) {
     uiProgram_.set("uViewProj", viewProj);
     viewProj2D_ = viewProj;
     uiProgram_.set("uTexture", 0);
+    uiProgram_.set("uInOrder", 0);
     glActiveTexture(GL_TEXTURE0);
     setScissor({0, 0, -1, -1});
 }
 
 void GlRenderer::quad(const std::array<glm::vec3, 4>& c, const std::array<glm::vec2, 4>& uv, const glm::vec4& color,
-                      GLuint texture) {
+                      GLuint texture, bool opaque) {
     if (color.w <= 0.0f) return;
     // Off the picture (a long program scrolled away): not sent at all.
     int left = 0, right = 0, below = 0, above = 0;
@@ -365,7 +371,10 @@ void GlRenderer::quad(const std::array<glm::vec3, 4>& c, const std::array<glm::v
         above += clip.y > clip.w;
     }
     if (left == 4 || right == 4 || below == 4 || above == 4) return;
-    if (texture != batchTexture_) {
+    if (ordering_) {
+        if (scissor_.z >= 0 && (scissor_.z == 0 || scissor_.w == 0)) return; // clipped away whole
+        kept_.push_back({vertices_.size(), scissor_, texture, opaque});
+    } else if (texture != batchTexture_) {
         flush2D();
         batchTexture_ = texture;
     }
@@ -378,19 +387,124 @@ void GlRenderer::quad(const std::array<glm::vec3, 4>& c, const std::array<glm::v
 
 void GlRenderer::solidQuad(const std::array<glm::vec3, 4>& corners, const glm::vec4& color) {
     const glm::vec2 w = atlas_->whiteUv();
-    quad(corners, {w, w, w, w}, color, atlas_->texture());
+    quad(corners, {w, w, w, w}, color, atlas_->texture(), color.w >= 1.0f);
 }
 
 void GlRenderer::setScissor(const glm::ivec4& rect) {
     if (rect == scissor_) return;
-    flush2D();
     scissor_ = rect;
+    if (ordering_) return; // kept with each quad
+    flush2D();
     if (rect.z < 0) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
         glScissor(origin_.x + rect.x, origin_.y + rect.y, std::max(rect.z, 0), std::max(rect.w, 0));
     }
+}
+
+// The overlay's quads in two passes that give the same picture as drawing them one over the
+// other: first the opaque ones without blending, nearest (latest) first, each at a depth by
+// its place in the order so that nothing under an opaque pixel is ever shaded; then the others,
+// blended in order, where no later opaque quad lies over them.
+void GlRenderer::drawInOrder() {
+    ordering_ = false;
+    const std::size_t count = kept_.size();
+    if (count == 0) {
+        vertices_.clear();
+        return;
+    }
+    // Depths from near 1 (first) to near -1 (last), apart by far more than the depth buffer's
+    // step; too many quads for that are drawn one over the other.
+    const bool sorted = count < (1u << 20);
+    sorted_.clear();
+    sorted_.reserve(vertices_.size());
+    std::vector<std::size_t> starts;
+    starts.reserve(count);
+    auto take = [&](std::size_t i) {
+        const Kept& k = kept_[i];
+        const float depth = 1.0f - 2.0f * static_cast<float>(i + 1) / static_cast<float>(count + 1);
+        starts.push_back(sorted_.size());
+        for (std::size_t v = 0; v < 6; ++v) {
+            sorted_.push_back(vertices_[k.first + v]);
+            sorted_.back().order = depth;
+        }
+    };
+    std::vector<std::size_t> sequence;
+    sequence.reserve(count);
+    std::size_t opaqueCount = 0;
+    if (sorted)
+        for (std::size_t i = count; i-- > 0;)
+            if (kept_[i].opaque) sequence.push_back(i);
+    opaqueCount = sequence.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (!sorted || !kept_[i].opaque) sequence.push_back(i);
+    for (std::size_t i : sequence)
+        take(i);
+    vertices_.clear();
+
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const std::size_t bytes = sorted_.size() * sizeof(Vertex2D);
+    if (bytes > uiCapacity_) uiCapacity_ = std::max<std::size_t>(bytes, 1 << 20);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+    uiProgram_.set("uInOrder", sorted ? 1 : 0);
+    if (sorted) {
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(origin_.x, origin_.y, pixels_.x, pixels_.y);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+    }
+    glm::ivec4 scissor{0, 0, -2, -2};
+    // Runs of quads with one scissor and texture, one call each.
+    std::size_t runStart = 0;
+    auto drawRun = [&](std::size_t end) {
+        if (end <= runStart) return;
+        const Kept& k = kept_[sequence[runStart]];
+        if (k.scissor != scissor) {
+            scissor = k.scissor;
+            if (scissor.z < 0) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(origin_.x + scissor.x, origin_.y + scissor.y, std::max(scissor.z, 0), std::max(scissor.w, 0));
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, k.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(starts[runStart]), static_cast<GLsizei>(6 * (end - runStart)));
+        ++stats_.drawCalls;
+        runStart = end;
+    };
+    auto pass = [&](std::size_t from, std::size_t to) {
+        runStart = from;
+        for (std::size_t s = from; s < to; ++s) {
+            const Kept& k = kept_[sequence[s]];
+            const Kept& first = kept_[sequence[runStart]];
+            if (k.scissor != first.scissor || k.texture != first.texture) drawRun(s);
+        }
+        drawRun(to);
+    };
+    pass(0, opaqueCount);
+    if (sorted) {
+        // The see-through ones: blended, left out under later opaque pixels.
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    }
+    pass(opaqueCount, sequence.size());
+    kept_.clear();
+    uiProgram_.set("uInOrder", 0);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    // The canvas's own scissor state, as setScissor last saw it, is set again.
+    const glm::ivec4 last = scissor_;
+    scissor_ = {0, 0, -3, -3};
+    setScissor(last);
 }
 
 void GlRenderer::flush2D() {

@@ -46,9 +46,12 @@ public:
         glm::vec3 position;
         glm::vec2 uv;
         glm::vec4 color;
+        float order = 0.0f; // depth of an overlay's quad, by its place in the drawing order
     };
+    // `opaque`: every pixel of it comes out fully opaque (colour and picture), so it hides
+    // whatever lies under it.
     void quad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs, const glm::vec4& color,
-              GLuint texture);
+              GLuint texture, bool opaque = false);
     void solidQuad(const std::array<glm::vec3, 4>& corners, const glm::vec4& color);
     GlyphAtlas& atlas() { return *atlas_; }
     SpriteStore& sprites() { return *sprites_; }
@@ -64,7 +67,9 @@ private:
     };
     void drawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
     void drawLinesAndParticles(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
-    void drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest);
+    // `inOrder`: a screen overlay, whose quads are kept and drawn at the end (drawInOrder).
+    void drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest, bool inOrder = false);
+    void drawInOrder();
     void begin2D(const glm::mat4& viewProj, bool depthTest);
     const MeshBuffers& meshBuffers(int primitive);
 
@@ -80,6 +85,16 @@ private:
     glm::ivec4 scissor_{0, 0, -1, -1};
     glm::ivec2 origin_{0}, pixels_{0};
     Stats stats_;
+    // The overlay's quads as they were sent: six vertices each from `first` in vertices_.
+    struct Kept {
+        std::size_t first;
+        glm::ivec4 scissor;
+        GLuint texture;
+        bool opaque;
+    };
+    bool ordering_ = false;
+    std::vector<Kept> kept_;
+    std::vector<Vertex2D> sorted_;
     MotionSmoothing* smoothing_ = nullptr;
 };
 

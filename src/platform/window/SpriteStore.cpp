@@ -1,5 +1,7 @@
 #include "platform/window/SpriteStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,17 @@ SpriteStore::SpriteStore() : folders_(folders()) {
     }
 }
 
+std::uint32_t SpriteStore::Sprite::count(const std::vector<std::uint32_t>& sums, float x0, float y0, float x1,
+                                         float y1) const {
+    if (sums.empty()) return 1;
+    const int ax = std::clamp(static_cast<int>(std::floor(std::min(x0, x1))) - 1, 0, size.x);
+    const int ay = std::clamp(static_cast<int>(std::floor(std::min(y0, y1))) - 1, 0, size.y);
+    const int bx = std::clamp(static_cast<int>(std::ceil(std::max(x0, x1))) + 1, 0, size.x);
+    const int by = std::clamp(static_cast<int>(std::ceil(std::max(y0, y1))) + 1, 0, size.y);
+    const std::size_t stride = static_cast<std::size_t>(size.x) + 1;
+    return sums[by * stride + bx] - sums[ay * stride + bx] - sums[by * stride + ax] + sums[ay * stride + ax];
+}
+
 const SpriteStore::Sprite* SpriteStore::find(std::string_view name) {
     if (name.empty()) return nullptr;
     if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
@@ -51,6 +64,17 @@ const SpriteStore::Sprite* SpriteStore::find(std::string_view name) {
         if (auto b = borders_.find(name); b != borders_.end()) s.border = b->second;
         s.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
         stbi_image_free(pixels);
+        const std::size_t stride = static_cast<std::size_t>(w) + 1;
+        s.seeThrough.assign(stride * (static_cast<std::size_t>(h) + 1), 0);
+        s.seen.assign(s.seeThrough.size(), 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const unsigned char a = s.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
+                const std::size_t at = (y + 1) * stride + x + 1;
+                s.seeThrough[at] = (a < 255) + s.seeThrough[at - 1] + s.seeThrough[at - stride] - s.seeThrough[at - stride - 1];
+                s.seen[at] = (a > 0) + s.seen[at - 1] + s.seen[at - stride] - s.seen[at - stride - 1];
+            }
+        }
         return &sprites_.emplace(std::string(name), s).first->second;
     }
     missing_.emplace(std::string(name), true);
