@@ -2,6 +2,7 @@
 
 #include "main/Commands.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/LineRenderer.h"
@@ -359,6 +360,17 @@ TEST_F(WindowTest, OverlappingImagesShowTheLastOneDrawnOverTheOthers) {
     EXPECT_EQ(p.at(0, 100), glm::ivec3(0, 0, 255));
     EXPECT_TRUE(near(p.at(50, 150), {255, 255, 128}));
     EXPECT_EQ(p.at(425, 25), glm::ivec3(0, 255, 255));
+}
+
+TEST_F(WindowTest, TheEnginesClipboardIsTheDesktops) {
+    Clipboard& clipboard = h.engine().module<InputSystem>().clipboard();
+    clipboard.setText("copied in the game");
+    char* desktop = SDL_GetClipboardText();
+    ASSERT_TRUE(desktop);
+    EXPECT_STREQ(desktop, "copied in the game");
+    SDL_free(desktop);
+    SDL_SetClipboardText("copied on the desktop");
+    EXPECT_EQ(h.engine().module<InputSystem>().clipboard().text(), "copied on the desktop");
 }
 
 TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {

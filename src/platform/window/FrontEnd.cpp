@@ -30,6 +30,19 @@ public:
     FrontEnd* frontEnd = nullptr;
 };
 
+// The desktop's clipboard, while the window is open: what is copied in an input field can be
+// pasted in another program, and the other way round.
+class DesktopClipboard final : public Clipboard {
+public:
+    std::string text() const override {
+        char* got = SDL_GetClipboardText();
+        std::string out = got ? got : "";
+        SDL_free(got);
+        return out;
+    }
+    void setText(std::string_view text) override { SDL_SetClipboardText(std::string(text).c_str()); }
+};
+
 } // namespace
 
 FrontEnd::FrontEnd(Engine& engine, const FrontEndOptions& options) : engine_(engine), options_(options) {}
@@ -47,6 +60,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(Engine& engine, const FrontEndOptions& 
         f->audio_ = AudioOut::open(why);
         if (!f->audio_) engine.log().write(LogLevel::Warning, "playing without sound: " + why);
     }
+    engine.module<InputSystem>().setClipboard(std::make_unique<DesktopClipboard>());
     engine.module<WindowModule>().frontEnd = f.get();
     engine.module<MotionSmoothing>();
     f->fitScreen();
@@ -55,6 +69,8 @@ std::unique_ptr<FrontEnd> FrontEnd::open(Engine& engine, const FrontEndOptions& 
 
 FrontEnd::~FrontEnd() {
     if (auto* m = engine_.findModule<WindowModule>()) m->frontEnd = nullptr;
+    // Without the window the engine keeps its copies itself again.
+    if (auto* input = engine_.findModule<InputSystem>()) input->setClipboard(std::make_unique<MemoryClipboard>());
 }
 
 bool FrontEnd::inspectorOpen() const {
