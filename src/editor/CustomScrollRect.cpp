@@ -29,9 +29,17 @@ template <class Pass> void CustomScrollRect::forward(PointerEventData& data, Pas
         pass(data);
         data.button = PointerEventData::Middle;
     }
-    if (Input::touchCount() >= maximumTouchCount) {
-        data.position = MultiTouchPosition();
+    // Every finger sends its own drag; the first one alone moves the view, or a two-finger
+    // scroll would count twice.
+    if (Input::touchCount() >= maximumTouchCount && data.pointerId == Input::getTouch(0).fingerId) {
+        // The scroll view measures a drag from where it was pressed, so the press moves with
+        // the position to the fingers' midpoint; else the content jumps by half their spread.
+        const glm::vec2 press = data.pressPosition;
+        const glm::vec2 midpoint = MultiTouchPosition();
+        data.pressPosition += midpoint - data.position;
+        data.position = midpoint;
         pass(data);
+        data.pressPosition = press;
     }
 }
 

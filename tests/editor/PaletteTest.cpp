@@ -3,6 +3,7 @@
 #include "EngineCore/ZR_VariablesManager.h"
 #include "editor/CustomScrollRect.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Ui.h"
 
 using namespace engine;
 using namespace avicle;
@@ -102,4 +103,57 @@ TEST_F(EditorFixture, AVariableItemMakesABlockNamingItsVariable) {
     auto* label = made.child(0)->child(0)->child(0)->getComponent<I_ZR_BlockSectionHeaderInput>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->StringValue(), "height");
+}
+
+// One finger on the palette drags blocks, never the list; two fingers scroll it by their
+// midpoint, and the middle mouse button scrolls it too.
+TEST_F(EditorFixture, OnlyTwoFingersOrTheMiddleButtonScrollThePalette) {
+    Node* content = h.find("Canvas/Palette/Blocks/Content");
+    ASSERT_NE(content, nullptr);
+    // Two points on the palette's right margin, clear of the block pictures (a press on a
+    // picture would pick a block up instead).
+    glm::vec2 centre;
+    ASSERT_TRUE(engine::screenCentreOf(*h.find("Canvas/Palette/Blocks"), centre));
+    const float right = worldCorners(*h.find("Canvas/Palette/Blocks"))[2].x;
+    const glm::vec2 a{right - 12.0f, centre.y - 30.0f}, b{right - 12.0f, centre.y + 30.0f};
+    const float start = anchoredPosition(*content).y;
+
+    // One finger moving up: the list stays where it is.
+    h.input().injectTouch(0, TouchPhase::Began, a);
+    h.frame();
+    for (int i = 1; i <= 5; ++i) {
+        h.input().injectTouch(0, TouchPhase::Moved, a + glm::vec2(0.0f, 12.0f * i));
+        h.frame();
+    }
+    h.input().injectTouch(0, TouchPhase::Ended, a + glm::vec2(0.0f, 60.0f));
+    h.frames(2);
+    EXPECT_FLOAT_EQ(anchoredPosition(*content).y, start);
+
+    // Two fingers moving up together by 60 pixels: the list follows them up by 60.
+    h.input().injectTouch(0, TouchPhase::Began, a);
+    h.input().injectTouch(1, TouchPhase::Began, b);
+    h.frame();
+    for (int i = 1; i <= 5; ++i) {
+        h.input().injectTouch(0, TouchPhase::Moved, a + glm::vec2(0.0f, 12.0f * i));
+        h.input().injectTouch(1, TouchPhase::Moved, b + glm::vec2(0.0f, 12.0f * i));
+        h.frame();
+    }
+    const float moved = anchoredPosition(*content).y - start;
+    h.input().injectTouch(0, TouchPhase::Ended, a + glm::vec2(0.0f, 60.0f));
+    h.input().injectTouch(1, TouchPhase::Ended, b + glm::vec2(0.0f, 60.0f));
+    h.frames(2);
+    EXPECT_NEAR(moved, 60.0f, 0.5f);
+
+    // The middle mouse button drags the list like a finger pair.
+    const float before = anchoredPosition(*content).y;
+    h.pointerDown(2, a);
+    h.frame();
+    for (int i = 1; i <= 5; ++i) {
+        h.pointerMove(a + glm::vec2(0.0f, 8.0f * i));
+        h.frame();
+    }
+    const float byMiddle = anchoredPosition(*content).y - before;
+    h.pointerUp(2, a + glm::vec2(0.0f, 40.0f));
+    h.frames(2);
+    EXPECT_NEAR(byMiddle, 40.0f, 0.5f);
 }
