@@ -111,19 +111,21 @@ I_ZR_Spot* ZR_Raycaster::FindClosestSpotForBlock(I_ZR_Drag& drag, float maxDista
         const bool body = dynamic_cast<ZR_SpotBlockBody*>(spot) != nullptr;
         if (!body) {
             // The strip below a loose block is no target: only blocks inside a section are followed.
-            if (!dynamic_cast<ZR_SpotOuterArea*>(spot) || !spot->Block() || !spot->Block()->ParentSection()) continue;
+            if (!dynamic_cast<ZR_SpotOuterArea*>(spot) || !spot->Block() || !spot->Block()->ParentSection())
+                continue;
         }
         Node* node = spot->Transform();
         if (!node || !node->activeSelf()) continue;
+        // A spot too far, or no nearer than the best so far, can never win: the distance is
+        // cheap and the two searches up the tree are not, so it is measured first.
+        const float d = glm::distance(ray, spot->DropPosition());
+        if (!(d < best && d <= maxDistance)) continue;
         I_ZR_Drag* owner = ownerOf(*spot);
         if (!owner || owner == &drag) continue;
         ZR_ProgrammingEnv* env = envOf(owner->Transform());
         if (!env || !env->Visible()) continue;
-        const float d = glm::distance(ray, spot->DropPosition());
-        if (d < best && d <= maxDistance) {
-            best = d;
-            result = spot;
-        }
+        best = d;
+        result = spot;
     }
     return result;
 }
@@ -143,6 +145,8 @@ I_ZR_Spot* ZR_Raycaster::FindClosestSpotOfType(I_ZR_Drag& drag, float maxDistanc
         if (!spot || !isKind(*spot)) continue;
         Node* node = spot->Transform();
         if (!node || !node->activeSelf()) continue;
+        const float d = glm::distance(ray, spot->DropPosition());
+        if (!(d < best && d <= maxDistance)) continue;
         I_ZR_Drag* owner = ownerOf(*spot);
         if (!owner || owner == &drag) continue;
         // An operation never goes into its own inputs, nor into those of the operations in it.
@@ -150,11 +154,8 @@ I_ZR_Spot* ZR_Raycaster::FindClosestSpotOfType(I_ZR_Drag& drag, float maxDistanc
         if (ownerBlock && std::find(carried.begin(), carried.end(), ownerBlock) != carried.end()) continue;
         ZR_ProgrammingEnv* env = envOf(owner->Transform());
         if (!env || !env->Visible()) continue;
-        const float d = glm::distance(ray, spot->DropPosition());
-        if (d < best && d <= maxDistance) {
-            best = d;
-            result = spot;
-        }
+        best = d;
+        result = spot;
     }
     return result;
 }
