@@ -4,6 +4,7 @@
 #include "EngineCore/ZR_TargetObject.h"
 #include "editor/I_ZR_Raycaster.h"
 #include "editor/ZR_DragDropManager.h"
+#include "editor/ZR_UI_ContextMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/CanvasGroup.h"
@@ -15,6 +16,11 @@ using namespace engine;
 void ZR_ProgrammingEnv::reflect(Reflector& r) {
     r.ref("targetObject", targetObject);
     r.field("_visible", _visible);
+    r.method("OpenContextMenu", &ZR_ProgrammingEnv::OpenContextMenu);
+}
+
+void ZR_ProgrammingEnv::OpenContextMenu(int menuIndex) {
+    if (ZR_UI_ContextMenuManager* menus = ZR_UI_ContextMenuManager::instance()) menus->OpenContextMenu(menuIndex, this, {});
 }
 
 void ZR_ProgrammingEnv::Awake() {

@@ -25,7 +25,10 @@
 #include "editor/ZR_SpotProgrammingEnv.h"
 #include "editor/ZR_UI_BlocksSelectionViewer.h"
 #include "editor/ZR_UI_ContextMenuManager.h"
+#include "editor/ZR_UI_BlockContextMenu.h"
 #include "editor/ZR_UI_NewVariablePanel.h"
+#include "editor/ZR_UI_PanelCancel.h"
+#include "editor/ZR_UI_SaveLoadContextMenu.h"
 #include "editor/ZR_UI_SelectionBlock.h"
 #include "editor/ZR_UI_SelectionButton.h"
 #include "editor/ZR_UI_SelectionPanel.h"
@@ -48,6 +51,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "scenes/AppWidgets.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/BuildIndices.h"
@@ -110,6 +114,85 @@ LayoutGroup& stackVertically(Node& n, float spacing, float pad) {
     g->childControlWidth = g->childControlHeight = false;
     g->childForceExpandWidth = g->childForceExpandHeight = false;
     return *g;
+}
+
+// The pop-up menus over everything else: the cancel panel behind them, then the block menu and
+// the save/load menu, all hidden until a menu opens.
+void buildMenus(Node& managers, ZR_UI_ContextMenuManager& contextMenus) {
+    rectData(managers);
+    managers.addComponent<Canvas>()->sortingOrder = 10;
+    managers.addComponent<GraphicRaycaster>();
+
+    Node& cancel = rectNode(managers, "PanelCancel");
+    setAnchors(cancel, {0, 0}, {1, 1});
+    setSizeDelta(cancel, {0, 0});
+    setAnchoredPosition(cancel, {0, 0});
+    cancel.addComponent<Image>()->color = {0, 0, 0, 0.25f};
+    cancel.addComponent<ZR_UI_PanelCancel>();
+    cancel.setActive(false);
+    contextMenus.panelCancel = &cancel;
+
+    Node& blockMenu = card(managers, "BlockContextMenu", {0, 0}, {0, 0}, {200, 190}, {1, 1, 1, 1});
+    setPivot(blockMenu, {0, 1});
+    label(blockMenu, "Title", "", 22, {0, 1}, {10, -8}, {180, 30}, kInk);
+    auto* block = blockMenu.addComponent<ZR_UI_BlockContextMenu>();
+    colourButton(blockMenu, "Duplicate", "Duplicate", {0, 1}, {10, -44}, {180, 40}, kLeaf, block, "Duplicate", "", 20);
+    colourButton(blockMenu, "Delete", "Delete", {0, 1}, {10, -92}, {180, 40}, kBerry, block, "Delete", "", 20);
+    colourButton(blockMenu, "Cancel", "Cancel", {0, 1}, {10, -140}, {180, 40}, kSlate, block, "Cancel", "", 20);
+    blockMenu.setActive(false);
+
+    Node& saveMenu = card(managers, "SaveLoadContextMenu", {0.5f, 0.5f}, {0, 0}, {420, 460}, {1, 1, 1, 1});
+    label(saveMenu, "Title", "Programs", 26, {0.5f, 1}, {0, -10}, {400, 34}, kInk);
+    auto* save = saveMenu.addComponent<ZR_UI_SaveLoadContextMenu>();
+    Node& list = rectNode(saveMenu, "List");
+    setAnchors(list, {0.5f, 1}, {0.5f, 1});
+    setPivot(list, {0.5f, 1});
+    setSize(list, {400, 260});
+    setAnchoredPosition(list, {0, -50});
+    list.addComponent<RectMask2D>();
+    Node& listContent = rectNode(list, "Content");
+    setAnchors(listContent, {0, 1}, {1, 1});
+    setPivot(listContent, {0.5f, 1});
+    setSizeDelta(listContent, {0, 0});
+    stackVertically(listContent, 4, 4);
+    listContent.addComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    listContent.addComponent<ToggleGroup>()->allowSwitchOff = true;
+    Node& item = card(listContent, "Item", {0, 1}, {0, 0}, {392, 34}, {0.90f, 0.93f, 0.98f, 1});
+    auto* itemToggle = item.addComponent<Toggle>();
+    itemToggle->isOn = false;
+    itemToggle->targetGraphic = item.getComponent<Image>();
+    label(item, "Label", "", 20, kInk).raycastTarget = false;
+    item.setActive(false);
+    save->itemToggleTemplate = &item;
+
+    save->fileInputField = &textField(saveMenu, "FileName", "name", {0.5f, 0}, {0, 80}, {400, 40});
+    auto buttons = [&](const std::string& name) -> Node& {
+        Node& p = rectNode(saveMenu, name);
+        setAnchors(p, {0.5f, 0}, {0.5f, 0});
+        setPivot(p, {0.5f, 0});
+        setSize(p, {400, 50});
+        setAnchoredPosition(p, {0, 14});
+        return p;
+    };
+    Node& defaults = buttons("DefaultButtons");
+    colourButton(defaults, "Save", "Save", {0, 0.5f}, {0, 0}, {94, 44}, kLeaf, save, "ConfirmSave", "", 18);
+    colourButton(defaults, "Load", "Load", {0, 0.5f}, {102, 0}, {94, 44}, kSlate, save, "Load", "", 18);
+    colourButton(defaults, "Delete", "Delete", {0, 0.5f}, {204, 0}, {94, 44}, kBerry, save, "ConfirmDelete", "", 18);
+    colourButton(defaults, "Cancel", "Cancel", {0, 0.5f}, {306, 0}, {94, 44}, kSlate, save, "Cancel", "", 18);
+    Node& confirmDelete = buttons("ConfirmDelete");
+    label(confirmDelete, "Question", "Delete?", 20, {0, 0.5f}, {0, 0}, {180, 44}, kInk);
+    colourButton(confirmDelete, "Yes", "Yes", {0, 0.5f}, {196, 0}, {94, 44}, kBerry, save, "Delete", "", 18);
+    colourButton(confirmDelete, "No", "No", {0, 0.5f}, {306, 0}, {94, 44}, kSlate, save, "CancelConfirm", "", 18);
+    confirmDelete.setActive(false);
+    Node& confirmReplace = buttons("ConfirmReplace");
+    label(confirmReplace, "Question", "Replace?", 20, {0, 0.5f}, {0, 0}, {180, 44}, kInk);
+    colourButton(confirmReplace, "Yes", "Yes", {0, 0.5f}, {196, 0}, {94, 44}, kLeaf, save, "Save", "", 18);
+    colourButton(confirmReplace, "No", "No", {0, 0.5f}, {306, 0}, {94, 44}, kSlate, save, "CancelConfirm", "", 18);
+    confirmReplace.setActive(false);
+    save->panelDefaultButtonsGO = &defaults;
+    save->panelConfirmDeleteGO = &confirmDelete;
+    save->panelConfirmReplaceGO = &confirmReplace;
+    saveMenu.setActive(false);
 }
 
 // An inert picture of a block template: what the palette shows and drags.
@@ -303,7 +386,7 @@ void buildProgramming(Scene& scene) {
                           AudioClip::tone("Buzz", 220.0f, 0.5f)};
     auto* inspector = managers.addComponent<ZR_Inspector>();
     inspector->_camera = editorCamera;
-    managers.addComponent<ZR_UI_ContextMenuManager>();
+    auto* contextMenus = managers.addComponent<ZR_UI_ContextMenuManager>();
 
     // The editor: palette on the left, the workspace in the middle, the dragged things on top.
     Node& canvas = overlayCanvas(scene, "Canvas");
@@ -394,6 +477,11 @@ void buildProgramming(Scene& scene) {
         label(b, "Number", std::to_string(i + 1), 30, kInk).raycastTarget = false;
     }
     joystick.addComponent<ZR_VirtualJoystick>();
+
+    buildMenus(managers, *contextMenus);
+    // The save/load menu opens for the workspace's environment.
+    colourButton(view, "SaveLoad", "Save/Load", {kDroneViewLeft, 1.0f}, {85.0f, -175.0f}, {110.0f, 50.0f}, kSlate,
+                 content.getComponent<ZR_ProgrammingEnv>(), "OpenContextMenu", "1", 20);
 }
 
 } // namespace

@@ -1,0 +1,211 @@
+#include "EditorFixture.h"
+
+#include "EngineCore/ZR_Block.h"
+#include "EngineCore/ZR_ProgrammingEnv.h"
+#include "editor/ZR_UI_BlockContextMenu.h"
+#include "editor/ZR_UI_SaveLoadContextMenu.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Toggle.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace avicle::testing {
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+class ContextMenuTest : public EditorFixture {
+protected:
+    glm::vec2 centre(const Node& n) {
+        const auto c = worldCorners(n);
+        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    }
+    void press(const std::string& path) {
+        Node* n = h.find(path);
+        ASSERT_NE(n, nullptr) << path;
+        click(centre(*n));
+    }
+    void longPress(Node& b) {
+        const glm::vec2 grip = topLeft(b) + glm::vec2(12, -12);
+        h.pointerDown(0, grip);
+        double held = 0.0;
+        while (held < 0.7) {
+            h.frame();
+            held += h.frameTime();
+        }
+        h.pointerUp(0, grip);
+        h.frames(2);
+    }
+    int blocksIn(Node& parent) {
+        int n = 0;
+        for (const auto& c : parent.children())
+            n += c->getComponent<ZR_Block>() != nullptr;
+        return n;
+    }
+    ZR_UI_SaveLoadContextMenu& saveLoad() {
+        return *h.find("Managers/SaveLoadContextMenu")->getComponent<ZR_UI_SaveLoadContextMenu>();
+    }
+    // A saves folder of this test alone.
+    std::string useSavesFolder() {
+        const fs::path dir = fs::path(::testing::TempDir()) /
+                             ("saves_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        menus().savedCodesPath = dir.string() + "/";
+        return menus().savedCodesPath;
+    }
+};
+
+TEST_F(ContextMenuTest, TheManagerKeepsTheBlockMenuFirstAndStartsClosed) {
+    EXPECT_FALSE(menus().isActive);
+    ASSERT_NE(menus().panelCancel, nullptr);
+    EXPECT_FALSE(menus().panelCancel->activeSelf());
+    Node* blockMenu = h.find("Managers/BlockContextMenu");
+    ASSERT_NE(blockMenu, nullptr);
+    EXPECT_FALSE(blockMenu->activeSelf());
+    EXPECT_FALSE(h.find("Managers/SaveLoadContextMenu")->activeSelf());
+}
+
+TEST_F(ContextMenuTest, ALongPressThenDuplicateGivesTwoBlocks) {
+    Node& move = block("ZR_Ins_MoveForward");
+    h.frames(2);
+    longPress(move);
+    ASSERT_TRUE(menus().isActive);
+    Node* blockMenu = h.find("Managers/BlockContextMenu");
+    EXPECT_TRUE(blockMenu->activeSelf());
+    EXPECT_TRUE(menus().panelCancel->activeSelf());
+    ASSERT_NE(menus().currentContextMenu()->Title(), nullptr);
+    EXPECT_EQ(menus().currentContextMenu()->Title()->text(), "MoveForward");
+    press("Managers/BlockContextMenu/Duplicate");
+    h.frames(3);
+    EXPECT_EQ(blocksIn(*env), 2);
+    EXPECT_FALSE(menus().isActive);
+    EXPECT_FALSE(blockMenu->activeSelf());
+    EXPECT_FALSE(menus().panelCancel->activeSelf());
+}
+
+TEST_F(ContextMenuTest, DeleteRemovesTheBlockAndClosesTheMenu) {
+    Node& move = block("ZR_Ins_MoveForward");
+    h.frames(2);
+    longPress(move);
+    ASSERT_TRUE(menus().isActive);
+    press("Managers/BlockContextMenu/Delete");
+    h.frames(3);
+    EXPECT_EQ(blocksIn(*env), 0);
+    EXPECT_FALSE(menus().isActive);
+}
+
+TEST_F(ContextMenuTest, WhileTheMenuIsOpenNoBlockMoves) {
+    Node& move = block("ZR_Ins_MoveForward");
+    h.frames(2);
+    longPress(move);
+    ASSERT_TRUE(menus().isActive);
+    const glm::vec3 before = move.position();
+    // The menu sits where the pointer was, over the block: dragging there moves nothing.
+    drag(topLeft(move) + glm::vec2(20, -20), topLeft(move) + glm::vec2(220, -20));
+    EXPECT_EQ(move.position(), before);
+    EXPECT_EQ(manager().CurrentDrag(), nullptr);
+    EXPECT_TRUE(menus().isActive);
+}
+
+TEST_F(ContextMenuTest, APressOutsideTheMenuClosesIt) {
+    Node& move = block("ZR_Ins_MoveForward");
+    h.frames(2);
+    longPress(move);
+    ASSERT_TRUE(menus().isActive);
+    click({900, 700});
+    EXPECT_FALSE(menus().isActive);
+    EXPECT_FALSE(menus().panelCancel->activeSelf());
+    EXPECT_FALSE(h.find("Managers/BlockContextMenu")->activeSelf());
+    EXPECT_EQ(blocksIn(*env), 1);
+}
+
+TEST_F(ContextMenuTest, SavingAChildsNameKeepsOnlyItsLettersAndLoadingBringsTheBlocksBack) {
+    const std::string folder = useSavesFolder();
+    block("ZR_Ins_MoveForward");
+    h.frames(2);
+    press("DroneCanvas/SaveLoad");
+    ASSERT_TRUE(menus().isActive);
+    ZR_UI_SaveLoadContextMenu& menu = saveLoad();
+    EXPECT_EQ(menu.targetProgrammingEnv(), env->getComponent<ZR_ProgrammingEnv>());
+    EXPECT_TRUE(fs::is_directory(folder));
+    menu.fileInputField->text = "my prog!";
+    press("Managers/SaveLoadContextMenu/DefaultButtons/Save");
+    EXPECT_TRUE(fs::exists(folder + "myprog.ZR"));
+    EXPECT_TRUE(menus().isActive); // saving keeps the menu open
+
+    // The list shows it after its template.
+    Node* content = menu.itemToggleTemplate->parent();
+    ASSERT_EQ(content->childCount(), 2);
+    EXPECT_EQ(content->child(0), menu.itemToggleTemplate.get());
+    EXPECT_EQ(ZR_Text::GetZRTextInChildren(content->child(1))->text(), "myprog.ZR");
+
+    // Saving again under that name asks first.
+    press("Managers/SaveLoadContextMenu/DefaultButtons/Save");
+    EXPECT_TRUE(h.find("Managers/SaveLoadContextMenu/ConfirmReplace")->activeSelf());
+    EXPECT_FALSE(h.find("Managers/SaveLoadContextMenu/DefaultButtons")->activeSelf());
+    press("Managers/SaveLoadContextMenu/ConfirmReplace/No");
+    EXPECT_TRUE(h.find("Managers/SaveLoadContextMenu/DefaultButtons")->activeSelf());
+    press("Managers/SaveLoadContextMenu/DefaultButtons/Cancel");
+    EXPECT_FALSE(menus().isActive);
+
+    env->getComponent<ZR_ProgrammingEnv>()->ClearBlocks();
+    h.frames(2);
+    ASSERT_EQ(blocksIn(*env), 0);
+
+    // Picking the entry fills the name with the file's name, extension and all.
+    press("DroneCanvas/SaveLoad");
+    ASSERT_TRUE(menus().isActive);
+    menu.fileInputField->text = "";
+    Node* entry = menu.itemToggleTemplate->parent()->child(1);
+    entry->getComponent<Toggle>()->setIsOn(true);
+    EXPECT_EQ(menu.fileInputField->text, "myprog.ZR");
+    EXPECT_EQ(menu.GetFullPath(), folder + "myprog.ZR");
+    press("Managers/SaveLoadContextMenu/DefaultButtons/Load");
+    h.frames(3);
+    EXPECT_FALSE(menus().isActive);
+    ASSERT_EQ(blocksIn(*env), 1);
+    EXPECT_NE(env->child(0)->getComponent<ZR_Block>(), nullptr);
+}
+
+TEST_F(ContextMenuTest, DeletingAsksAndListsOnlyZrFilesOfAnyCase) {
+    const std::string folder = useSavesFolder();
+    fs::create_directories(folder);
+    std::ofstream(folder + "one.zr") << "";
+    std::ofstream(folder + "two.Zr") << "";
+    std::ofstream(folder + "notes.txt") << "";
+    press("DroneCanvas/SaveLoad");
+    ASSERT_TRUE(menus().isActive);
+    ZR_UI_SaveLoadContextMenu& menu = saveLoad();
+    EXPECT_EQ(menu.itemToggleTemplate->parent()->childCount(), 3);
+    menu.fileInputField->text = "missing";
+    press("Managers/SaveLoadContextMenu/DefaultButtons/Delete");
+    EXPECT_FALSE(h.find("Managers/SaveLoadContextMenu/ConfirmDelete")->activeSelf());
+    menu.fileInputField->text = "two.Zr";
+    // "two.Zr" loses its ending and gains ".ZR": on a case-blind disk that is the same file.
+    std::ofstream(folder + "two.ZR") << "";
+    press("Managers/SaveLoadContextMenu/DefaultButtons/Delete");
+    ASSERT_TRUE(h.find("Managers/SaveLoadContextMenu/ConfirmDelete")->activeSelf());
+    press("Managers/SaveLoadContextMenu/ConfirmDelete/Yes");
+    EXPECT_FALSE(fs::exists(folder + "two.ZR"));
+    EXPECT_TRUE(fs::exists(folder + "one.zr"));
+    EXPECT_TRUE(h.find("Managers/SaveLoadContextMenu/DefaultButtons")->activeSelf());
+}
+
+TEST_F(ContextMenuTest, ATypedNameNeverLeavesTheSavesFolder) {
+    const std::string folder = useSavesFolder();
+    press("DroneCanvas/SaveLoad");
+    ASSERT_TRUE(menus().isActive);
+    ZR_UI_SaveLoadContextMenu& menu = saveLoad();
+    menu.fileInputField->text = "../../etc/x";
+    EXPECT_EQ(menu.GetFileName(), "....etcx");
+    EXPECT_EQ(menu.GetFullPath(), folder + "....etcx.ZR");
+    menu.fileInputField->text = "Ünïcode_1 ok";
+    EXPECT_EQ(menu.GetFileName(), "Ünïcode_1ok");
+    menu.fileInputField->text = "!!!";
+    EXPECT_EQ(menu.GetFileName(), "");
+}
+
+} // namespace
+} // namespace avicle::testing
