@@ -40,10 +40,11 @@ void ZR_UI_ContextMenuManager::Start() {
 
 void ZR_UI_ContextMenuManager::OpenContextMenu(int menuIndex, Component* target,
                                                const std::vector<std::string>& options) {
-    if (isActive) return;
+    // Every request is counted, even the ones an open menu turns away.
     lastRequestedMenu = menuIndex;
     _lastRequestTarget = target;
     ++requestCount;
+    if (isActive) return;
     if (menuIndex < 0 || menuIndex >= static_cast<int>(_contextMenuArray.size()) || !_contextMenuArray[menuIndex])
         return;
     _currentContextMenu = _contextMenuArray[static_cast<std::size_t>(menuIndex)];

@@ -9,8 +9,8 @@
 namespace avicle {
 
 // The editor's pop-up menus, its direct children: 0 the block menu, 1 the save/load menu. One is
-// open at a time; while one is, the editor drags nothing. A request for a menu the scene does
-// not have yet is kept (`lastRequestedMenu`, `requestCount`) and opens nothing.
+// open at a time; while one is, the editor drags nothing and further requests open nothing. Every
+// request is kept (`lastRequestedMenu`, `requestCount`), also one for a menu the scene lacks.
 class ZR_UI_ContextMenuManager : public engine::Component {
     ENGINE_COMPONENT(ZR_UI_ContextMenuManager)
 public:
