@@ -16,7 +16,7 @@ void replaceAll(std::string& s, const std::string& what, const std::string& with
         s.replace(at, what.size(), with);
 }
 
-// The editor's folders live on its components; read and write them by name where they exist.
+// The editor's folders live on its components (the inspector and the context menus); read and write them by name where they exist.
 std::string readText(const char* cls, const char* field) {
     Engine* e = Engine::current();
     if (!e) return "";
@@ -67,22 +67,22 @@ std::string ZR_Paths::PathToResources(const std::string& pathMarkup) {
 }
 
 std::string ZR_Paths::NewInstructionPath() {
-    return readText("ZR_BlockBuilder", "newInstructionPath");
+    return readText("ZR_Inspector", "newInstructionPath");
 }
 void ZR_Paths::SetNewInstructionPath(const std::string& p) {
-    writeText("ZR_BlockBuilder", "newInstructionPath", p);
+    writeText("ZR_Inspector", "newInstructionPath", p);
 }
 std::string ZR_Paths::NewBlockPrefabPath() {
-    return readText("ZR_BlockBuilder", "newBlockPrefabPath");
+    return readText("ZR_Inspector", "newBlockPrefabPath");
 }
 void ZR_Paths::SetNewBlockPrefabPath(const std::string& p) {
-    writeText("ZR_BlockBuilder", "newBlockPrefabPath", p);
+    writeText("ZR_Inspector", "newBlockPrefabPath", p);
 }
 std::string ZR_Paths::SavedCodesPath() {
-    return readText("ZR_ContextMenuManager", "savedCodesPath");
+    return readText("ZR_UI_ContextMenuManager", "savedCodesPath");
 }
 void ZR_Paths::SetSavedCodesPath(const std::string& p) {
-    writeText("ZR_ContextMenuManager", "savedCodesPath", p);
+    writeText("ZR_UI_ContextMenuManager", "savedCodesPath", p);
 }
 
 } // namespace avicle

@@ -44,6 +44,26 @@ void ZR_Inspector::reflect(Reflector& r) {
     r.ref("_camera", _camera);
     r.field("_canvasRenderMode", _canvasRenderMode);
     r.field("autoSetDragDropDetectionDistance", autoSetDragDropDetectionDistance);
+    r.ref("BlockTemplate", BlockTemplate);
+    r.ref("SimpleTemplate", SimpleTemplate);
+    r.ref("TriggerTemplate", TriggerTemplate);
+    r.ref("OperationTemplate", OperationTemplate);
+    r.ref("SectionTemplate", SectionTemplate);
+    r.ref("HeaderTemplate", HeaderTemplate);
+    r.ref("HeaderMiddleTemplate", HeaderMiddleTemplate);
+    r.ref("BodyEndTemplate", BodyEndTemplate);
+    r.ref("BodyMiddleTemplate", BodyMiddleTemplate);
+    r.ref("OuterAreaTemplate", OuterAreaTemplate);
+    r.ref("DropdownTemplate", DropdownTemplate);
+    r.ref("InputFieldTemplate", InputFieldTemplate);
+    r.ref("LabelTextTemplate", LabelTextTemplate);
+    r.field("instructionName", instructionName);
+    r.field("blockType", blockType);
+    r.field("blockColor", blockColor);
+    r.field("blockHeaderMarkup", blockHeaderMarkup);
+    r.field("inputValues", inputValues);
+    r.field("newInstructionPath", newInstructionPath);
+    r.field("newBlockPrefabPath", newBlockPrefabPath);
     r.method("SetCanvasRenderMode", &ZR_Inspector::SetCanvasRenderMode);
 }
 
