@@ -78,6 +78,9 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    // An exact match for a plain pointer, so that no compiler weighs it against comparing the
+    // two as pointers through the conversion above.
+    friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
