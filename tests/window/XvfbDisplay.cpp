@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 #include <cerrno>
-#include <dlfcn.h>
-#include <link.h>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -55,7 +55,8 @@ XvfbDisplay& XvfbDisplay::instance() {
 
 XvfbDisplay::XvfbDisplay() {
     if (!onPath("xvfb-run") || !onPath("Xvfb")) {
-        reason_ = "xvfb-run is not installed (tools/install-deps.sh installs it): no display for window tests";
+        reason_ =
+            "xvfb-run is not installed (tools/install-deps.sh installs it): no display for window tests";
         return;
     }
     // Xvfb picks a free display and writes its number to the pipe.
@@ -65,8 +66,8 @@ XvfbDisplay::XvfbDisplay() {
         return;
     }
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                          "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1920x1080x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     pid_t pid = -1;
     if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
         reason_ = "cannot start Xvfb";
@@ -94,6 +95,10 @@ XvfbDisplay::XvfbDisplay() {
     // The video system and the GL library stay loaded for the whole test program: each test's
     // window comes and goes, but the driver is not unloaded under the leak checker's feet.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+    // SDL opens the desktop bus library itself and closes it when a window's video system
+    // quits; kept loaded, the bus's own allocations keep their library's name for the leak
+    // checker's suppressions instead of pointing into code that is gone.
+    dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
 }
 
 XvfbDisplay::~XvfbDisplay() {
