@@ -4,8 +4,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
-#include "platform/touch/TouchJoystick.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/touch/TouchJoystick.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 
@@ -25,7 +25,7 @@ void show(Text* text, bool shown) {
 }
 } // namespace
 
-FlightLesson::FlightLesson(int number) : spec_(*lessonSpec(number)) {}
+FlightLesson::FlightLesson(int number) : row_(*lessonRow(number)) {}
 
 void FlightLesson::reflect(Reflector& r) {
     r.ref("rb", rb);
@@ -38,8 +38,8 @@ void FlightLesson::reflect(Reflector& r) {
     r.ref("DoneBtn", DoneBtn);
     r.field("timer", timer);
     r.field("firstStep", firstStep);
-    if (spec_.number > 1) r.field("secStep", secStep);
-    if (spec_.startField) r.field(spec_.startField, startCoordinate);
+    if (row_.number > 1) r.field("secStep", secStep);
+    if (row_.startField) r.field(row_.startField, startCoordinate);
     r.ref("audioSource", audioSource);
 }
 
@@ -49,8 +49,8 @@ void FlightLesson::Start() {
     Engine& e = engine();
     joyStickLeft = e.findByPath(kLeftStick);
     joyStickRight = e.findByPath(kRightStick);
-    Node* used = spec_.stick == LessonSpec::Stick::Left ? joyStickLeft.get() : joyStickRight.get();
-    Node* unused = spec_.stick == LessonSpec::Stick::Left ? joyStickRight.get() : joyStickLeft.get();
+    Node* used = row_.stick == LessonRow::Stick::Left ? joyStickLeft.get() : joyStickRight.get();
+    Node* unused = row_.stick == LessonRow::Stick::Left ? joyStickRight.get() : joyStickLeft.get();
     if (!joyStickLeft || !joyStickRight) Debug::logError("Flight lesson: the scene has no stick rig");
     if (unused) unused->setActive(false);
     if (used) {
@@ -61,7 +61,7 @@ void FlightLesson::Start() {
         const JoystickDirection dirs[] = {JoystickDirection::Up, JoystickDirection::Down,
                                           JoystickDirection::Left, JoystickDirection::Right};
         for (int i = 0; i < 4; ++i)
-            touchJoystick->setDirection(dirs[i], spec_.directionsAtStart[static_cast<std::size_t>(i)]);
+            touchJoystick->setDirection(dirs[i], row_.directionsAtStart[static_cast<std::size_t>(i)]);
     }
 
     Freeze();
@@ -71,14 +71,14 @@ void FlightLesson::Start() {
     if (Node* done = e.findByName("DONE", true); done && done->childCount() > 0) DoneBtn = done->child(0);
     if (!warningText || !centerText || !DoneBtn)
         Debug::logError("Flight lesson: the scene lacks \"WarningText\", \"CenterText\" or \"DONE\"");
-    if (warningText) warningText->setText(spec_.firstInstruction);
+    if (warningText) warningText->setText(row_.firstInstruction);
     show(centerText.get(), false);
     if (DoneBtn) DoneBtn->setActive(false);
 
-    if (spec_.measure == LessonSpec::Measure::ZFromStart) startCoordinate = node().position().z;
-    if (spec_.measure == LessonSpec::Measure::XFromStart) startCoordinate = node().position().x;
+    if (row_.measure == LessonRow::Measure::ZFromStart) startCoordinate = node().position().z;
+    if (row_.measure == LessonRow::Measure::XFromStart) startCoordinate = node().position().x;
 
-    audioClip = AudioClip::load(spec_.voiceClip);
+    audioClip = AudioClip::load(row_.voiceClip);
     audioSource = node().addComponent<AudioSource>();
     audioSource->playOnAwake = false;
     audioSource->clip = audioClip;
@@ -86,14 +86,14 @@ void FlightLesson::Start() {
 
 float FlightLesson::measure() const {
     const glm::vec3 p = node().position();
-    switch (spec_.measure) {
-    case LessonSpec::Measure::Height:
+    switch (row_.measure) {
+    case LessonRow::Measure::Height:
         return p.y;
-    case LessonSpec::Measure::Yaw:
+    case LessonRow::Measure::Yaw:
         return node().eulerAngles().y;
-    case LessonSpec::Measure::ZFromStart:
+    case LessonRow::Measure::ZFromStart:
         return p.z - startCoordinate;
-    case LessonSpec::Measure::XFromStart:
+    case LessonRow::Measure::XFromStart:
         return p.x - startCoordinate;
     }
     return 0.0f;
@@ -101,20 +101,20 @@ float FlightLesson::measure() const {
 
 void FlightLesson::Update() {
     const float m = measure();
-    if (m >= spec_.firstStepAt && !firstStep) {
-        for (const auto& change : spec_.atFirstStep)
+    if (m >= row_.firstStepAt && !firstStep) {
+        for (const auto& change : row_.atFirstStep)
             apply(change);
         show(centerText.get(), true);
         FirstStep();
-        if (warningText) warningText->setText(spec_.secondInstruction);
+        if (warningText) warningText->setText(row_.secondInstruction);
         firstStep = true;
     }
     // Lesson 1 counts a landing only below the first step's height; it clears its first step
     // when passed, the others mark their second one.
-    const bool open = spec_.number == 1 ? m < spec_.firstStepAt : !secStep;
-    if (firstStep && open && m <= spec_.passedAt) {
+    const bool open = row_.number == 1 ? m < row_.firstStepAt : !secStep;
+    if (firstStep && open && m <= row_.passedAt) {
         SecondStep();
-        apply(spec_.atEnd);
+        apply(row_.atEnd);
         hideStick();
     }
 
@@ -129,23 +129,23 @@ void FlightLesson::Update() {
 
 void FlightLesson::FirstStep() {
     if (!centerText) return;
-    Tween::fade(*centerText, 1.0f, spec_.firstStepFadeIn);
+    Tween::fade(*centerText, 1.0f, row_.firstStepFadeIn);
     centerText->setText(kFirstStepText);
     Tween::fade(*centerText, 0.0f, kFirstStepFadeOut);
 }
 
 void FlightLesson::SecondStep() {
     if (centerText) {
-        Tween::fade(*centerText, 1.0f, spec_.passedFadeIn);
-        centerText->setText(spec_.centerPassedText);
+        Tween::fade(*centerText, 1.0f, row_.passedFadeIn);
+        centerText->setText(row_.centerPassedText);
     }
     hideStick();
     if (warningText) warningText->setText("");
     if (DoneBtn) DoneBtn->setActive(true);
     if (Node* n = engine().findByPath(kWinText)) winText = n->getComponent<Text>();
-    if (winText) winText->setText(spec_.panelText);
+    if (winText) winText->setText(row_.panelText);
     if (audioSource) audioSource->play();
-    if (spec_.number == 1) {
+    if (row_.number == 1) {
         firstStep = false;
         passedOnce_ = true;
     } else {
@@ -154,10 +154,10 @@ void FlightLesson::SecondStep() {
 }
 
 void FlightLesson::Freeze() {
-    if (rb) rb->constraints = spec_.freeze;
+    if (rb) rb->constraints = row_.freeze;
 }
 
-void FlightLesson::apply(const std::optional<LessonSpec::Switch>& change) {
+void FlightLesson::apply(const std::optional<LessonRow::Switch>& change) {
     if (change && touchJoystick) touchJoystick->setDirection(change->direction, change->on);
 }
 

@@ -46,19 +46,19 @@ public:
     // Applies the lesson's rigid-body freeze.
     void Freeze();
 
-    const LessonSpec& spec() const { return spec_; }
+    const LessonRow& row() const { return row_; }
     // The value the lesson's thresholds are compared with, now.
     float measure() const;
-    bool passed() const { return spec_.number == 1 ? passedOnce_ : secStep; }
+    bool passed() const { return row_.number == 1 ? passedOnce_ : secStep; }
 
 protected:
     explicit FlightLesson(int number);
 
 private:
-    void apply(const std::optional<LessonSpec::Switch>& change);
+    void apply(const std::optional<LessonRow::Switch>& change);
     void hideStick();
 
-    const LessonSpec& spec_;
+    const LessonRow& row_;
     bool passedOnce_ = false;
 };
 

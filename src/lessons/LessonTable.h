@@ -9,7 +9,7 @@ namespace avicle {
 
 // What one lesson asks of the drone: which stick it shows with which directions, what it
 // freezes, what it says, and when each of its two steps is reached.
-struct LessonSpec {
+struct LessonRow {
     int number;
     // The stick shown; the other one is hidden.
     enum class Stick { Left, Right } stick;
@@ -41,7 +41,7 @@ struct LessonSpec {
 };
 
 // Lessons 1 to 4; null for any other number.
-const LessonSpec* lessonSpec(int number);
+const LessonRow* lessonRow(int number);
 
 inline constexpr const char* kFirstStepText = "First Step Complete";
 // The centre text fades out over this long after the first step.

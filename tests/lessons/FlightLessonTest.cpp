@@ -43,23 +43,23 @@ protected:
     }
     // Puts the drone where the lesson's measure reads `value`, then runs a frame.
     void measureAt(float value) {
-        const LessonSpec& spec = lesson->spec();
+        const LessonRow& row = lesson->row();
         glm::vec3 p = drone->position();
-        switch (spec.measure) {
-        case LessonSpec::Measure::Height:
+        switch (row.measure) {
+        case LessonRow::Measure::Height:
             p.y = value;
             break;
-        case LessonSpec::Measure::ZFromStart:
+        case LessonRow::Measure::ZFromStart:
             p.z = lesson->startCoordinate + value;
             break;
-        case LessonSpec::Measure::XFromStart:
+        case LessonRow::Measure::XFromStart:
             p.x = lesson->startCoordinate + value;
             break;
-        case LessonSpec::Measure::Yaw:
+        case LessonRow::Measure::Yaw:
             turnTo(value);
             break;
         }
-        if (spec.measure != LessonSpec::Measure::Yaw) drone->setPosition(p);
+        if (row.measure != LessonRow::Measure::Yaw) drone->setPosition(p);
         h.frame();
     }
     // The flight model turns the drone to its own heading every step.
@@ -105,11 +105,12 @@ const Row kRows[] = {
      1.99f, "down ", "Move DOWNWARD", 0.0f, 0.01f, "down ", 0.1f, "Well Done Avicle!",
      "You have Passed lesson 1"},
     {2, true, "right ", C::FreezeRotationX | C::FreezeRotationZ | C::FreezePosition, "Rotate Right", 180.0f,
-     179.5f, "left ", "Rotate LEFT", 10.0f, 10.5f, "", 0.01f, "Well Done Avicle!", "You have Passed lesson 2"},
-    {3, false, "up ", C::FreezeRotation | C::FreezePositionX | C::FreezePositionY, "Move FORWARD", 3.0f, 2.99f,
-     "down ", "Move BACKWARD", 0.0f, 0.01f, "", 0.1f, "Welldone Avicle!", "You have Passed lesson 3"},
-    {4, false, "right ", C::FreezeRotation, "Move Right", 2.0f, 1.99f, "left ", "Move LEFT", 0.0f, 0.01f, "", 0.1f,
-     "Welldone Avicle!", "You have Passed lesson 4"},
+     179.5f, "left ", "Rotate LEFT", 10.0f, 10.5f, "", 0.01f, "Well Done Avicle!",
+     "You have Passed lesson 2"},
+    {3, false, "up ", C::FreezeRotation | C::FreezePositionX | C::FreezePositionY, "Move FORWARD", 3.0f,
+     2.99f, "down ", "Move BACKWARD", 0.0f, 0.01f, "", 0.1f, "Welldone Avicle!", "You have Passed lesson 3"},
+    {4, false, "right ", C::FreezeRotation, "Move Right", 2.0f, 1.99f, "left ", "Move LEFT", 0.0f, 0.01f, "",
+     0.1f, "Welldone Avicle!", "You have Passed lesson 4"},
 };
 
 } // namespace
