@@ -33,7 +33,11 @@ public:
     BlockTypeEnum Type() const override { return _type; }
     void SetType(BlockTypeEnum type) override;
     I_ZR_BlockLayout* Layout() override { return _layout.get(); }
-    I_ZR_Instruction* Instruction() override { return _instruction.get(); }
+    // An instruction attached after the block was made (the block workbench does so) is found too.
+    I_ZR_Instruction* Instruction() override {
+        if (!_instruction) _instruction = getComponent<I_ZR_Instruction>();
+        return _instruction.get();
+    }
     I_ZR_BlockSection* ParentSection() override { return _parentSection.get(); }
     I_ZR_Drag* Drag() override { return _drag.get(); }
     void SetShadowActive(bool value) override;

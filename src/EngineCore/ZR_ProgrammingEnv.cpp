@@ -19,8 +19,8 @@ void ZR_ProgrammingEnv::reflect(Reflector& r) {
     r.method("OpenContextMenu", &ZR_ProgrammingEnv::OpenContextMenu);
 }
 
-void ZR_ProgrammingEnv::OpenContextMenu(int menuIndex) {
-    if (ZR_UI_ContextMenuManager* menus = ZR_UI_ContextMenuManager::instance()) menus->OpenContextMenu(menuIndex, this, {});
+void ZR_ProgrammingEnv::OpenContextMenu() {
+    if (ZR_UI_ContextMenuManager* menus = ZR_UI_ContextMenuManager::instance()) menus->OpenContextMenu(1, this, {});
 }
 
 void ZR_ProgrammingEnv::Awake() {

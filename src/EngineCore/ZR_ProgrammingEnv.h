@@ -28,8 +28,8 @@ public:
     void SetVisible(bool visible) override;
     void UpdateBlocksList() override;
     void ClearBlocks() override;
-    // Opens the editor's menu at that index (1, the save/load menu) for this environment.
-    void OpenContextMenu(int menuIndex);
+    // Opens the editor's save/load menu (menu 1) for this environment; its button calls it.
+    void OpenContextMenu();
     engine::CanvasGroup* canvasGroup() const { return _canvasGroup.get(); }
 
 private:

@@ -3,6 +3,8 @@
 
 #include "editor/ZR_Inspector.h"
 
+#include "EditorScripts/InstructionScriptTemplate.h"
+
 #include "EngineCore/I_ZR_Block.h"
 #include "EngineCore/I_ZR_BlockLayout.h"
 #include "EngineCore/I_ZR_Instruction.h"
@@ -133,14 +135,16 @@ Node* ZR_Inspector::BuildAndInstantiateBlock(const std::string& name) {
     }
     const bool hasBodies = blockType == BlockTypeEnum::condition || blockType == BlockTypeEnum::loop;
 
-    const glm::vec3 at(219.0f, -219.0f, 0.0f);
-    Node& block = engine().instantiate(*frame, at, glm::quat(1, 0, 0, 0), &env->node());
+    // The block is put together out of sight and enters the environment whole, so that its
+    // parts, created then, see every section, body and item it has.
+    Node& staging = engine().createNode("Block Workbench");
+    staging.setActive(false);
+    Node& block = engine().instantiate(*frame, &staging);
     block.setName("Block Cst " + name);
-    block.setLocalPosition(at);
 
     I_ZR_Block* b = block.getComponent<I_ZR_Block>();
     if (b && blockType == BlockTypeEnum::loop) b->SetType(BlockTypeEnum::loop);
-    I_ZR_BlockLayout* layout = b ? b->Layout() : nullptr;
+    I_ZR_BlockLayout* layout = block.getComponent<I_ZR_BlockLayout>();
     if (layout) layout->SetColor(blockColor);
 
     const std::vector<std::string> lines = splitAt(blockHeaderMarkup, '\n');
@@ -155,6 +159,8 @@ Node* ZR_Inspector::BuildAndInstantiateBlock(const std::string& name) {
             header = section ? section->child(0) : nullptr;
         } else if (SectionTemplate && HeaderMiddleTemplate) {
             section = &engine().instantiate(*SectionTemplate, &block);
+            // Sections come one after another; a frame's own outer area stays the last child.
+            section->setSiblingIndex(static_cast<int>(i));
             header = &engine().instantiate(*HeaderMiddleTemplate, section);
         }
         if (!section || !header) {
@@ -186,6 +192,11 @@ Node* ZR_Inspector::BuildAndInstantiateBlock(const std::string& name) {
     }
     if (hasBodies && OuterAreaTemplate) engine().instantiate(*OuterAreaTemplate, &block).setAsLastSibling();
 
+    const glm::vec3 at(219.0f, -219.0f, 0.0f);
+    block.setParent(&env->node(), false);
+    block.setPosition(at);
+    block.setLocalPosition(at);
+    engine().destroy(&staging);
     if (layout) layout->UpdateLayout();
     Debug::log("+ Block created");
     return &block;
@@ -205,7 +216,17 @@ std::string ZR_Inspector::CreateInstructionScript(const std::string& name) {
         Debug::logWarning("The folder for new instructions is outside the game's scripts.");
         return className;
     }
-    std::ifstream in(data / "Zorbel" / "Scripts" / "EditorScripts" / "InstructionScriptTemplate.txt", std::ios::binary);
+    const std::filesystem::path templateFile =
+        data / "Zorbel" / "Scripts" / "EditorScripts" / "InstructionScriptTemplate.txt";
+    std::error_code ec;
+    // The game carries its template and puts it in the data folder the first time, where a
+    // developer may change it.
+    if (!std::filesystem::exists(templateFile, ec)) {
+        std::filesystem::create_directories(templateFile.parent_path(), ec);
+        const std::string_view builtIn = InstructionScriptTemplate();
+        std::ofstream(templateFile, std::ios::binary).write(builtIn.data(), static_cast<std::streamsize>(builtIn.size()));
+    }
+    std::ifstream in(templateFile, std::ios::binary);
     if (!in) {
         Debug::logError("The instruction template is missing.");
         return className;
@@ -213,7 +234,6 @@ std::string ZR_Inspector::CreateInstructionScript(const std::string& name) {
     std::stringstream whole;
     whole << in.rdbuf();
     const std::filesystem::path target = folder / (className + ".cpp");
-    std::error_code ec;
     if (std::filesystem::exists(target, ec)) {
         Debug::log("- Instruction already exists");
         return className;

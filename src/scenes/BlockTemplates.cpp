@@ -19,6 +19,7 @@
 #include "editor/ZR_DragBlock.h"
 #include "editor/ZR_DragOperation.h"
 #include "editor/ZR_DragTrigger.h"
+#include "editor/ZR_Inspector.h"
 #include "editor/ZR_SpotBlockBody.h"
 #include "editor/ZR_SpotBlockInput.h"
 #include "editor/ZR_SpotOuterArea.h"
@@ -320,59 +321,103 @@ void layOut(Node& root, BlockTypeEnum type, glm::vec4 colour) {
     setSize(root, {width, height});
 }
 
-void buildBlock(const BlockKind& kind, Node& root) {
+// The block node itself: its block, layout, instruction (when named), stack and drag handle.
+void blockRoot(Node& root, BlockTypeEnum type, glm::vec4 colour, const char* cls) {
     rectData(root);
     setPivot(root, {0.0f, 1.0f});
     setSize(root, {150, 50});
     auto* block = root.addComponent<ZR_Block>();
-    block->_type = kind.type;
-    root.addComponent<ZR_BlockVerticalLayout>()->blockColor = kind.color;
+    block->_type = type;
+    root.addComponent<ZR_BlockVerticalLayout>()->blockColor = colour;
     arrange(*root.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
-    if (!root.addComponentByName(kind.cls)) return;
-    if (kind.type == BlockTypeEnum::trigger) root.addComponent<ZR_BlocksStack>();
-    if (kind.type == BlockTypeEnum::trigger)
+    if (cls) root.addComponentByName(cls);
+    if (type == BlockTypeEnum::trigger) root.addComponent<ZR_BlocksStack>();
+    if (type == BlockTypeEnum::trigger)
         root.addComponent<ZR_DragTrigger>();
-    else if (kind.type == BlockTypeEnum::operation)
+    else if (type == BlockTypeEnum::operation)
         root.addComponent<ZR_DragOperation>();
     else
         root.addComponent<ZR_DragBlock>();
+}
 
-    for (std::size_t s = 0; s < kind.sections.size(); ++s) {
-        const Section& sec = kind.sections[s];
-        Node& section = rectChild(root, "Section" + std::to_string(s), {150, 50});
-        arrange(*section.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
-        Node& header = rectChild(section, "Header", {150, 50});
-        header.addComponent<Image>()->sprite =
-            kind.type == BlockTypeEnum::operation ? "block_operation" : "block_header";
-        RectOffset pad;
-        pad.left = 15;
-        arrange(*header.addComponent<HorizontalLayoutGroup>(), 15.0f, pad, TextAnchor::MiddleLeft);
-        for (std::size_t i = 0; i < sec.header.size(); ++i)
-            addItem(header, sec.header[i], static_cast<int>(i));
-        header.addComponent<ZR_BlockSectionHeader>()->minHeight = 50.0f;
-        if (sec.body) {
-            Node& body = rectChild(section, "Body", {150, 50});
-            body.addComponent<Image>()->sprite = "block_body";
-            RectOffset inset;
-            inset.left = 20;
-            // Nested blocks overlap their neighbours by 10 units.
-            arrange(*body.addComponent<VerticalLayoutGroup>(), -10.0f, inset, TextAnchor::UpperLeft);
-            body.addComponent<ZR_SpotBlockBody>();
-            body.addComponent<ZR_BlockSectionBody>();
-        }
-        section.addComponent<ZR_BlockSection>();
-    }
-    // The outer area below the block: where a dropped block attaches under this one.
-    Node& outer = rectChild(root, "OuterArea", {150, 20});
+Node& sectionNode(Node& parent, const std::string& name) {
+    Node& section = rectChild(parent, name, {150, 50});
+    arrange(*section.addComponent<VerticalLayoutGroup>(), 0.0f, {}, TextAnchor::UpperLeft);
+    section.addComponent<ZR_BlockSection>();
+    return section;
+}
+
+// A header, ready for its items (labels, inputs, drop-downs) as children.
+Node& headerNode(Node& parent, BlockTypeEnum type, const std::string& name = "Header") {
+    Node& header = rectChild(parent, name, {150, 50});
+    header.addComponent<Image>()->sprite = type == BlockTypeEnum::operation ? "block_operation" : "block_header";
+    RectOffset pad;
+    pad.left = 15;
+    arrange(*header.addComponent<HorizontalLayoutGroup>(), 15.0f, pad, TextAnchor::MiddleLeft);
+    header.addComponent<ZR_BlockSectionHeader>()->minHeight = 50.0f;
+    return header;
+}
+
+Node& bodyNode(Node& parent, const std::string& name = "Body") {
+    Node& body = rectChild(parent, name, {150, 50});
+    body.addComponent<Image>()->sprite = "block_body";
+    RectOffset inset;
+    inset.left = 20;
+    // Nested blocks overlap their neighbours by 10 units.
+    arrange(*body.addComponent<VerticalLayoutGroup>(), -10.0f, inset, TextAnchor::UpperLeft);
+    body.addComponent<ZR_SpotBlockBody>();
+    body.addComponent<ZR_BlockSectionBody>();
+    return body;
+}
+
+// The outer area below the block: where a dropped block attaches under this one.
+Node& outerAreaNode(Node& parent, BlockTypeEnum type, const std::string& name = "OuterArea") {
+    Node& outer = rectChild(parent, name, {150, 20});
     outer.addComponent<LayoutElement>()->ignoreLayoutFlag = true;
     setAnchors(outer, {0, 0}, {1, 0});
     auto* outerImage = outer.addComponent<Image>();
     outerImage->raycastTarget = false;
     outerImage->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f); // an area, not something to see
     // An operation stands in a header, never in a stack: nothing attaches below it.
-    if (kind.type != BlockTypeEnum::operation) outer.addComponent<ZR_SpotOuterArea>();
+    if (type != BlockTypeEnum::operation) outer.addComponent<ZR_SpotOuterArea>();
+    return outer;
+}
+
+void buildBlock(const BlockKind& kind, Node& root) {
+    blockRoot(root, kind.type, kind.color, kind.cls);
+    if (!root.getComponentByName(kind.cls)) return;
+    for (std::size_t s = 0; s < kind.sections.size(); ++s) {
+        const Section& sec = kind.sections[s];
+        Node& section = sectionNode(root, "Section" + std::to_string(s));
+        Node& header = headerNode(section, kind.type);
+        for (std::size_t i = 0; i < sec.header.size(); ++i)
+            addItem(header, sec.header[i], static_cast<int>(i));
+        if (sec.body) bodyNode(section);
+    }
+    outerAreaNode(root, kind.type);
     if (kind.type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
     layOut(root, kind.type, kind.color);
+}
+
+// A frame of the workbench: a block of that type whose first section holds an empty header (and,
+// for a trigger, the body its stack hangs in). Frames of blocks with bodies get their bodies and
+// outer area from the workbench; the others come with their outer area.
+Node& frameTemplate(Node& holder, const std::string& name, BlockTypeEnum type) {
+    Node& root = holder.addChild(name);
+    blockRoot(root, type, {1, 1, 1, 1}, nullptr);
+    Node& section = sectionNode(root, "Section0");
+    headerNode(section, type);
+    if (type == BlockTypeEnum::trigger) bodyNode(section);
+    if (type != BlockTypeEnum::condition && type != BlockTypeEnum::loop) outerAreaNode(root, type);
+    if (type == BlockTypeEnum::operation) root.addComponent<ZR_BlockSectionHeader_Operation>();
+    return root;
+}
+
+Node& itemTemplate(Node& holder, const std::string& name, const Item& item) {
+    addItem(holder, item, 0);
+    Node& n = *holder.child(holder.childCount() - 1);
+    n.setName(name);
+    return n;
 }
 
 } // namespace
@@ -387,6 +432,25 @@ void registerBlockTemplates() {
         ResourceRegistry::global().addTemplate(blockTemplatePath(kind.cls),
                                                [s](Node& root) { buildBlock(*s, root); });
     }
+}
+
+void buildBlockWidgetTemplates(Node& holder, ZR_Inspector& inspector) {
+    using T = BlockTypeEnum;
+    Node& widgets = holder.addChild("BlockWidgets");
+    rectData(widgets);
+    inspector.BlockTemplate = &frameTemplate(widgets, "BlockTemplate", T::condition);
+    inspector.SimpleTemplate = &frameTemplate(widgets, "SimpleTemplate", T::simple);
+    inspector.TriggerTemplate = &frameTemplate(widgets, "TriggerTemplate", T::trigger);
+    inspector.OperationTemplate = &frameTemplate(widgets, "OperationTemplate", T::operation);
+    inspector.SectionTemplate = &sectionNode(widgets, "SectionTemplate");
+    inspector.HeaderTemplate = &headerNode(widgets, T::simple, "HeaderTemplate");
+    inspector.HeaderMiddleTemplate = &headerNode(widgets, T::simple, "HeaderMiddleTemplate");
+    inspector.BodyEndTemplate = &bodyNode(widgets, "BodyEndTemplate");
+    inspector.BodyMiddleTemplate = &bodyNode(widgets, "BodyMiddleTemplate");
+    inspector.OuterAreaTemplate = &outerAreaNode(widgets, T::simple, "OuterAreaTemplate");
+    inspector.DropdownTemplate = &itemTemplate(widgets, "DropdownTemplate", choice({"option"}, "option"));
+    inspector.InputFieldTemplate = &itemTemplate(widgets, "InputFieldTemplate", input());
+    inspector.LabelTextTemplate = &itemTemplate(widgets, "LabelTextTemplate", label("label"));
 }
 
 } // namespace avicle

@@ -402,6 +402,7 @@ void buildProgramming(Scene& scene) {
     Node& hidden = scene.createNode("Templates");
     hidden.setActive(false);
     buildPalette(scene, canvas, hidden);
+    buildBlockWidgetTemplates(hidden, *inspector);
 
     // The workspace: a programming environment in a scroll view (the view is its own viewport).
     Node& area = rectNode(canvas, "Environment");
@@ -481,7 +482,7 @@ void buildProgramming(Scene& scene) {
     buildMenus(managers, *contextMenus);
     // The save/load menu opens for the workspace's environment.
     colourButton(view, "SaveLoad", "Save/Load", {kDroneViewLeft, 1.0f}, {85.0f, -175.0f}, {110.0f, 50.0f}, kSlate,
-                 content.getComponent<ZR_ProgrammingEnv>(), "OpenContextMenu", "1", 20);
+                 content.getComponent<ZR_ProgrammingEnv>(), "OpenContextMenu", "", 20);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 
+#include "EngineCore/ZR_BlockSection.h"
 #include "EngineCore/ZR_Paths.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
 #include "editor/ZR_Inspector.h"
+#include "editor/ZR_SpotOuterArea.h"
 #include "editor/ZR_Text.h"
 #include "editor/ZR_UI_BlocksSelectionViewer.h"
 #include "editor/ZR_UI_SelectionPanel.h"
@@ -195,6 +197,107 @@ TEST_F(InspectorAuthoring, AddsAFinishedBlockToThePalettesLastPanelAFrameLater) 
     EXPECT_TRUE(h.logged("+ Block added to selection menu"));
 }
 
+// The scene's own widget templates, as a developer designing a new kind of block uses them.
+class InspectorInTheScene : public avicle::testing::EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        inspector = h.engine().findObjectOfType<ZR_Inspector>();
+        ASSERT_NE(inspector, nullptr);
+    }
+    static std::string textOf(Node& n) {
+        auto t = ZR_Text::GetZRTextInChildren(&n);
+        return t ? t->text() : "<no text>";
+    }
+    ZR_Inspector* inspector = nullptr;
+};
+
+TEST_F(InspectorInTheScene, ABlockBuiltFromMarkupRunsInAStack) {
+    inspector->blockType = BlockTypeEnum::simple;
+    inspector->blockColor = {0.2f, 0.8f, 0.4f, 1.0f};
+    inspector->blockHeaderMarkup = "climb $text metres";
+    inspector->inputValues = {"3"};
+    Node* built = inspector->BuildAndInstantiateBlock("Climb");
+    ASSERT_NE(built, nullptr);
+    inspector->TryAddInstructionToBlock("ZR_Ins_MoveUp", built);
+    h.frames(3);
+
+    // A real block: a laid-out header of a label, an input and a label, then its outer area.
+    ASSERT_EQ(built->childCount(), 2u);
+    Node& head = header(*built);
+    ASSERT_EQ(head.childCount(), 3u);
+    EXPECT_EQ(textOf(*head.child(0)), "climb");
+    ASSERT_NE(head.child(1)->getComponent<InputField>(), nullptr);
+    EXPECT_EQ(head.child(1)->getComponent<InputField>()->text, "3");
+    EXPECT_EQ(textOf(*head.child(2)), "metres");
+    float items = 15.0f;
+    for (const auto& item : head.children()) {
+        EXPECT_GT(rectSize(*item).x, 0.0f) << item->name();
+        items += rectSize(*item).x + 15.0f;
+    }
+    EXPECT_NEAR(rectSize(head).x, std::max(items, 150.0f), 0.5f);
+    EXPECT_NE(built->child(1)->getComponent<ZR_SpotOuterArea>(), nullptr);
+
+    // Dropped under a play trigger, it moves the drone when Play is pressed.
+    Node& item = *h.find("Canvas/Palette/Blocks/Content/Events/ZR_Ins_WhenPlayClicked");
+    const std::size_t blocks = env->childCount();
+    drag(topLeft(item) + glm::vec2(10, -10), {700, 600});
+    ASSERT_EQ(env->childCount(), blocks + 1);
+    Node& trigger = *env->child(blocks);
+    ASSERT_TRUE(runs(trigger));
+    h.frames(3);
+    dragBlockTo(*built, topLeft(body(trigger)));
+    ASSERT_EQ(built->parent(), &body(trigger));
+    Node* drone = h.find("Drone");
+    ASSERT_NE(drone, nullptr);
+    const float before = drone->position().y;
+    execution().Play();
+    h.frames(5);
+    EXPECT_NEAR(drone->position().y - before, 3.0f, 0.01f);
+}
+
+TEST_F(InspectorInTheScene, AnInputBuiltIntoABlockTakesAnOperation) {
+    inspector->blockType = BlockTypeEnum::loop;
+    inspector->blockHeaderMarkup = "spin $dropdown\nas long as $text";
+    inspector->inputValues = {"left, right", ""};
+    Node* built = inspector->BuildAndInstantiateBlock("Spin");
+    ASSERT_NE(built, nullptr);
+    h.frames(3);
+    ASSERT_EQ(built->childCount(), 3u);
+    EXPECT_NE(built->child(2)->getComponent<ZR_SpotOuterArea>(), nullptr);
+    Dropdown* choice = header(*built).child(1)->getComponent<Dropdown>();
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->options.size(), 2u);
+    EXPECT_EQ(choice->selectedText(), "left");
+    // Both sections have a body a block can be dropped into; the second's input takes an operation.
+    Node& move = block("ZR_Ins_MoveForward", nullptr, {40, -600});
+    h.frames(3);
+    dragBlockTo(move, topLeft(body(*built, 1)));
+    EXPECT_EQ(move.parent(), &body(*built, 1));
+    Node& input = *header(*built, 1).child(1);
+    ASSERT_NE(input.getComponent<InputField>(), nullptr);
+    Node& sum = block("ZR_Op_Sum", nullptr, {400, -600});
+    h.frames(3);
+    dragBlockTo(sum, topLeft(input));
+    EXPECT_EQ(sum.parent(), &header(*built, 1));
+    EXPECT_FALSE(input.activeSelf());
+}
+
+TEST_F(InspectorInTheScene, TheOuterAreaStaysLastBelowASimpleBlocksSecondLine) {
+    inspector->blockType = BlockTypeEnum::simple;
+    inspector->blockHeaderMarkup = "fly\nthen land";
+    inspector->inputValues = {};
+    Node* built = inspector->BuildAndInstantiateBlock("FlyAndLand");
+    ASSERT_NE(built, nullptr);
+    h.frames(2);
+    ASSERT_EQ(built->childCount(), 3u);
+    ASSERT_NE(built->child(1)->getComponent<ZR_BlockSection>(), nullptr);
+    EXPECT_EQ(textOf(*header(*built, 1).child(0)), "then land");
+    EXPECT_NE(built->child(2)->getComponent<ZR_SpotOuterArea>(), nullptr);
+    // The second line sits below the first.
+    EXPECT_LT(built->child(1)->position().y, built->child(0)->position().y);
+}
+
 std::string readAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -205,14 +308,17 @@ std::string readAll(const std::filesystem::path& p) {
 TEST_F(InspectorAuthoring, WritesANewInstructionFromTheTemplateOnce) {
     namespace fs = std::filesystem;
     const fs::path data = Application::dataPath();
-    fs::create_directories(data / "Zorbel/Scripts/EditorScripts");
-    // The tests run from the source tree, where the game's template lives.
-    fs::copy_file("src/EditorScripts/InstructionScriptTemplate.txt",
-                  data / "Zorbel/Scripts/EditorScripts/InstructionScriptTemplate.txt",
-                  fs::copy_options::overwrite_existing);
+    const fs::path placed = data / "Zorbel/Scripts/EditorScripts/InstructionScriptTemplate.txt";
+    ASSERT_FALSE(fs::exists(placed));
 
+    // A fresh game has no template in its data folder: it puts its own there, the one of the
+    // source tree (the tests run from it), and writes the new source from it.
     EXPECT_EQ(inspector->CreateInstructionScript("Hop"), "ZR_Cst_Hop");
     EXPECT_TRUE(h.logged("+ Start creating instruction"));
+    EXPECT_EQ(h.errorCount(), 0);
+    const std::string shipped = readAll("src/EditorScripts/InstructionScriptTemplate.txt");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(readAll(placed), shipped);
     const fs::path written = data / "Zorbel/Scripts/EngineCore/Instruction/BlockInstructions/Custom/ZR_Cst_Hop.cpp";
     const std::string source = readAll(written);
     EXPECT_NE(source.find("class ZR_Cst_Hop : public ZR_InstructionBase"), std::string::npos) << source;
