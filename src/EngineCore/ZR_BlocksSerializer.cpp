@@ -9,6 +9,7 @@
 #include "EngineCore/I_ZR_BlocksStack.h"
 #include "EngineCore/I_ZR_ProgrammingEnv.h"
 #include "EngineCore/Instruction/BlockInstructions/ZR_Op_Variable.h"
+#include "EngineCore/Instruction/BlockInstructions/ZR_VariableInstruction.h"
 #include "EngineCore/ZR_AtomicFile.h"
 #include "EngineCore/ZR_Block.h"
 #include "EngineCore/ZR_BlockSectionHeader_VariableLabel.h"
@@ -144,12 +145,13 @@ void placeOperation(I_ZR_Block& operation, I_ZR_BlockSectionHeaderInput& input) 
     in->setActive(false);
 }
 
-void restoreText(I_ZR_BlockSectionHeaderInput& input, const std::string& value) {
+void restoreText(I_ZR_Block& block, I_ZR_BlockSectionHeaderInput& input, const std::string& value) {
     Node* in = input.Transform();
     if (!in) return;
     if (auto* field = in->getComponent<InputField>()) {
         field->setText(value);
     } else if (auto* dropdown = in->getComponent<Dropdown>()) {
+        if (auto* variable = dynamic_cast<ZR_VariableInstruction*>(block.Instruction())) variable->RestoreChoice(value);
         // A value that is none of the options keeps the template's choice.
         for (std::size_t o = 0; o < dropdown->options.size(); ++o)
             if (dropdown->options[o].text == value) {
@@ -341,6 +343,11 @@ Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<
                                          Ref<I_ZR_ProgrammingEnv> env) {
     // The new block's parts set themselves up first.
     co_await EndOfFrame{};
+    // A block made during a frame's updates starts only in the next frame, and the drop-downs
+    // that get their options when the block starts (variables, keys, sounds) would lose the
+    // choice restored before: it waits for that frame's end.
+    if (auto* c = dynamic_cast<Component*>(block.get()); c && !c->hasStarted() && c->node().activeInHierarchy())
+        co_await EndOfFrame{};
     Engine* e = Engine::current();
     if (!block || !env || !block->Layout()) {
         if (e) finishRestore(*e);
@@ -365,7 +372,7 @@ Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<
                     if (I_ZR_Block* operation = SerializableToBlock(in.operation, env.get()))
                         placeOperation(*operation, *input);
                 } else {
-                    restoreText(*input, in.value.value_or(""));
+                    restoreText(*block, *input, in.value.value_or(""));
                 }
                 input->UpdateValues();
             }

@@ -541,3 +541,75 @@ TEST_F(Storage, DuplicateCopiesABlockLooseBesideItAndDeleteRemovesTheStackFirst)
     EXPECT_EQ(loose().size(), 2u); // the trigger and the loose copy
     EXPECT_NEAR(run().z, 2.0f, 1e-4);
 }
+
+// Loads a program from inside a frame's updates, as the save/load menu's Load button does.
+class LoadDuringUpdate : public Component {
+    ENGINE_COMPONENT(LoadDuringUpdate)
+public:
+    std::string text;
+    ZR_ProgrammingEnv* env = nullptr;
+    void Update() override {
+        if (text.empty()) return;
+        ZR_BlocksSerializer::LoadText(text, env);
+        text.clear();
+    }
+};
+
+TEST_F(Storage, ChoicesThatBlocksFillWhenTheyStartComeBackInAFreshEnvironment) {
+    ZR_VariablesManager::Instance()->CreateAndAddVarToPanel("score");
+    ZR_VariablesManager::Instance()->CreateAndAddVarToPanel("lives");
+    h.frame();
+    Node& t = make("ZR_Ins_WhenPlayClicked");
+    manager().AddToBlocksStackArray(t.getComponent<ZR_BlocksStack>(), drone->getComponent<ZR_TargetObject>());
+    Node& set = make("ZR_Ins_SetVariable", &body(t));
+    Node& change = make("ZR_Ins_AddVariable", &body(t));
+    Node& other = make("ZR_Ins_AddVariable", &body(t));
+    Node& key = make("ZR_Ins_WhenKeyPressed");
+    h.frame();
+    type(set, 0, "5");
+    type(change, 0, "2");
+    choose(other, "lives"); // the second variable
+    type(other, 0, "4");
+    choose(key, "B");
+    h.frame();
+    release();
+    h.frame();
+    ASSERT_EQ(inputs(other), (std::vector<std::string>{"lives", "4"}));
+    ASSERT_EQ(inputs(key), (std::vector<std::string>{"B"}));
+    const std::string text = save();
+
+    for (const bool duringAFrame : {false, true}) {
+        SCOPED_TRACE(duringAFrame ? "loaded during a frame" : "loaded between frames");
+        // A fresh "Programming" scene: no variables, nothing in the environment.
+        h.loadScene("Programming");
+        env = h.find("Canvas/Environment/Content");
+        drone = h.engine().findByName("Drone");
+        h.frame();
+        ASSERT_TRUE(ZR_VariablesManager::Instance()->variablesList.empty());
+        if (duringAFrame) {
+            auto* loader = env->addComponent<LoadDuringUpdate>();
+            loader->text = text;
+            loader->env = environment();
+            h.frame();
+            settle();
+        } else {
+            load(text);
+        }
+        ASSERT_EQ(loose().size(), 2u);
+        Node& loaded = *loose()[0];
+        ASSERT_EQ(names(body(loaded)),
+                  (std::vector<std::string>{"ZR_Ins_SetVariable", "ZR_Ins_AddVariable", "ZR_Ins_AddVariable"}));
+        EXPECT_EQ(inputs(*body(loaded).child(0)), (std::vector<std::string>{"score", "5"}));
+        EXPECT_EQ(inputs(*body(loaded).child(1)), (std::vector<std::string>{"score", "2"}));
+        EXPECT_EQ(inputs(*body(loaded).child(2)), (std::vector<std::string>{"lives", "4"}));
+        EXPECT_EQ(inputs(*loose()[1]), (std::vector<std::string>{"B"}));
+        EXPECT_EQ(save(), text);
+
+        run();
+        const ZR_VariablesManager& vars = *ZR_VariablesManager::Instance();
+        ASSERT_EQ(vars.variablesList.size(), 2u);
+        EXPECT_EQ(vars.GetVariableStringValue("score"), "7");
+        EXPECT_EQ(vars.GetVariableStringValue("lives"), "4");
+        EXPECT_EQ(h.errorCount(), 0);
+    }
+}

@@ -35,6 +35,15 @@ void ZR_VariableInstruction::OnDisable() {
                                                    &ZR_VariableInstruction::RefillDropdown);
 }
 
+void ZR_VariableInstruction::RestoreChoice(const std::string& name) {
+    if (name.empty()) return;
+    _lastValue = name;
+    ZR_VariablesManager* vars = variables();
+    // Making it refills every listening drop-down, this one included once it has started.
+    if (vars && !vars->ContainsVariable(name)) vars->CreateAndAddVarToPanel(name);
+    RefillDropdown();
+}
+
 void ZR_VariableInstruction::RefillDropdown() {
     if (_dropdown && _variablesManager) fillVariableDropdown(*_dropdown, *_variablesManager, _lastValue);
 }

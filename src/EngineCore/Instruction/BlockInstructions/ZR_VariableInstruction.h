@@ -20,6 +20,10 @@ public:
     void OnStart() override;
     void OnDisable() override;
     void RefillDropdown();
+    // A choice read back from a saved program: a variable of that name is made when the program
+    // has none (a program loaded into a fresh scene brings its variables along), and the name
+    // stays chosen whenever the list is filled.
+    void RestoreChoice(const std::string& name);
 
 protected:
     ZR_VariablesManager* variables();
