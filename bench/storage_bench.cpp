@@ -1,6 +1,9 @@
 #include "EngineCore/ZR_BlocksSerializer.h"
+#include "EngineCore/ZR_BlocksStack.h"
+#include "EngineCore/ZR_ExecutionManager.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
+#include "EngineCore/ZR_Block.h"
 #include "platform/core/Engine.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/InputField.h"
@@ -9,45 +12,111 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
+
 using namespace engine;
 using namespace avicle;
 
 namespace {
 
-// A program of 1,000 blocks: a play trigger holding 333 loops, each with two moves in its body
-// (1 + 333 × 3 = 1,000), every move with a number typed in.
+// A program of 1,000 blocks under one play trigger, in one of two shapes:
+// - plain: 333 loops, each with two moves in its body (1 + 333 × 3), every move with a number
+//   typed in;
+// - with operations: 333 loops whose count is a sum dropped into the input, each with one move
+//   in its body (1 + 333 × 3), so that a load restores 333 operations through the drag-and-drop
+//   manager.
 struct Program {
-    Program() {
+    explicit Program(bool withOperations) : operations(withOperations) {
         registerAll();
         ZR_MainEventsManager::Reset();
         h.loadScene("Programming");
         envNode = h.find("Canvas/Environment/Content");
         env = envNode->getComponent<ZR_ProgrammingEnv>();
+        drone = h.engine().findByName("Drone");
     }
     Node& block(const std::string& cls, Node* parent) {
         Node& b = h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)), parent);
         b.setName(cls);
         return b;
     }
+    static Node& header(Node& b) { return *b.child(0)->child(0); }
     static Node& body(Node& b) { return *b.child(0)->child(1); }
+    static void type(Node& b, int input, const std::string& text) {
+        int seen = 0;
+        for (const auto& item : header(b).children())
+            if (auto* field = item->getComponent<InputField>(); field && seen++ == input) {
+                field->typeAndEndEdit(text);
+                return;
+            }
+    }
+    // An operation in the first input of the block, where a drop puts it.
+    Node& drop(Node& host, const std::string& cls) {
+        Node& head = header(host);
+        Node* input = nullptr;
+        for (const auto& item : head.children())
+            if (item->getComponent<InputField>()) {
+                input = item.get();
+                break;
+            }
+        Node& op = block(cls, &head);
+        op.setSiblingIndex(input->siblingIndex());
+        input->setActive(false);
+        return op;
+    }
     void build() {
         Node& t = block("ZR_Ins_WhenPlayClicked", envNode);
         for (int i = 0; i < 333; ++i) {
             Node& loop = block("ZR_Ins_Repeat", &body(t));
-            for (int m = 0; m < 2; ++m) {
-                Node& move = block("ZR_Ins_MoveForward", &body(loop));
-                move.child(0)->child(0)->child(1)->getComponent<InputField>()->typeAndEndEdit(std::to_string(m + 1));
+            if (operations) {
+                Node& sum = drop(loop, "ZR_Op_Sum");
+                type(sum, 0, "1");
+                type(sum, 1, "2");
             }
+            for (int m = 0; m < (operations ? 1 : 2); ++m)
+                type(block("ZR_Ins_MoveForward", &body(loop)), 0, std::to_string(m + 1));
         }
         h.frames(3);
+        ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
+        h.frame();
     }
+    int blocks() { return static_cast<int>(envNode->getComponentsInChildren<ZR_Block>(true).size()); }
+    ZR_BlocksStack* stack() {
+        auto* manager = ZR_ExecutionManager::Instance();
+        if (!manager || manager->blocksStacksArray.size() != 1) return nullptr;
+        return dynamic_cast<ZR_BlocksStack*>(manager->blocksStacksArray.front().get());
+    }
+    // Plays the program to its end: how far the drone went.
+    float run() {
+        ZR_BlocksStack* s = stack();
+        if (!s) return -1.0f;
+        const glm::vec3 from = drone->position();
+        ZR_ExecutionManager::Instance()->Play();
+        for (int i = 0; i < 100000 && (i < 2 || s->IsActive()); ++i)
+            h.frame();
+        return glm::length(drone->position() - from);
+    }
+    // Loads the file and steps frames until the last nested block is restored and the frame
+    // after it, which lays out and shows the whole program, has run.
+    void load(const std::string& file) {
+        ZR_BlocksSerializer::LoadCode(file, env);
+        while (ZR_BlocksSerializer::PendingRestores() > 0)
+            h.frame();
+        h.frame();
+    }
+    void clear() {
+        env->ClearBlocks();
+        h.frame();
+    }
+    bool operations;
     testing::Harness h;
     Node* envNode;
     ZR_ProgrammingEnv* env;
+    Node* drone;
 };
 
 void SaveThousandBlocks(benchmark::State& state) {
-    Program p;
+    Program p(false);
     p.build();
     const std::string file = (p.h.userDir() / "bench.ZR").string();
     for (auto _ : state)
@@ -55,24 +124,43 @@ void SaveThousandBlocks(benchmark::State& state) {
 }
 BENCHMARK(SaveThousandBlocks)->Unit(benchmark::kMillisecond);
 
-// Until every nested block is restored: the frames the nested levels take included.
-void LoadThousandBlocks(benchmark::State& state) {
-    Program p;
+// Until every nested block is restored and shown. Afterwards the loaded program must be the one
+// saved: as many blocks, one stack as long, and the drone flies as far.
+void loadThousandBlocks(benchmark::State& state, bool withOperations) {
+    Program p(withOperations);
     p.build();
+    const int blocks = p.blocks();
+    const std::size_t instructions = p.stack() ? p.stack()->InstructionsArray().size() : 0;
     const std::string file = (p.h.userDir() / "bench.ZR").string();
     ZR_BlocksSerializer::SaveCode(file, p.env);
-    p.env->ClearBlocks();
-    p.h.frame();
+    const float distance = p.run();
+    p.clear();
     for (auto _ : state) {
-        ZR_BlocksSerializer::LoadCode(file, p.env);
-        while (ZR_BlocksSerializer::PendingRestores() > 0)
-            p.h.frame();
+        p.load(file);
         state.PauseTiming();
-        p.env->ClearBlocks();
-        p.h.frame();
+        p.clear();
         state.ResumeTiming();
     }
+    p.load(file);
+    if (blocks != 1000 || p.blocks() != blocks || !p.stack() || p.stack()->InstructionsArray().size() != instructions)
+        state.SkipWithError(("the loaded program is not the saved one: " + std::to_string(blocks) + " blocks, " +
+                             std::to_string(p.blocks()) + " loaded; " + std::to_string(instructions) + " instructions, " +
+                             std::to_string(p.stack() ? p.stack()->InstructionsArray().size() : 0) + " loaded")
+                                .c_str());
+    else if (const float d = p.run(); distance < 100.0f || std::abs(d - distance) > 1e-3f * distance)
+        state.SkipWithError(("the loaded program flies " + std::to_string(d) + ", the saved one " +
+                             std::to_string(distance))
+                                .c_str());
+}
+
+void LoadThousandBlocks(benchmark::State& state) {
+    loadThousandBlocks(state, false);
 }
 BENCHMARK(LoadThousandBlocks)->Unit(benchmark::kMillisecond);
+
+void LoadThousandBlocksWithOperations(benchmark::State& state) {
+    loadThousandBlocks(state, true);
+}
+BENCHMARK(LoadThousandBlocksWithOperations)->Unit(benchmark::kMillisecond);
 
 } // namespace

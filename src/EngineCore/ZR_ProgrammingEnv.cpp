@@ -56,6 +56,8 @@ void ZR_ProgrammingEnv::UpdateBlocksList() {
 }
 
 void ZR_ProgrammingEnv::ClearBlocks() {
+    // Every block there now, also those dropped or loaded since the list was last rebuilt.
+    UpdateBlocksList();
     for (const auto& b : _blocksList)
         if (b && b->Transform()) engine().destroy(b->Transform());
     UpdateBlocksList();

@@ -340,6 +340,11 @@ TEST_F(Storage, LoadingTwiceGivesTwoCopiesAndTwoRunnableStacks) {
     ASSERT_EQ(loose().size(), 2u);
     EXPECT_EQ(manager().blocksStacksArray.size(), 2u);
     EXPECT_NEAR(run().z, 4.0f, 1e-4);
+
+    // Clearing takes every block, also one loaded after the environment last listed its blocks.
+    load(text);
+    clear();
+    EXPECT_TRUE(loose().empty());
 }
 
 TEST_F(Storage, AnEmptyEnvironmentWritesAnEmptyFileThatLoadsNothing) {
