@@ -47,6 +47,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -161,11 +162,24 @@ void buildMenus(Node& managers, ZR_UI_ContextMenuManager& contextMenus) {
     auto* itemToggle = item.addComponent<Toggle>();
     itemToggle->isOn = false;
     itemToggle->targetGraphic = item.getComponent<Image>();
+    // The chosen program stands out of the list.
+    Node& chosen = fill(item, "Chosen", 2.0f);
+    auto* chosenImage = chosen.addComponent<Image>();
+    chosenImage->sprite = "panel";
+    chosenImage->type = Image::Type::Sliced;
+    chosenImage->color = {kSky.x, kSky.y, kSky.z, 0.45f};
+    chosenImage->raycastTarget = false;
+    itemToggle->graphic = chosenImage;
     label(item, "Label", "", 20, kInk).raycastTarget = false;
     item.setActive(false);
     save->itemToggleTemplate = &item;
 
-    save->fileInputField = &textField(saveMenu, "FileName", "name", {0.5f, 0}, {0, 80}, {400, 40});
+    save->fileInputField = &textField(saveMenu, "FileName", "program name", {0.5f, 0}, {0, 80}, {400, 40});
+    // A field that shows where to type on the white menu.
+    save->fileInputField->node().getComponent<Image>()->color = {0.90f, 0.93f, 0.98f, 1.0f};
+    auto* fieldEdge = save->fileInputField->node().addComponent<Outline>();
+    fieldEdge->effectColor = kSky;
+    fieldEdge->effectDistance = {2.0f, -2.0f};
     auto buttons = [&](const std::string& name) -> Node& {
         Node& p = rectNode(saveMenu, name);
         setAnchors(p, {0.5f, 0}, {0.5f, 0});
