@@ -22,6 +22,7 @@ void RaiseEvent::reflect(Reflector& r) {
     r.field("timerRuning", timerRuning);
     r.field("timerCount", timerCount);
     r.ref("networkInstantiate", networkInstantiate);
+    r.ref("noRoomNotice", noRoomNotice);
     r.method("StartRace", &RaiseEvent::StartRace);
     r.method("StartTimer", &RaiseEvent::StartTimer);
     r.method("timeCount", &RaiseEvent::timeCount);
@@ -30,7 +31,35 @@ void RaiseEvent::reflect(Reflector& r) {
 void RaiseEvent::Start() {
     if (auto found = engine().findObjectsOfType<NetworkInstantiate>(true); !found.empty())
         networkInstantiate = found.front();
-    if (Network::isMasterClient()) startRoutine(time());
+    if (noRoomNotice) noRoomNotice->setActive(false);
+    if (!Network::inRoom())
+        showNoRoom();
+    else if (Network::isMasterClient())
+        startCounting();
+}
+
+void RaiseEvent::startCounting() {
+    if (_counting || !timerRuning) return;
+    _counting = true;
+    startRoutine(time());
+}
+
+void RaiseEvent::showNoRoom() {
+    if (!timerRuning) return; // racing already: the lap goes on, the board shows at the finish
+    if (_text) _text->setText("");
+    if (noRoomNotice) noRoomNotice->setActive(true);
+}
+
+void RaiseEvent::OnMasterClientSwitched(const PlayerRef&) {
+    if (Network::isMasterClient()) startCounting();
+}
+
+void RaiseEvent::OnLeftRoom() {
+    showNoRoom();
+}
+
+void RaiseEvent::OnDisconnected(DisconnectCause) {
+    showNoRoom();
 }
 
 Routine RaiseEvent::time() {
@@ -81,6 +110,7 @@ void RaiseEvent::OnEvent(const EventData& e) {
         Debug::logWarning("Race start event without its payload: ignored");
         return;
     }
+    timerRuning = false; // started: nothing counts down here again
     if (networkInstantiate) networkInstantiate->StartMatch();
 }
 

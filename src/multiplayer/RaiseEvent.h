@@ -26,6 +26,9 @@ public:
     bool timerRuning = true;
     std::int32_t timerCount = 10;
     engine::Ref<avicle::NetworkInstantiate> networkInstantiate;
+    // Shown on the start screen instead of the count when this player is in no room (never was,
+    // or the connection went): nobody will count down, and the way out is the Leave button.
+    engine::Ref<engine::Node> noRoomNotice;
 
     void reflect(engine::Reflector& r) override;
     void Start() override;
@@ -36,6 +39,15 @@ public:
     engine::Routine time();
 
     void OnEvent(const engine::EventData& e) override;
+    // A master who leaves before the start hands the countdown to the new master.
+    void OnMasterClientSwitched(const engine::PlayerRef& newMaster) override;
+    void OnLeftRoom() override;
+    void OnDisconnected(engine::DisconnectCause cause) override;
+
+private:
+    void startCounting();
+    void showNoRoom();
+    bool _counting = false;
 };
 
 } // namespace avicle

@@ -19,6 +19,7 @@ void TestConnect::reflect(Reflector& r) {
     r.ref("internetCheckPanel", internetCheckPanel);
     r.ref("warningText", warningText);
     r.ref("nameInputField", nameInputField);
+    r.ref("connectFailedText", connectFailedText);
     r.method("CheckInternetConnect", &TestConnect::CheckInternetConnect);
     r.method("ConnectToServer", &TestConnect::ConnectToServer);
 }
@@ -51,6 +52,7 @@ void TestConnect::CheckInternetConnect() {
 
 void TestConnect::ConnectToServer() {
     if (!nameInputField) return;
+    if (connectFailedText) connectFailedText->setActive(false);
     if (nameInputField->text.empty()) {
         nameInputField->selectionColor = {1.0f, 0.0f, 0.0f, 1.0f};
         if (warningText) warningText->setActive(true);
@@ -81,6 +83,8 @@ void TestConnect::OnDisconnected(DisconnectCause cause) {
     // so that the player can try again.
     if (loadingScreen) loadingScreen->setActive(false);
     if (NameScreen) NameScreen->setActive(true);
+    if (warningText) warningText->setActive(false);
+    if (connectFailedText) connectFailedText->setActive(true);
 }
 
 } // namespace avicle

@@ -18,6 +18,9 @@ public:
     engine::Ref<engine::Node> internetCheckPanel;
     engine::Ref<engine::Node> warningText;
     engine::Ref<engine::InputField> nameInputField;
+    // Shown on the name screen when the service could not be reached or the connection went,
+    // so that a player knows why the name screen is back.
+    engine::Ref<engine::Node> connectFailedText;
 
     void reflect(engine::Reflector& r) override;
     void Awake() override;

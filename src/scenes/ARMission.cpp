@@ -155,7 +155,8 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     Node& marker = buildLandingMarker(*templates, ships);
 
     // The score, the fire button, the mini-map and a button that calls one more ship.
-    Text& score = label(canvas, "Score", "Enemies Crash: 0", 34, {0.5f, 1.0f}, {0, -120}, {520, 50}, kWhite);
+    // Up between the Back button and the mini-map, clear of the tutorial pages below it.
+    Text& score = label(canvas, "Score", "Enemies Crash: 0", 34, {0.5f, 1.0f}, {0, -36}, {520, 50}, kWhite);
     gun->enemiesCrashScore = &score;
     // Left of the right stick's ring, so that a thumb on one never presses the other.
     Node& fire = card(canvas, "FireButton", {1, 0}, {-370, 40}, {160, 160}, kBerry);

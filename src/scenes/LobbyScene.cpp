@@ -98,6 +98,10 @@ TestConnect& buildConnectScreen(Node& canvas, CreateRoomMenu& createMenu) {
     Text& warning = label(box, "WarningText", "Please type a name first", 26, kTop, {0, -330}, {520, 40}, kBerry);
     warning.node().setActive(false);
     connect->warningText = &warning.node();
+    Text& failed = label(box, "ConnectFailed", "Could not reach the race server. Try again.", 24, kTop,
+                         {0, -330}, {600, 40}, kBerry);
+    failed.node().setActive(false);
+    connect->connectFailedText = &failed.node();
     colourButton(box, "Connect", "Connect", kTop, {0, -390}, {420, 96}, kTeal, connect, "ConnectToServer");
     colourButton(box, "ChooseDrone", "Pick a drone", kTop, {-110, -510}, {250, 80}, kSun, &createMenu,
                  "ChooseDrone", "", 26);

@@ -86,13 +86,18 @@ void buildStadium(Scene& scene) {
 }
 
 // The panel that shows before the start: the count and what to do.
-Node& buildStartScreen(Node& canvas, Text*& countdown) {
+Node& buildStartScreen(Node& canvas, Text*& countdown, Node*& noRoom) {
     Node& screen = panel(canvas, "StartScreen", {0.5f, 0.5f}, {0, 40}, {560, 300});
     screen.getComponent<Image>()->color = {0.05f, 0.08f, 0.15f, 0.85f};
     label(screen, "Title", "GET READY!", {0.5f, 1.0f}, {0, -20}, {520, 60}, 44);
     countdown = &label(screen, "Countdown", "\xE2\x80\xA6", {0.5f, 0.5f}, {0, 10}, {520, 110}, 96, {1.0f, 0.85f, 0.2f, 1.0f});
     label(screen, "Hint", "Fly through the lit gates in order. Go at 0!", {0.5f, 0.0f}, {0, 20}, {520, 40}, 24,
           {0.8f, 0.9f, 1.0f, 1.0f});
+    Node& notice = panel(screen, "NoRoom", {0.5f, 0.5f}, {0, 10}, {520, 110}, "");
+    label(notice, "Text", "You are not in a room, so this race cannot start. Press LEAVE to go back to the lobby.",
+          {0.5f, 0.5f}, {0, 0}, {500, 110}, 28, {1.0f, 0.85f, 0.2f, 1.0f});
+    notice.setActive(false);
+    noRoom = &notice;
     return screen;
 }
 
@@ -151,7 +156,8 @@ void buildNetworkRace(Scene& scene) {
     backToLobby(button(topBar, "Leave", "LEAVE", {0.5f, 0.0f}, {0, 10}, {220, 60}, nullptr, ""));
 
     Text* countdown = nullptr;
-    Node& start = buildStartScreen(*canvas, countdown);
+    Node* noRoom = nullptr;
+    Node& start = buildStartScreen(*canvas, countdown, noRoom);
 
     // The results board, shown at the finish; its rows come as the times arrive.
     Node& boardCanvas = overlayCanvas(scene, "ScoreCanvas", 20);
@@ -191,6 +197,7 @@ void buildNetworkRace(Scene& scene) {
     auto* countdownEvents = scene.createNode("RaiseEvent").addComponent<RaiseEvent>();
     countdownEvents->_text = countdown;
     countdownEvents->networkInstantiate = spawn;
+    countdownEvents->noRoomNotice = noRoom;
 
     rig->setActive(false);
     trackNode->setActive(false);

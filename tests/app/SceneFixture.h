@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
 #include "scenes/Scenes.h"
 
@@ -47,6 +48,21 @@ protected:
         h.frame();
     }
     std::string scene() { return h.engine().activeSceneName(); }
+
+    // Whether two widgets of overlay canvases cover a common piece of the screen.
+    bool overlap(const std::string& a, const std::string& b) {
+        auto box = [](const engine::Node& n) {
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const glm::vec3& c : engine::worldCorners(n)) {
+                lo = glm::min(lo, glm::vec2(c));
+                hi = glm::max(hi, glm::vec2(c));
+            }
+            return std::pair{lo, hi};
+        };
+        const auto [alo, ahi] = box(at(a));
+        const auto [blo, bhi] = box(at(b));
+        return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+    }
 
     engine::testing::Harness h;
 };

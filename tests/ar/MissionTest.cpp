@@ -288,3 +288,20 @@ TEST_F(Mission, TheFireButtonStaysClearOfTheRightStick) {
     EXPECT_GT(glm::distance(nearest, centre), radius)
         << "button from " << fire[0].x << " to " << fire[2].x << ", ring from " << ring[0].x << " to " << ring[2].x;
 }
+
+// The score stays readable while the tutorial's pages are up, and on a taller screen too.
+TEST_F(Mission, TheTutorialPagesLeaveTheScoreInSight) {
+    struct Case {
+        int width, height;
+    } screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
+    for (const Case& c : screens) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        h.input().screen().width = c.width;
+        h.input().screen().height = c.height;
+        h.frames(2);
+        ASSERT_TRUE(at("Panels/TutorialPanel").activeInHierarchy());
+        EXPECT_FALSE(overlap("Panels/TutorialPanel", "Canvas/Score"));
+        EXPECT_FALSE(overlap("Canvas/Score", "Canvas/Back"));
+        EXPECT_FALSE(overlap("Canvas/Score", "Canvas/MiniMap"));
+    }
+}

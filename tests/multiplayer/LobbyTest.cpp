@@ -87,6 +87,12 @@ TEST(Lobby, AServerThatIsDownBringsTheNameScreenBack) {
     ASSERT_TRUE(w.until([&] { return p.harness->logged("Discoented from Seerver for Reason ExceptionOnConnect"); }));
     EXPECT_TRUE(p.active(kNameScreen));
     EXPECT_FALSE(p.active("Canvas/ConnectScreen/LoadingScreen"));
+    // The player is told why, until the next try.
+    EXPECT_TRUE(p.active(kNameScreen + "/Box/ConnectFailed"));
+    w.hub()->setServerUp(true);
+    p.click(kNameScreen + "/Box/Connect");
+    EXPECT_FALSE(p.active(kNameScreen + "/Box/ConnectFailed"));
+    ASSERT_TRUE(w.until([&] { return p.net().inLobby(); }));
 }
 
 TEST(Lobby, RoomRowsAreMatchedByNameAndNeverRefreshed) {

@@ -141,6 +141,56 @@ TEST_F(NetworkRace, AStartFromAMemberWhoIsNotTheMasterIsIgnored) {
     EXPECT_NE(countdown(*p[0]), " 3");
 }
 
+// Nobody will count down for a player who is in no room: the start screen says so and LEAVE is
+// the way back, whether the player never had a room or lost the connection while waiting.
+TEST_F(NetworkRace, WithoutARoomTheStartScreenSaysSoAndLeaveGoesBack) {
+    Member& alone = w.add("NetworkRace");
+    w.frames(60 * 3);
+    EXPECT_TRUE(alone.active("StartScreen"));
+    EXPECT_TRUE(alone.active("NoRoom"));
+    EXPECT_EQ(countdown(alone), "");
+    alone.click("Leave");
+    w.frames(5);
+    EXPECT_EQ(alone.engine().activeSceneName(), "Lobby");
+
+    auto p = race(2);
+    EXPECT_FALSE(p[1]->active("NoRoom"));
+    p[1]->engine().makeCurrent();
+    Network::disconnect();
+    w.frames(5);
+    EXPECT_TRUE(p[1]->active("NoRoom"));
+    EXPECT_FALSE(trackOn(*p[1]));
+}
+
+TEST_F(NetworkRace, AMasterWhoLeavesBeforeTheStartHandsTheCountdownOn) {
+    auto p = race(3);
+    Member& master = *p[0];
+    w.frames(60); // the count has begun
+    ASSERT_FALSE(countdown(master).empty());
+    master.click("Leave");
+    ASSERT_TRUE(w.until([&] { return trackOn(*p[1]) && trackOn(*p[2]); }, 60 * 12));
+    EXPECT_EQ(countdown(*p[1]), " 0");
+    EXPECT_FALSE(p[1]->active("NoRoom"));
+    // The new master counted once: started, it does not count again.
+    w.frames(60 * 3);
+    EXPECT_EQ(countdown(*p[1]), " 0");
+    EXPECT_EQ(p[1]->get<RaiseEvent>("RaiseEvent")->timerCount, 0);
+}
+
+TEST_F(NetworkRace, AMasterWhoLeavesAfterTheStartLeavesTheRaceRunning) {
+    auto p = race(2);
+    ASSERT_TRUE(w.until([&] { return trackOn(*p[0]) && trackOn(*p[1]); }, 60 * 12));
+    w.frames(60);
+    p[0]->engine().makeCurrent(); // the top bar is gone once racing: the master's app quits
+    Network::leaveRoom();
+    w.frames(60 * 3);
+    ASSERT_TRUE(p[1]->net().isMasterClient());
+    // The guest, master now, counts nothing down again and its lap timer was not restarted.
+    EXPECT_EQ(countdown(*p[1]), " 0");
+    EXPECT_GT(p[1]->get<TrackManager>("TrackManager")->lapTime, 3.5f);
+    EXPECT_FALSE(p[1]->active("NoRoom"));
+}
+
 TEST_F(NetworkRace, PlacesFollowTheOrderTheTimesArriveIn) {
     auto p = race(3);
     // Cat finishes first with a slow time, Ann later with a faster one; Bob twice.
