@@ -28,7 +28,6 @@
 #include "platform/ui/Text.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace avicle {
@@ -297,7 +296,10 @@ bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv*
         Debug::logError("The program file cannot be read.");
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
     LoadText(text, targetEnv);
     return true;
 }

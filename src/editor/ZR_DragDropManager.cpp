@@ -148,15 +148,43 @@ void ZR_DragDropManager::OnPointerUp() {
 }
 
 void ZR_DragDropManager::AddToSpotsList(I_ZR_Spot* spot) {
-    if (!spot || !_listed.insert(spot).second) return;
+    if (!spot) return;
+    auto [it, added] = _listed.try_emplace(spot, _spotsList.size());
+    // Listed already, unless the entry was left by a spot gone without leaving the list.
+    if (!added && listedAt(it->second, spot)) return;
+    it->second = _spotsList.size();
     _spotsList.emplace_back(spot);
 }
 
 void ZR_DragDropManager::RemoveFromSpotsList(I_ZR_Spot* spot) {
-    if (!spot || _listed.erase(spot) == 0) return;
-    auto it = std::find_if(_spotsList.begin(), _spotsList.end(),
-                           [spot](const Ref<I_ZR_Spot>& s) { return s.get() == spot; });
-    if (it != _spotsList.end()) _spotsList.erase(it);
+    auto it = spot ? _listed.find(spot) : _listed.end();
+    if (it == _listed.end()) return;
+    if (listedAt(it->second, spot)) {
+        _spotsList[it->second] = nullptr;
+        ++_holes;
+    }
+    _listed.erase(it);
+}
+
+bool ZR_DragDropManager::listedAt(std::size_t index, const I_ZR_Spot* spot) const {
+    return index < _spotsList.size() && _spotsList[index].get() == spot;
+}
+
+const std::vector<Ref<I_ZR_Spot>>& ZR_DragDropManager::SpotsList() const {
+    if (_holes == 0) return _spotsList;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _spotsList.size(); ++i) {
+        I_ZR_Spot* spot = _spotsList[i].get();
+        if (!spot) continue;
+        if (kept != i) {
+            _listed[spot] = kept;
+            _spotsList[kept] = std::move(_spotsList[i]);
+        }
+        ++kept;
+    }
+    _spotsList.resize(kept);
+    _holes = 0;
+    return _spotsList;
 }
 
 } // namespace avicle

@@ -5,7 +5,7 @@
 #include "editor/ZR_Pointer.h"
 #include "platform/core/Component.h"
 
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -47,7 +47,8 @@ public:
     void SetCurrentDrag(I_ZR_Drag* drag) { _currentDrag = drag; }
     I_ZR_Spot* CurrentSpot() const { return _currentSpot.get(); }
     void SetCurrentSpot(I_ZR_Spot* spot) { _currentSpot = spot; }
-    const std::vector<engine::Ref<I_ZR_Spot>>& SpotsList() const { return _spotsList; }
+    // The listed spots in the order they were listed (ties in the spot search go to the earlier).
+    const std::vector<engine::Ref<I_ZR_Spot>>& SpotsList() const;
     engine::Node* GhostBlockTransform() const { return _ghostBlock.get(); }
     ZR_Pointer* Pointer() const { return _pointer.get(); }
     // The canvas that holds the dragged-objects container.
@@ -66,14 +67,18 @@ public:
 private:
     engine::Routine PressRoutine();
     ZR_UI_ContextMenuManager* contextMenuManager();
+    bool listedAt(std::size_t index, const I_ZR_Spot* spot) const;
 
     engine::Ref<ZR_UI_ContextMenuManager> _contextMenuManager;
     engine::Ref<engine::Component> _raycaster;
     engine::Ref<ZR_Pointer> _pointer;
     engine::Ref<I_ZR_Drag> _currentDrag;
     engine::Ref<I_ZR_Spot> _currentSpot;
-    std::vector<engine::Ref<I_ZR_Spot>> _spotsList;
-    std::unordered_set<const I_ZR_Spot*> _listed;
+    // A removal leaves a hole, closed up (keeping the order) when the list is next read: a
+    // thousand blocks leaving cost a thousand steps, not a thousand searches of the list.
+    mutable std::vector<engine::Ref<I_ZR_Spot>> _spotsList;
+    mutable std::unordered_map<const I_ZR_Spot*, std::size_t> _listed;
+    mutable std::size_t _holes = 0;
     int _pendingPresses = 0;
 
     static engine::Ref<ZR_DragDropManager> _instance;

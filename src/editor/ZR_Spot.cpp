@@ -11,8 +11,6 @@ using namespace engine;
 
 void ZR_Spot::Awake() {
     _transform = &node();
-    _block = node().getComponentInParent<I_ZR_Block>(true);
-    _owner = node().getComponentInParent<I_ZR_Drag>(true);
     _dragDropManager = engine().module<ZR_SceneRegistry>().find<ZR_DragDropManager>();
 }
 
@@ -29,7 +27,19 @@ glm::vec2 ZR_Spot::DropPosition() {
     return {p.x, p.y};
 }
 
+void ZR_Spot::findOwners() {
+    _ownersFound = true;
+    _block = node().getComponentInParent<I_ZR_Block>(true);
+    _owner = node().getComponentInParent<I_ZR_Drag>(true);
+}
+
+I_ZR_Block* ZR_Spot::Block() {
+    if (!_ownersFound) findOwners();
+    return _block.get();
+}
+
 I_ZR_Drag* ZR_Spot::Owner() {
+    if (!_ownersFound) findOwners();
     if (!_owner) _owner = node().getComponentInParent<I_ZR_Drag>(true);
     return _owner.get();
 }

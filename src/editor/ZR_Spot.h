@@ -20,11 +20,16 @@ public:
     engine::Node* Transform() override { return _transform ? _transform.get() : &node(); }
     // The world x, y of its own rectangle.
     glm::vec2 DropPosition() override;
-    I_ZR_Block* Block() override { return _block.get(); }
+    I_ZR_Block* Block() override;
     // The nearest drag at or above the spot: the block the spot belongs to.
     I_ZR_Drag* Owner();
 
 protected:
+    // The block and the drag it belongs to, looked up the first time they are asked for: a load
+    // makes thousands of spots that no drag may ever look at.
+    void findOwners();
+
+    bool _ownersFound = false;
     engine::Ref<engine::Node> _transform;
     engine::Ref<I_ZR_Block> _block;
     engine::Ref<ZR_DragDropManager> _dragDropManager;

@@ -53,6 +53,46 @@ TEST_F(EditorFixture, TiesGoToTheSpotRegisteredFirst) {
     EXPECT_EQ(manager().SpotsList().size(), count);
 }
 
+TEST_F(EditorFixture, SpotsLeavingTheListKeepTheOthersInTheirOrder) {
+    std::vector<Node*> blocks;
+    for (int i = 0; i < 5; ++i)
+        blocks.push_back(&block("ZR_Ins_Repeat", nullptr, {40.0f, -40.0f - 200.0f * i}));
+    h.frames(2);
+    const auto listed = [&] {
+        std::vector<I_ZR_Spot*> out;
+        for (const auto& s : manager().SpotsList())
+            out.push_back(s.get());
+        return out;
+    };
+    const auto without = [](std::vector<I_ZR_Spot*> spots, const std::vector<Node*>& gone) {
+        std::erase_if(spots, [&](I_ZR_Spot* s) {
+            return s->Block() && std::find(gone.begin(), gone.end(), s->Block()->Transform()) != gone.end();
+        });
+        return spots;
+    };
+    const std::vector<I_ZR_Spot*> before = listed();
+    ASSERT_GE(before.size(), 10u);
+
+    // Two blocks go: the spots of the other three stay, in the order they were listed.
+    std::vector<I_ZR_Spot*> expected = without(before, {blocks[1], blocks[3]});
+    ASSERT_LT(expected.size(), before.size());
+    h.engine().destroy(blocks[1]);
+    h.engine().destroy(blocks[3]);
+    h.frame();
+    EXPECT_EQ(listed(), expected);
+
+    // A spot that moved up when the list closed up leaves it, and comes back at its end.
+    I_ZR_Spot* last = bodySpot(*blocks[4]);
+    manager().RemoveFromSpotsList(last);
+    std::erase(expected, last);
+    EXPECT_EQ(listed(), expected);
+    manager().AddToSpotsList(last);
+    expected.push_back(last);
+    EXPECT_EQ(listed(), expected);
+    manager().AddToSpotsList(last);
+    EXPECT_EQ(listed(), expected);
+}
+
 TEST_F(EditorFixture, ASpotExactlyAtTheMaximumDistanceIsTaken) {
     Node& a = block("ZR_Ins_Repeat");
     h.frames(2);
