@@ -27,7 +27,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace avicle {
@@ -262,9 +263,9 @@ std::vector<std::string_view> ZR_BlocksSerializer::SplitPieces(std::string_view 
         if (piece.size() > 1) pieces.push_back(piece);
     };
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = text.find('#'); i != std::string_view::npos; i = text.find('#', i + 1)) {
         // "&#" begins a character reference inside a text, never a separator.
-        if (text[i] != '#' || (i > 0 && text[i - 1] == '&')) continue;
+        if (i > 0 && text[i - 1] == '&') continue;
         add(text.substr(start, i - start));
         start = i + 1;
     }
@@ -291,15 +292,17 @@ int ZR_BlocksSerializer::LoadText(std::string_view text, I_ZR_ProgrammingEnv* en
 bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv* targetEnv) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
         Debug::logError("The program file cannot be read.");
         return false;
     }
-    std::string text;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    // Read whole in one go (a file that grows meanwhile is read as far as it goes).
+    std::string text(static_cast<std::size_t>(std::filesystem::file_size(path, ec)), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
+    char chunk[1 << 12];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;)
+        text.append(chunk, got);
     LoadText(text, targetEnv);
     return true;
 }
