@@ -74,7 +74,7 @@ Node& nestedGroups(testing::Harness& h, int depth, Node*& deepestLeaf) {
     for (int d = 0; d < depth; ++d) {
         auto* g = parent->addComponent<VerticalLayoutGroup>();
         g->spacing = -10;
-        g->padding.left = 2;
+        g->padding.edit().left = 2;
         g->childForceExpandHeight = false;
         Node& leaf = parent->addChild("Leaf");
         setRect(leaf, RectData{{0, 0}, {0, 0}, {0, 0}, {100, 50}, {0.5f, 0.5f}});

@@ -111,7 +111,8 @@ Node& rectNode(Node& parent, const std::string& name) {
 LayoutGroup& stackVertically(Node& n, float spacing, float pad) {
     auto* g = n.addComponent<VerticalLayoutGroup>();
     g->spacing = spacing;
-    g->padding.left = g->padding.right = g->padding.top = g->padding.bottom = static_cast<int>(pad);
+    const int p = static_cast<int>(pad);
+    g->padding = RectOffset{p, p, p, p};
     g->childControlWidth = g->childControlHeight = false;
     g->childForceExpandWidth = g->childForceExpandHeight = false;
     return *g;

@@ -47,7 +47,7 @@ TEST(Placeholders, SayWhatIsMissingAndLeadBackToTheMenu) {
     h.loadScene("Residential");
     h.frames(2);
     EXPECT_EQ(h.find("Canvas/Box/Title")->getComponent<Text>()->text, "Parcel Delivery");
-    EXPECT_NE(h.find("Canvas/Box/Message")->getComponent<Text>()->text.find("Coming soon"), std::string::npos);
+    EXPECT_NE(h.find("Canvas/Box/Message")->getComponent<Text>()->text->find("Coming soon"), std::string::npos);
     EXPECT_TRUE(h.logged("\"Residential\" is not in the game yet"));
     glm::vec2 centre;
     ASSERT_TRUE(screenCentreOf(*h.find("Canvas/Box/Back"), centre));

@@ -154,6 +154,9 @@ template <class T> void Reflector::field(std::string_view name, T& value) {
     } else if constexpr (detail::HasReflect<T>) {
         detail::StructOf<T> access(value);
         visitStruct(name, access);
+    } else if constexpr (requires { value.reflectedValue(); }) {
+        // A field that tells its owner when written hands out its value, counting it as written.
+        field(name, value.reflectedValue());
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be reflected");
     }

@@ -27,7 +27,7 @@ void ContentSizeFitter::OnDisable() {
 }
 
 std::size_t ContentSizeFitter::layoutStamp() const {
-    return ui::detail::stamp(static_cast<int>(horizontalFit), static_cast<int>(verticalFit));
+    return ui::detail::stamp(static_cast<int>(horizontalFit.get()), static_cast<int>(verticalFit.get()));
 }
 
 void ContentSizeFitter::setLayoutHorizontal() {

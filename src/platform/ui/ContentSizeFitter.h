@@ -11,8 +11,8 @@ class ContentSizeFitter : public Component, public ILayoutSelfController, public
     ENGINE_COMPONENT(ContentSizeFitter)
 public:
     enum class FitMode : int { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
-    FitMode horizontalFit = FitMode::Unconstrained;
-    FitMode verticalFit = FitMode::Unconstrained;
+    LayoutField<FitMode> horizontalFit{this, FitMode::Unconstrained};
+    LayoutField<FitMode> verticalFit{this, FitMode::Unconstrained};
 
     void reflect(Reflector& r) override;
     void Awake() override;

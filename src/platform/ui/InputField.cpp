@@ -64,8 +64,7 @@ void InputField::showText() {
     shown_ = text;
 }
 
-// Text written directly (by scene code or scripts) is shown here.
-void InputField::LateUpdate() {
+void InputField::layoutFieldsNoticed() {
     if (text != shown_) showText();
 }
 
@@ -174,7 +173,7 @@ void InputField::selectAll() {
 std::string InputField::selectedText() const {
     const std::size_t a = utf8::floor(text, std::min(anchor_, caret_));
     const std::size_t b = utf8::floor(text, std::max(anchor_, caret_));
-    return text.substr(a, b - a);
+    return text->substr(a, b - a);
 }
 
 float InputField::offsetOf(std::size_t byte) const {
@@ -271,7 +270,7 @@ void InputField::insert(std::string_view typed) {
                                                 : std::string::npos;
     const std::string in = allowed(clean, start, room);
     if (in.empty()) return; // nothing of it may go in: the selection stays as it was
-    std::string value = text.substr(0, start) + in + text.substr(end);
+    std::string value = text->substr(0, start) + in + text->substr(end);
     caret_ = anchor_ = start + in.size();
     applyText(std::move(value), true);
 }
@@ -281,7 +280,7 @@ void InputField::eraseSelection() {
     const std::size_t start = std::min(anchor_, caret_), end = std::max(anchor_, caret_);
     if (start == end) return;
     caret_ = anchor_ = start;
-    applyText(text.substr(0, start) + text.substr(end), true);
+    applyText(text->substr(0, start) + text->substr(end), true);
 }
 
 void InputField::erase(bool forward) {
@@ -294,7 +293,7 @@ void InputField::erase(bool forward) {
     const std::size_t to = forward ? utf8::next(text, caret_) : caret_;
     if (from == to) return;
     caret_ = anchor_ = from;
-    applyText(text.substr(0, from) + text.substr(to), true);
+    applyText(text->substr(0, from) + text->substr(to), true);
 }
 
 void InputField::type(std::string_view typed) {

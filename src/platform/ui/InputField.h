@@ -32,7 +32,7 @@ public:
     // an optional leading minus), or letters and digits only.
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
-    std::string text;
+    LayoutField<std::string> text{this};
     Ref<TextGraphic> textComponent;
     Ref<Graphic> placeholder;
     // Characters at most; 0 for no limit.
@@ -48,7 +48,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void LateUpdate() override;
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerClick(PointerEventData& data) override;
     void OnSelect(BaseEventData& data) override;
@@ -87,6 +86,9 @@ public:
     float flexibleHeight() const override { return -1.0f; }
     int layoutPriority() const override { return 1; }
     std::size_t layoutStamp() const override;
+    // Text written directly (by scene code or scripts) is shown here, at the end of the frame's
+    // updates.
+    void layoutFieldsNoticed() override;
 
 private:
     void applyText(std::string value, bool notify);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/LayoutField.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cstddef>
@@ -45,17 +46,6 @@ public:
     virtual bool ignoreLayout() const = 0;
 };
 
-// Fields that feed layouts. The layer compares the stamp every frame, so that fields written
-// directly (by scene code or scripts) still rebuild the layout they feed.
-class LayoutFieldWatch {
-public:
-    virtual ~LayoutFieldWatch() = default;
-    virtual std::size_t layoutStamp() const = 0;
-    std::size_t watchedStamp = 0;
-    // Its place in the layer's list of watched fields, for removal in constant time.
-    std::size_t watchSlot = static_cast<std::size_t>(-1);
-};
-
 // Explicit sizes for a node in a layout group, or an opt-out of the group.
 class LayoutElement : public Component,
                       public ILayoutElement,
@@ -63,14 +53,14 @@ class LayoutElement : public Component,
                       public LayoutFieldWatch {
     ENGINE_COMPONENT(LayoutElement)
 public:
-    bool ignoreLayoutFlag = false;
-    float minWidthValue = -1.0f;
-    float minHeightValue = -1.0f;
-    float preferredWidthValue = -1.0f;
-    float preferredHeightValue = -1.0f;
-    float flexibleWidthValue = -1.0f;
-    float flexibleHeightValue = -1.0f;
-    int priority = 1;
+    LayoutField<bool> ignoreLayoutFlag{this, false};
+    LayoutField<float> minWidthValue{this, -1.0f};
+    LayoutField<float> minHeightValue{this, -1.0f};
+    LayoutField<float> preferredWidthValue{this, -1.0f};
+    LayoutField<float> preferredHeightValue{this, -1.0f};
+    LayoutField<float> flexibleWidthValue{this, -1.0f};
+    LayoutField<float> flexibleHeightValue{this, -1.0f};
+    LayoutField<int> priority{this, 1};
 
     void reflect(Reflector& r) override;
     void Awake() override;
@@ -107,13 +97,19 @@ float preferredLayoutHeight(const Node& node);
 bool ignoresLayout(const Node& node);
 
 namespace ui::detail {
-// A hash of the values a layout reads, for LayoutFieldWatch.
+// A hash of the values a layout reads, for LayoutFieldWatch::layoutStamp.
 inline void mix(std::size_t& h, std::size_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
 }
+template <class T> std::size_t hashOf(const T& value) {
+    return std::hash<T>{}(value);
+}
+template <class T> std::size_t hashOf(const LayoutField<T>& field) {
+    return std::hash<T>{}(field.get());
+}
 template <class... T> std::size_t stamp(const T&... values) {
     std::size_t h = 0;
-    (mix(h, std::hash<T>{}(values)), ...);
+    (mix(h, hashOf(values)), ...);
     return h;
 }
 } // namespace ui::detail

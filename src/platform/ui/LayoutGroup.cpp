@@ -56,8 +56,8 @@ void LayoutGroup::setDirty() {
 }
 
 std::size_t LayoutGroup::layoutStamp() const {
-    return ui::detail::stamp(padding.left, padding.right, padding.top, padding.bottom, spacing,
-                             static_cast<int>(childAlignment), childControlWidth, childControlHeight,
+    const RectOffset& p = padding;
+    return ui::detail::stamp(p.left, p.right, p.top, p.bottom, spacing, static_cast<int>(childAlignment.get()), childControlWidth, childControlHeight,
                              childForceExpandWidth, childForceExpandHeight, childScaleWidth,
                              childScaleHeight);
 }
@@ -114,7 +114,7 @@ LayoutSizes LayoutGroup::childSizes(const Node& child, int axis) const {
 }
 
 void LayoutGroup::calcAlongAxis(int axis) {
-    const float padding2 = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    const float padding2 = static_cast<float>(axis == 0 ? padding->horizontal() : padding->vertical());
     const bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
     const bool across = isVertical() != (axis == 1);
     float totalMin = padding2, totalPreferred = padding2, totalFlexible = 0.0f;
@@ -147,15 +147,15 @@ void LayoutGroup::calcAlongAxis(int axis) {
 }
 
 float LayoutGroup::alignmentOnAxis(int axis) const {
-    const int a = static_cast<int>(childAlignment);
+    const int a = static_cast<int>(childAlignment.get());
     return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
 float LayoutGroup::startOffset(int axis, float requiredSpaceWithoutPadding) const {
     const float required = requiredSpaceWithoutPadding +
-                           static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+                           static_cast<float>(axis == 0 ? padding->horizontal() : padding->vertical());
     const float surplus = rectSize(node())[axis] - required;
-    return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * alignmentOnAxis(axis);
+    return static_cast<float>(axis == 0 ? padding->left : padding->top) + surplus * alignmentOnAxis(axis);
 }
 
 // Anchors the child to the group's left (x) or top (y) edge, `pos` in from it.
@@ -175,7 +175,7 @@ void LayoutGroup::setChildrenAlongAxis(int axis) {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
     const float alignment = alignmentOnAxis(axis);
-    const float padding2 = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    const float padding2 = static_cast<float>(axis == 0 ? padding->horizontal() : padding->vertical());
     const bool across = isVertical() != (axis == 1);
 
     if (across) {
@@ -195,7 +195,7 @@ void LayoutGroup::setChildrenAlongAxis(int axis) {
         return;
     }
 
-    float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+    float pos = static_cast<float>(axis == 0 ? padding->left : padding->top);
     float flexibleShare = 0.0f;
     const LayoutSizes& t = totals_[axis];
     const float surplus = size - t.preferred;

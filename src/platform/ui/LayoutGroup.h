@@ -24,15 +24,15 @@ class LayoutGroup : public Component,
                     public ILayoutController,
                     public LayoutFieldWatch {
 public:
-    RectOffset padding;
-    float spacing = 0.0f;
-    TextAnchor childAlignment = TextAnchor::UpperLeft;
-    bool childControlWidth = true;
-    bool childControlHeight = true;
-    bool childForceExpandWidth = true;
-    bool childForceExpandHeight = true;
-    bool childScaleWidth = false;
-    bool childScaleHeight = false;
+    LayoutField<RectOffset> padding{this};
+    LayoutField<float> spacing{this, 0.0f};
+    LayoutField<TextAnchor> childAlignment{this, TextAnchor::UpperLeft};
+    LayoutField<bool> childControlWidth{this, true};
+    LayoutField<bool> childControlHeight{this, true};
+    LayoutField<bool> childForceExpandWidth{this, true};
+    LayoutField<bool> childForceExpandHeight{this, true};
+    LayoutField<bool> childScaleWidth{this, false};
+    LayoutField<bool> childScaleHeight{this, false};
 
     void reflect(Reflector& r) override;
     void Awake() override;

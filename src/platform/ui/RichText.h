@@ -9,10 +9,10 @@ namespace engine {
 class RichText : public TextGraphic {
     ENGINE_COMPONENT(RichText)
 public:
-    float fontSize = 36.0f;
-    bool richText = true;
-    bool enableWordWrapping = true;
-    float lineSpacing = 1.0f;
+    LayoutField<float> fontSize{this, 36.0f};
+    LayoutField<bool> richText{this, true};
+    LayoutField<bool> enableWordWrapping{this, true};
+    LayoutField<float> lineSpacing{this, 1.0f};
 
     void reflect(Reflector& r) override;
 

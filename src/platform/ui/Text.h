@@ -14,7 +14,7 @@ namespace engine {
 // counts the lines as wrapped at the rectangle's current width when the widget wraps).
 class TextGraphic : public Graphic, public ILayoutElement, public LayoutFieldWatch {
 public:
-    std::string text;
+    LayoutField<std::string> text{this};
     TextAnchor alignment = TextAnchor::UpperLeft;
 
     void OnEnable() override;
@@ -54,17 +54,17 @@ class Text : public TextGraphic {
 public:
     enum class HorizontalWrapMode : int { Wrap = 0, Overflow = 1 };
 
-    int fontSize = 14;
-    float lineSpacing = 1.0f;
-    bool supportRichText = true;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    LayoutField<int> fontSize{this, 14};
+    LayoutField<float> lineSpacing{this, 1.0f};
+    LayoutField<bool> supportRichText{this, true};
+    LayoutField<HorizontalWrapMode> horizontalOverflow{this, HorizontalWrapMode::Wrap};
 
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
     void reflect(Reflector& r) override;
 
     float fontSizeValue() const override { return static_cast<float>(fontSize); }
     float lineSpacingValue() const override { return lineSpacing; }
-    bool wraps() const override { return horizontalOverflow == HorizontalWrapMode::Wrap; }
+    bool wraps() const override { return horizontalOverflow.get() == HorizontalWrapMode::Wrap; }
     bool parsesRichText() const override { return supportRichText; }
 };
 

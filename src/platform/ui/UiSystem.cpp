@@ -72,30 +72,41 @@ void UiSystem::rebuildDirtyLayouts() {
 }
 
 void UiSystem::watch(Component& owner, LayoutFieldWatch& fields) {
-    fields.watchedStamp = fields.layoutStamp();
-    if (fields.watchSlot < watched_.size() && watched_[fields.watchSlot].fields == &fields) return;
-    fields.watchSlot = watched_.size();
-    watched_.push_back({&owner, &fields});
+    fields.watcher_ = this;
+    fields.owner_ = &owner;
+    fields.watchedStamp_ = fields.layoutStamp();
 }
 
 void UiSystem::unwatch(LayoutFieldWatch& fields) {
-    const std::size_t slot = fields.watchSlot;
-    if (slot >= watched_.size() || watched_[slot].fields != &fields) return;
-    watched_[slot] = watched_.back();
-    watched_[slot].fields->watchSlot = slot;
-    watched_.pop_back();
-    fields.watchSlot = static_cast<std::size_t>(-1);
+    // A queued entry stays and is skipped: it holds the owner by reference, so it is safe
+    // whatever happens to the owner meanwhile.
+    if (fields.watcher_ == this) fields.watcher_ = nullptr;
+}
+
+void UiSystem::layoutFieldWritten(LayoutFieldWatch& fields) {
+    fields.queued_ = true;
+    written_.push_back({Ref<Component>(fields.owner_), &fields});
 }
 
 void UiSystem::noticeFieldEdits() {
-    for (std::size_t i = 0; i < watched_.size(); ++i) {
-        Watched w = watched_[i];
-        if (w.owner->isDestroyed()) continue;
-        const std::size_t s = w.fields->layoutStamp();
-        if (s == w.fields->watchedStamp) continue;
-        w.fields->watchedStamp = s;
-        markLayoutForRebuild(w.owner->node());
+    // What a notice writes (an input field showing its text) is noticed in the same pass.
+    for (std::size_t i = 0; i < written_.size(); ++i) {
+        Component* owner = written_[i].owner.get();
+        if (!owner) continue;
+        LayoutFieldWatch& fields = *written_[i].fields;
+        fields.queued_ = false;
+        if (fields.watcher_ != this) continue;
+        fields.layoutFieldsNoticed();
+        const std::size_t s = fields.layoutStamp();
+        if (s == fields.watchedStamp_) continue;
+        fields.watchedStamp_ = s;
+        markLayoutForRebuild(owner->node());
     }
+    written_.clear();
+}
+
+void LayoutFieldWatch::layoutFieldWritten() {
+    if (watcher_ && !queued_) watcher_->layoutFieldWritten(*this);
 }
 
 // --- canvases -------------------------------------------------------------------------------

@@ -19,8 +19,9 @@ class Node;
 
 // The interface layer's part of the frame loop. Before the frame's updates the screen-space
 // canvases take the screen's (or their camera's) size and place; after every LateUpdate the
-// canvases are placed again, field edits that feed layouts are noticed, and the layouts marked
-// dirty during the frame are rebuilt, outermost first.
+// canvases are placed again, the owners of layout fields written since the last time are looked
+// at (a layout they feed is marked when what it reads changed), and the layouts marked dirty
+// during the frame are rebuilt, outermost first.
 class UiSystem : public EngineModule {
 public:
     explicit UiSystem(Engine& engine);
@@ -48,8 +49,12 @@ public:
     void deferLayoutMark(Node& node) { deferred_.emplace_back(&node); }
     std::vector<Ref<Node>> takeDeferredMarks() { return std::exchange(deferred_, {}); }
 
+    // While watched (from OnEnable to OnDisable), writes to an owner's layout fields are
+    // noticed at the end of the frame's updates.
     void watch(Component& owner, LayoutFieldWatch& fields);
     void unwatch(LayoutFieldWatch& fields);
+    // A watched owner's field was written.
+    void layoutFieldWritten(LayoutFieldWatch& fields);
 
     // --- canvases -------------------------------------------------------------------------
     void addCanvas(Canvas& canvas);
@@ -72,8 +77,8 @@ public:
     }
 
 private:
-    struct Watched {
-        Component* owner;
+    struct Written {
+        Ref<Component> owner;
         LayoutFieldWatch* fields;
     };
     void noticeFieldEdits();
@@ -83,7 +88,7 @@ private:
     std::unordered_set<std::uint64_t> dirtyIds_;
     Node* rebuilding_ = nullptr;
     std::vector<Ref<Node>> deferred_;
-    std::vector<Watched> watched_;
+    std::vector<Written> written_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> canvasOrder_;
     std::uint64_t canvasOrderVersion_ = 0;

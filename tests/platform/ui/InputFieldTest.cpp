@@ -364,7 +364,7 @@ TEST_F(InputFieldWidget, AClickOnTheFieldBeingEditedPutsTheCaretThere) {
         click({c.x, 200});
         EXPECT_EQ(field->caretPosition(), c.caret);
         EXPECT_FALSE(field->hasSelection());
-        EXPECT_FLOAT_EQ(field->caretOffset(), TextMetrics::width(field->text.substr(0, c.caret), 14));
+        EXPECT_FLOAT_EQ(field->caretOffset(), TextMetrics::width(field->text->substr(0, c.caret), 14));
     }
     type("X");
     EXPECT_EQ(field->text, "helloX");

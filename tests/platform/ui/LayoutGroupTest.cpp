@@ -53,8 +53,8 @@ TEST(LayoutGroup, AVerticalGroupStacksItsChildrenWithItsSpacing) {
         Harness h;
         auto& g = group<VerticalLayoutGroup>(h, {200, 400});
         g.spacing = c.spacing;
-        g.padding.top = c.top;
-        g.padding.bottom = c.bottom;
+        g.padding.edit().top = c.top;
+        g.padding.edit().bottom = c.bottom;
         g.childControlHeight = false;
         for (int i = 0; i < c.children; ++i)
             child(g.node(), "C" + std::to_string(i), {100, 50});
@@ -96,8 +96,8 @@ TEST(LayoutGroup, AHorizontalGroupsPreferredWidthAddsPaddingAndSpacing) {
         SCOPED_TRACE(c.preferredWidth);
         Harness h;
         auto& g = group<HorizontalLayoutGroup>(h, {500, 40});
-        g.padding.left = c.left;
-        g.padding.right = c.right;
+        g.padding.edit().left = c.left;
+        g.padding.edit().right = c.right;
         g.spacing = c.spacing;
         for (std::size_t i = 0; i < c.widths.size(); ++i)
             sized(g.node(), "I" + std::to_string(i), c.widths[i], 40);
@@ -200,7 +200,7 @@ TEST(LayoutGroup, NestedGroupsReportTheirPreferredSizesUpwards) {
     outer.childForceExpandHeight = false;
     Node& header = child(outer.node(), "Header", {10, 10});
     auto* row = header.addComponent<HorizontalLayoutGroup>();
-    row->padding.left = row->padding.right = 15;
+    row->padding.edit().left = row->padding.edit().right = 15;
     row->spacing = 15;
     row->childForceExpandHeight = false;
     for (const char* word : {"move", "steps"}) {
@@ -288,8 +288,8 @@ TEST(LayoutGroup, ReparentingAChildOutRebuildsTheGroupItLeft) {
 TEST(LayoutGroup, ASizeFitterWrapsItsGroup) {
     Harness h;
     auto& g = group<HorizontalLayoutGroup>(h, {10, 10});
-    g.padding.left = 4;
-    g.padding.right = 6;
+    g.padding.edit().left = 4;
+    g.padding.edit().right = 6;
     g.spacing = 2;
     auto* fit = g.node().addComponent<ContentSizeFitter>();
     fit->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
