@@ -129,7 +129,7 @@ const std::vector<BlockKind>& blockKinds() {
         {"ZR_Ins_RotateAxis",
          T::simple,
          kMotion,
-         {row({label("rotate around the"), choice({"X axis", "Y axis", "Z axis"}, "Y axis"), label("by"),
+         {row({label("rotate"), choice({"X axis", "Y axis", "Z axis"}, "Y axis"), label("by"),
                input("90"), label("degrees")})}},
         {"ZR_Ins_TranslateToPosition",
          T::simple,

@@ -2,6 +2,7 @@
 #include "EngineCore/I_ZR_BlockSectionHeaderInput.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "editor/CustomScrollRect.h"
+#include "editor/ZR_UI_SelectionBlock.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Ui.h"
 
@@ -156,4 +157,22 @@ TEST_F(EditorFixture, OnlyTwoFingersOrTheMiddleButtonScrollThePalette) {
     h.pointerUp(2, a + glm::vec2(0.0f, 40.0f));
     h.frames(2);
     EXPECT_NEAR(byMiddle, 40.0f, 0.5f);
+}
+
+// Every block of the palette shows whole: nothing of it is cut off at the palette's edge.
+TEST_F(EditorFixture, EveryPaletteBlockFitsTheWidthOfThePalette) {
+    click(topLeft(*h.find("Canvas/Palette/Categories/All")) + glm::vec2(20, -20));
+    h.frames(2);
+    const auto view = worldCorners(*h.find("Canvas/Palette/Blocks"));
+    int pictures = 0;
+    for (const auto& panel : h.find(kPanels)->children()) {
+        for (const auto& item : panel->children()) {
+            if (!item->getComponent<ZR_UI_SelectionBlock>()) continue;
+            ++pictures;
+            const auto corners = worldCorners(*item);
+            EXPECT_GE(corners[0].x, view[0].x) << item->name();
+            EXPECT_LE(corners[2].x, view[2].x) << item->name();
+        }
+    }
+    EXPECT_GT(pictures, 30);
 }
