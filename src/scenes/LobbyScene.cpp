@@ -132,7 +132,7 @@ void buildLobby(Scene& scene) {
     scene.createNode("SingletonRefrences").addComponent<SingletonRefrences>();
 
     Node& canvas = overlayCanvas(scene, "Canvas");
-    auto* scaler = canvas.addComponent<CanvasScaler>();
+    auto* scaler = canvas.getComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 0.5f;

@@ -82,7 +82,7 @@ void buildMain(Scene& scene) {
     auto* messenger = scene.createNode("Messenger").addComponent<Messenger>();
 
     Node& canvas = overlayCanvas(scene, "Canvas");
-    auto* scaler = canvas.addComponent<CanvasScaler>();
+    auto* scaler = canvas.getComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 0.5f;

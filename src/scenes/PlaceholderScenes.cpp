@@ -47,7 +47,7 @@ struct PlaceholderBuilder {
         camera.setTag("MainCamera");
         camera.addComponent<Camera>()->backgroundColor = {0.86f, 0.93f, 1.0f, 1.0f};
         Node& canvas = overlayCanvas(s, "Canvas");
-        auto* scaler = canvas.addComponent<CanvasScaler>();
+        auto* scaler = canvas.getComponent<CanvasScaler>();
         scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = {720, 1280};
         scaler->matchWidthOrHeight = 0.5f;

@@ -22,6 +22,12 @@ Node& overlayCanvas(Scene& scene, const std::string& name, int sortingOrder) {
     rectData(canvas);
     auto* c = canvas.addComponent<Canvas>();
     c->sortingOrder = sortingOrder;
+    // Laid out for a 1280 by 720 screen and scaled to the one there is, so that a smaller or
+    // larger screen shows the same layout, never widgets run into each other.
+    auto* scaler = canvas.addComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
     canvas.addComponent<GraphicRaycaster>();
     return canvas;
 }

@@ -14,7 +14,8 @@ namespace avicle {
 
 // Pieces that many scenes' interfaces repeat.
 
-// A screen-space canvas with its raycaster (and, once per scene, the event system).
+// A screen-space canvas with its raycaster (and, once per scene, the event system), scaled from a
+// 1280 by 720 layout to the screen (a portrait scene sets its own reference on the scaler).
 engine::Node& overlayCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
 // A rect node under `parent`, anchored at `anchor` of its parent, `size` big, `at` from there.
 engine::Node& panel(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,

@@ -247,7 +247,7 @@ void buildWorkshop(Scene& scene) {
 
     // --- the interface -------------------------------------------------------------------------
     Node& canvas = overlayCanvas(scene, "Canvas");
-    auto* scaler = canvas.addComponent<CanvasScaler>();
+    auto* scaler = canvas.getComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
     scaler->matchWidthOrHeight = 0.5f;

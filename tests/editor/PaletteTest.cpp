@@ -176,3 +176,30 @@ TEST_F(EditorFixture, EveryPaletteBlockFitsTheWidthOfThePalette) {
     }
     EXPECT_GT(pictures, 30);
 }
+
+// The editor is laid out for 1280 by 720 and scaled to the screen: on a larger and on a smaller
+// one a block still comes out of the palette and snaps into a stack under the pointer.
+TEST_F(EditorFixture, BlocksDragAndSnapOnScreensOfOtherSizes) {
+    struct Case {
+        int width, height;
+    } screens[] = {{1920, 1080}, {720, 405}};
+    for (const Case& c : screens) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        h.input().screen().width = c.width;
+        h.input().screen().height = c.height;
+        h.frames(3);
+        const float scale = c.width / 1280.0f;
+        Node& item = *h.find(std::string(kPanels) + "/Events/ZR_Ins_WhenPlayClicked");
+        const std::size_t before = env->childCount();
+        drag(topLeft(item) + glm::vec2(10, -10) * scale, glm::vec2(600, 500) * scale);
+        ASSERT_EQ(env->childCount(), before + 1);
+        Node& trigger = *env->child(before);
+        EXPECT_TRUE(runs(trigger));
+        Node& move = block("ZR_Ins_MoveForward", nullptr, {40, -500});
+        h.frames(3);
+        drag(topLeft(move) + glm::vec2(12, -12) * scale, topLeft(body(trigger)) + glm::vec2(12, -12) * scale);
+        EXPECT_EQ(move.parent(), &body(trigger));
+        h.engine().destroy(&trigger);
+        h.frames(2);
+    }
+}
