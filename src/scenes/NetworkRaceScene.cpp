@@ -154,6 +154,9 @@ void buildNetworkRace(Scene& scene) {
     topBar.getComponent<Image>()->color = {0.05f, 0.08f, 0.15f, 0.75f};
     label(topBar, "Title", "ONLINE RACE", {0.5f, 1.0f}, {0, -8}, {240, 40}, 26);
     backToLobby(button(topBar, "Leave", "LEAVE", {0.5f, 0.0f}, {0, 10}, {220, 60}, nullptr, ""));
+    // While racing the top bar is gone: a small LEAVE rides with the sticks, shown with them.
+    backToLobby(button(*e.findByName("Stik-Canvas", true), "LeaveRace", "LEAVE", {1.0f, 1.0f}, {-10, -10},
+                       {150, 56}, nullptr, ""));
 
     Text* countdown = nullptr;
     Node* noRoom = nullptr;

@@ -148,6 +148,7 @@ TEST_F(NetworkRace, WithoutARoomTheStartScreenSaysSoAndLeaveGoesBack) {
     w.frames(60 * 3);
     EXPECT_TRUE(alone.active("StartScreen"));
     EXPECT_TRUE(alone.active("NoRoom"));
+    EXPECT_FALSE(alone.active("LeaveRace")); // the top bar's LEAVE is the one before the start
     EXPECT_EQ(countdown(alone), "");
     alone.click("Leave");
     w.frames(5);
@@ -181,9 +182,11 @@ TEST_F(NetworkRace, AMasterWhoLeavesAfterTheStartLeavesTheRaceRunning) {
     auto p = race(2);
     ASSERT_TRUE(w.until([&] { return trackOn(*p[0]) && trackOn(*p[1]); }, 60 * 12));
     w.frames(60);
-    p[0]->engine().makeCurrent(); // the top bar is gone once racing: the master's app quits
-    Network::leaveRoom();
+    // The top bar is gone once racing; the small LEAVE on the controls takes the master out.
+    EXPECT_FALSE(p[0]->active("TopBar"));
+    p[0]->click("LeaveRace");
     w.frames(60 * 3);
+    EXPECT_EQ(p[0]->engine().activeSceneName(), "Lobby");
     ASSERT_TRUE(p[1]->net().isMasterClient());
     // The guest, master now, counts nothing down again and its lap timer was not restarted.
     EXPECT_EQ(countdown(*p[1]), " 0");
