@@ -4,9 +4,12 @@
 #include "flight/DroneMovementScript.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchRig.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/AppWidgets.h"
 #include "scenes/UiBuilders.h"
 
 namespace avicle {
@@ -23,15 +26,33 @@ Node& fullPanel(Node& parent, const char* name) {
     return n;
 }
 
-// A cross of four buttons (up, left, down, right) holding keys.
+// What a flight key's button shows: arrows to fly and climb, round arrows to turn.
+const char* keySymbol(KeyCode key) {
+    switch (key) {
+    case KeyCode::W: case KeyCode::I: return "\xE2\x96\xB2"; // ▲
+    case KeyCode::S: case KeyCode::K: return "\xE2\x96\xBC"; // ▼
+    case KeyCode::A: return "\xE2\x97\x80";                  // ◀
+    case KeyCode::D: return "\xE2\x96\xB6";                  // ▶
+    case KeyCode::J: return "\xE2\x86\xBA";                  // ↺
+    case KeyCode::L: return "\xE2\x86\xBB";                  // ↻
+    default: return "";
+    }
+}
+
+// A cross of four buttons (up, left, down, right) holding keys, each showing what it does.
 Node& buttonCross(Node& parent, const char* name, glm::vec2 anchor, glm::vec2 centre, KeyCode up,
                   KeyCode left, KeyCode down, KeyCode right) {
     Node& set = fullPanel(parent, name);
     const glm::vec2 size{110, 110};
-    addTouchButton(set, "Up", centre + glm::vec2(0, 120), size, up, anchor);
-    addTouchButton(set, "Left", centre + glm::vec2(-120, 0), size, left, anchor);
-    addTouchButton(set, "Down", centre + glm::vec2(0, -120), size, down, anchor);
-    addTouchButton(set, "Right", centre + glm::vec2(120, 0), size, right, anchor);
+    const struct {
+        const char* name;
+        glm::vec2 at;
+        KeyCode key;
+    } buttons[] = {{"Up", {0, 120}, up}, {"Left", {-120, 0}, left}, {"Down", {0, -120}, down}, {"Right", {120, 0}, right}};
+    for (const auto& b : buttons) {
+        TouchButton& button = addTouchButton(set, b.name, centre + b.at, size, b.key, anchor);
+        label(button.node(), "Symbol", keySymbol(b.key), 48, kSlate).raycastTarget = false;
+    }
     return set;
 }
 

@@ -3,7 +3,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchJoystick.h"
+#include "platform/ui/Text.h"
+
+#include <map>
 
 using namespace engine;
 using namespace avicle;
@@ -158,4 +162,27 @@ TEST_F(FlightTestScene, TheDroneFliesForwardThroughTheGate) {
     EXPECT_GT(drone->position().z, 25.0f); // past the gate at 20
     EXPECT_NEAR(drone->position().x, 0.0f, 0.05f);
     EXPECT_EQ(h.errorCount(), 0);
+}
+
+// The button layouts show what each button does: arrows to fly and climb, round arrows to turn.
+TEST_F(FlightTestScene, EveryFlightButtonShowsWhatItsKeyDoes) {
+    const std::map<KeyCode, std::string> symbols = {
+        {KeyCode::W, "\xE2\x96\xB2"}, {KeyCode::I, "\xE2\x96\xB2"}, {KeyCode::S, "\xE2\x96\xBC"},
+        {KeyCode::K, "\xE2\x96\xBC"}, {KeyCode::A, "\xE2\x97\x80"}, {KeyCode::D, "\xE2\x96\xB6"},
+        {KeyCode::J, "\xE2\x86\xBA"}, {KeyCode::L, "\xE2\x86\xBB"}};
+    int buttons = 0;
+    for (const char* set : {"LeftButtons", "RightButtons", "LeftButtons1", "RightButtons1"}) {
+        Node* cross = h.find(std::string(kSticks) + set);
+        ASSERT_NE(cross, nullptr) << set;
+        for (const auto& b : cross->children()) {
+            auto* button = b->getComponent<TouchButton>();
+            ASSERT_NE(button, nullptr) << set << "/" << b->name();
+            Node* symbol = b->find("Symbol");
+            ASSERT_NE(symbol, nullptr) << set << "/" << b->name();
+            EXPECT_EQ(symbol->getComponent<Text>()->text, symbols.at(button->key)) << set << "/" << b->name();
+            EXPECT_FALSE(symbol->getComponent<Text>()->raycastTarget); // the press goes to the button
+            ++buttons;
+        }
+    }
+    EXPECT_EQ(buttons, 16);
 }
