@@ -127,15 +127,20 @@ void RepeatMoveForwardPassDispatchOnly(benchmark::State& state) {
 }
 BENCHMARK(RepeatMoveForwardPassDispatchOnly)->Unit(benchmark::kMillisecond);
 
+// The timed part on its own, so that a profiler can be told to count it alone
+// (valgrind --tool=callgrind --toggle-collect='*createTimed*').
+__attribute__((noinline)) void createTimed(ProgrammingScene& s, Node* tpl) {
+    for (int i = 0; i < 1000; ++i)
+        s.h.engine().instantiate(*tpl, s.env);
+    s.h.frame();
+}
 // Creating 1,000 blocks in the environment and their first frame, where they register.
 void Create1000Blocks(benchmark::State& state) {
     ProgrammingScene s;
     s.h.frame();
     Node* tpl = s.h.engine().resources().loadTemplate(blockTemplatePath("ZR_Ins_MoveForward"));
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i)
-            s.h.engine().instantiate(*tpl, s.env);
-        s.h.frame();
+        createTimed(s, tpl);
         state.PauseTiming();
         for (Node* b : std::vector<Node*>(s.envChildren()))
             s.h.engine().destroyImmediate(b);

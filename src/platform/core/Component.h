@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ClassTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -79,6 +80,12 @@ public:
 
     unsigned callbackBits() const { return callbacks_; }
 
+    // The offsets of this component's class to the types it was looked up as.
+    detail::ClassTable& classTable() const {
+        if (!classTable_) classTable_ = &detail::ClassTable::of(typeid(*this));
+        return *classTable_;
+    }
+
 private:
     friend class Node;
     friend class Engine;
@@ -89,7 +96,20 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     unsigned callbacks_ = 0;
+    mutable detail::ClassTable* classTable_ = nullptr;
 };
+
+// The component as a T (a class it derives from or an interface it implements), null when it
+// is none: dynamic_cast, worked out once per class and type.
+template <class T> T* componentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>)
+        return c;
+    else
+        return c ? detail::cachedCast<T>(c, c->classTable()) : nullptr;
+}
+template <class T> const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 namespace detail {
 template <class T> constexpr unsigned callbackBitsOf() {

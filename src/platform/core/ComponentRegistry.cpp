@@ -18,6 +18,18 @@ const ComponentRegistry::Entry* ComponentRegistry::find(std::string_view name) c
     return it == entries_.end() ? nullptr : &it->second;
 }
 
+const ComponentRegistry::Entry* ComponentRegistry::entryOf(const Component& c) const {
+    // Entries are never removed and a class added again keeps its entry: what was found stays
+    // right. Only the global registry's answers are remembered with the class.
+    const bool remembered = this == &global();
+    detail::ClassTable& table = c.classTable();
+    if (remembered)
+        if (const void* known = table.registryEntry()) return static_cast<const Entry*>(known);
+    const Entry* e = find(c.className());
+    if (e && remembered) table.setRegistryEntry(e);
+    return e;
+}
+
 std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
     for (const auto& [name, e] : entries_)

@@ -34,6 +34,8 @@ public:
              bool (*isInstance)(const Component*), unsigned callbacks);
 
     const Entry* find(std::string_view name) const;
+    // The entry of the component's class (by its class name), remembered per class.
+    const Entry* entryOf(const Component& c) const;
     std::vector<std::string> names() const;
 
 private:

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
+#include <functional>
 
 namespace engine {
 
@@ -372,7 +372,9 @@ std::vector<Node*> Engine::findAllWithTag(std::string_view tag) const {
 
 namespace {
 struct CopyPlan {
-    std::unordered_map<const Object*, Object*> map;
+    // Every original object beside its copy; sorted by original once the tree is made, so that
+    // references are remapped by a binary search.
+    std::vector<std::pair<const Object*, Object*>> map;
     std::vector<std::pair<const Component*, Component*>> components;
 };
 
@@ -385,24 +387,24 @@ Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& pla
     copy.setLocalPosition(original.localPosition());
     copy.setLocalRotation(original.localRotation());
     copy.setLocalScale(original.localScale());
-    if (const RectData* r = original.rect()) {
-        copy.makeRect() = *r;
-        copy.rectChanged();
-    }
-    plan.map[&original] = &copy;
+    if (const RectData* r = original.rect()) copy.setRectData(*r);
+    plan.map.emplace_back(&original, &copy);
+    copy.reserveComponents(original.componentCount());
+    const ComponentRegistry& registry = ComponentRegistry::global();
     for (std::size_t i = 0; i < original.componentCount(); ++i) {
         const Component* c = original.componentAt(i);
         if (c->isDestroyed()) continue;
-        const ComponentRegistry::Entry* entry = ComponentRegistry::global().find(c->className());
+        const ComponentRegistry::Entry* entry = registry.entryOf(*c);
         if (!entry) {
             engine.log().write(LogLevel::Error, "copy: component class " + std::string(c->className()) +
                                                     " is not registered and was left out");
             continue;
         }
         Component* made = copy.attach(entry->create(), entry->callbacks);
-        plan.map[c] = made;
+        plan.map.emplace_back(c, made);
         plan.components.emplace_back(c, made);
     }
+    copy.reserveChildren(original.childCount());
     for (const auto& child : original.children())
         if (!child->isDestroyed()) copyTree(engine, *child, &copy, plan);
     return copy;
@@ -413,13 +415,17 @@ Node& Engine::stageCopy(const Node& original) {
     CopyPlan plan;
     Node& copy = copyTree(*this, original, nullptr, plan);
     copy.setName(original.name() + "(Clone)");
-    for (auto& [from, to] : plan.components) {
-        FieldSnapshot snapshot = FieldSnapshot::of(const_cast<Component&>(*from));
-        snapshot.applyTo(*to, [&](Object* o) -> Object* {
-            auto it = plan.map.find(o);
-            return it == plan.map.end() ? o : it->second;
-        });
-    }
+    const std::less<const Object*> before;
+    std::sort(plan.map.begin(), plan.map.end(),
+              [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+    const std::function<Object*(Object*)> remap = [&](Object* o) -> Object* {
+        auto it = std::lower_bound(plan.map.begin(), plan.map.end(), o,
+                                   [&](const auto& entry, const Object* key) { return before(entry.first, key); });
+        return it != plan.map.end() && it->first == o ? it->second : o;
+    };
+    FieldSnapshot snapshot;
+    for (auto& [from, to] : plan.components)
+        snapshot.copy(const_cast<Component&>(*from), *to, remap);
     return copy;
 }
 

@@ -43,10 +43,11 @@ private:
     std::vector<FieldSnapshot::Value>& out_;
 };
 
-class Player final : public Reflector {
+// Plays recorded values into a component's fields; a player that owns the values moves them
+// out instead of copying them.
+template <class Values> class Player final : public Reflector {
 public:
-    Player(const std::vector<FieldSnapshot::Value>& in, const std::function<Object*(Object*)>& remap)
-        : in_(in), remap_(remap) {}
+    Player(Values& in, const std::function<Object*(Object*)>& remap) : in_(in), remap_(remap) {}
     void visitBool(std::string_view, bool& v) override { take(v); }
     void visitInt(std::string_view, std::int64_t& v) override { take(v); }
     void visitFloat(std::string_view, double& v) override { take(v); }
@@ -76,15 +77,18 @@ public:
 private:
     template <class T> bool take(T& out) {
         if (next_ >= in_.size()) return false;
-        if (const T* v = std::get_if<T>(&in_[next_])) {
-            out = *v;
+        if (auto* v = std::get_if<T>(&in_[next_])) {
+            if constexpr (std::is_const_v<Values>)
+                out = *v;
+            else
+                out = std::move(*v);
             ++next_;
             return true;
         }
         ++next_;
         return false;
     }
-    const std::vector<FieldSnapshot::Value>& in_;
+    Values& in_;
     const std::function<Object*(Object*)>& remap_;
     std::size_t next_ = 0;
 };
@@ -99,8 +103,16 @@ FieldSnapshot FieldSnapshot::of(Component& c) {
 }
 
 void FieldSnapshot::applyTo(Component& c, const std::function<Object*(Object*)>& remap) const {
-    Player p(values_, remap);
+    Player<const std::vector<Value>> p(values_, remap);
     reflectComponent(c, p);
+}
+
+void FieldSnapshot::copy(Component& from, Component& to, const std::function<Object*(Object*)>& remap) {
+    values_.clear();
+    Recorder r(values_);
+    reflectComponent(from, r);
+    Player<std::vector<Value>> p(values_, remap);
+    reflectComponent(to, p);
 }
 
 } // namespace engine

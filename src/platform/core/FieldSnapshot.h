@@ -29,6 +29,9 @@ public:
 
     static FieldSnapshot of(Component& c);
     void applyTo(Component& c, const std::function<Object*(Object*)>& remap) const;
+    // Copies the fields of one component to another of the same class through this snapshot,
+    // whose storage is reused from one copy to the next.
+    void copy(Component& from, Component& to, const std::function<Object*(Object*)>& remap);
 
 private:
     std::vector<Value> values_;

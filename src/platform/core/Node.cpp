@@ -358,6 +358,14 @@ RectData& Node::makeRect() {
     return *rect_;
 }
 
+void Node::setRectData(const RectData& data) {
+    if (rect_)
+        *rect_ = data;
+    else
+        rect_ = std::make_unique<RectData>(data);
+    rectChanged();
+}
+
 void Node::rectChanged() {
     ++rectVersion_;
     markTransformDirty();

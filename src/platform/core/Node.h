@@ -125,6 +125,8 @@ public:
     RectData* rect() { return rect_.get(); }
     const RectData* rect() const { return rect_.get(); }
     RectData& makeRect();
+    // Gives the node this rectangle data (making it an interface node) and announces it once.
+    void setRectData(const RectData& data);
     // Bumped whenever the rectangle data or the transform of this node changes.
     std::uint64_t rectVersion() const { return rectVersion_; }
     // Whether the engine's transform listener hears of this node's moves.
@@ -154,6 +156,9 @@ public:
     std::vector<Ref<Component>> componentSnapshot() const;
     std::vector<Ref<Node>> childSnapshot() const;
     std::size_t componentCount() const { return components_.size(); }
+    // Room for this many components and children, for a copy that knows how many it makes.
+    void reserveComponents(std::size_t n) { components_.reserve(n); }
+    void reserveChildren(std::size_t n) { children_.reserve(n); }
     Component* componentAt(std::size_t i) const { return components_[i].get(); }
 
 private:

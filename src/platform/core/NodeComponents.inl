@@ -18,7 +18,7 @@ template <class T, class... Args> T* Node::addComponent(Args&&... args) {
 template <class T> T* Node::getComponent() const {
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -27,7 +27,7 @@ template <class T> std::vector<T*> Node::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -37,7 +37,7 @@ void Node::collectInChildren(std::vector<T*>& out, bool includeInactive, bool fi
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = componentCast<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

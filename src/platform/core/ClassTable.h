@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
+namespace engine::detail {
+
+// What the engine works out once about a component class instead of once per object.
+// Within one most-derived class the offset from an object to any of its bases, interfaces
+// included, is fixed: the table remembers the offsets dynamic_cast found, one slot per type
+// asked for, so that looking a component up by type costs a load instead of a walk of the class
+// hierarchy. It also keeps the class's entry in the component registry, which copies use.
+// Tables live as long as the program and are safe to use from any thread.
+class ClassTable {
+public:
+    static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX; // not asked yet
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;    // not a base of this class
+
+    ClassTable() = default;
+    ClassTable(const ClassTable&) = delete;
+    ClassTable& operator=(const ClassTable&) = delete;
+    ~ClassTable();
+
+    std::ptrdiff_t offset(std::size_t slot) const {
+        if (slot >= kChunk * kChunks) return kUnknown;
+        const Chunk* chunk = chunks_[slot / kChunk].load(std::memory_order_acquire);
+        return chunk ? chunk->offsets[slot % kChunk].load(std::memory_order_relaxed) : kUnknown;
+    }
+    void remember(std::size_t slot, std::ptrdiff_t offset);
+
+    // The registry entry of the class, once a lookup by name found it (opaque here).
+    const void* registryEntry() const { return registryEntry_.load(std::memory_order_acquire); }
+    void setRegistryEntry(const void* entry) { registryEntry_.store(entry, std::memory_order_release); }
+
+    // The table of the class whose type information this is.
+    static ClassTable& of(const std::type_info& type);
+
+private:
+    static constexpr std::size_t kChunk = 64, kChunks = 32;
+    struct Chunk {
+        Chunk();
+        std::atomic<std::ptrdiff_t> offsets[kChunk];
+    };
+    std::atomic<Chunk*> chunks_[kChunks] = {};
+    std::atomic<const void*> registryEntry_{nullptr};
+};
+
+std::size_t nextCastSlot();
+template <class T> std::size_t castSlot() {
+    static const std::size_t slot = nextCastSlot();
+    return slot;
+}
+
+// `object` cast to T through the table of its class; null when T is not among its bases.
+template <class T, class From> T* cachedCast(From* object, ClassTable& table) {
+    const std::size_t slot = castSlot<T>();
+    std::ptrdiff_t offset = table.offset(slot);
+    if (offset == ClassTable::kUnknown) {
+        T* cast = dynamic_cast<T*>(object);
+        offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(object) : ClassTable::kNone;
+        table.remember(slot, offset);
+        return cast;
+    }
+    return offset == ClassTable::kNone ? nullptr
+                                      : reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+}
+
+} // namespace engine::detail
