@@ -158,7 +158,7 @@ Node& buildARScene(Scene& scene, bool mission) {
     Node& panelNode = card(done, "Panel", {0.5f, 0.5f}, {0, 0}, {620, 380}, kCard);
     Node& tie = card(panelNode, "Tie", {0.5f, 1.0f}, {0, -40}, {560, 110}, kLeaf);
     label(tie, "Text", "", 36, kWhite);
-    label(panelNode, "Stars", "* * *", 54, {0.5f, 0.5f}, {0, -10}, {400, 70}, kSun);
+    label(panelNode, "Stars", "\xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85", 54, {0.5f, 0.5f}, {0, -10}, {400, 70}, kSun);
     Button& next =
         colourButton(panelNode, "Next", "NEXT", {0.5f, 0.0f}, {0, 40}, {260, 90}, kSky, spawner, "DoneBtn", "", 34);
     spawner->lesson4DonebtnText = next.node().find("Text")->getComponent<Text>();
