@@ -249,7 +249,8 @@ void buildCityScene(Scene& scene) {
     Node& endCanvas = overlayCanvas(scene, "EndCanvas", 15);
     Node& endHolder = panel(endCanvas, "EndScreen", {0.5f, 0.5f}, {0, 0}, {0, 0}, "");
     endHolder.addComponent<Animator>()->states = {"Hidden", "FireExtingusherWinScreen"};
-    Node& end = panel(endHolder, "WinScreen", {0.5f, 0.5f}, {0, 0}, {620, 360});
+    // A little below the middle, clear of the level's hint along the top.
+    Node& end = panel(endHolder, "WinScreen", {0.5f, 0.5f}, {0, -60}, {620, 360});
     end.getComponent<Image>()->color = {0.06f, 0.09f, 0.16f, 0.95f};
     button(end, "Next", "NEXT LEVEL", {0.5f, 0.0f}, {140, 30}, {240, 70}, manager, "ChangeLevel");
     label(end, "Title", "FIRE OUT! WELL DONE!", {0.5f, 1.0f}, {0, -40}, {580, 70}, 40, {1.0f, 0.85f, 0.3f, 1});

@@ -6,6 +6,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Light.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
@@ -123,6 +124,12 @@ TEST_F(Fire, TheWinFadesToTheScreenWithFireworks) {
     EXPECT_TRUE(sound->loop);
     EXPECT_FLOAT_EQ(sound->volume, 0.6f);
     EXPECT_EQ(h.engine().settings().getInt("level"), 0); // the next button moves it on
+
+    // The level's hint, still up, is not run into by the win screen.
+    ASSERT_TRUE(h.find("FireCanvas/TutorialHolder/Frame/Tutorial/Steps")->activeInHierarchy());
+    const auto win = worldCorners(*h.find("EndCanvas/EndScreen/WinScreen"));
+    const auto hint = worldCorners(*h.find("FireCanvas/TutorialHolder/Frame/Tutorial/Steps"));
+    EXPECT_LT(win[1].y, hint[0].y); // the screen's top edge below the hint's bottom edge
 }
 
 TEST_F(Fire, ATimedLevelCountsDownInWholeSeconds) {
