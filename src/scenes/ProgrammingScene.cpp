@@ -134,13 +134,14 @@ void buildMenus(Node& managers, ZR_UI_ContextMenuManager& contextMenus) {
     cancel.setActive(false);
     contextMenus.panelCancel = &cancel;
 
-    Node& blockMenu = card(managers, "BlockContextMenu", {0, 0}, {0, 0}, {200, 190}, {1, 1, 1, 1});
+    // Wide enough for the longest instruction name on one line ("WhenJoystickKeyPressed").
+    Node& blockMenu = card(managers, "BlockContextMenu", {0, 0}, {0, 0}, {320, 190}, {1, 1, 1, 1});
     setPivot(blockMenu, {0, 1});
-    label(blockMenu, "Title", "", 22, {0, 1}, {10, -8}, {180, 30}, kInk);
+    label(blockMenu, "Title", "", 22, {0, 1}, {10, -8}, {300, 30}, kInk);
     auto* block = blockMenu.addComponent<ZR_UI_BlockContextMenu>();
-    colourButton(blockMenu, "Duplicate", "Duplicate", {0, 1}, {10, -44}, {180, 40}, kLeaf, block, "Duplicate", "", 20);
-    colourButton(blockMenu, "Delete", "Delete", {0, 1}, {10, -92}, {180, 40}, kBerry, block, "Delete", "", 20);
-    colourButton(blockMenu, "Cancel", "Cancel", {0, 1}, {10, -140}, {180, 40}, kSlate, block, "Cancel", "", 20);
+    colourButton(blockMenu, "Duplicate", "Duplicate", {0, 1}, {10, -44}, {300, 40}, kLeaf, block, "Duplicate", "", 20);
+    colourButton(blockMenu, "Delete", "Delete", {0, 1}, {10, -92}, {300, 40}, kBerry, block, "Delete", "", 20);
+    colourButton(blockMenu, "Cancel", "Cancel", {0, 1}, {10, -140}, {300, 40}, kSlate, block, "Cancel", "", 20);
     blockMenu.setActive(false);
 
     Node& saveMenu = card(managers, "SaveLoadContextMenu", {0.5f, 0.5f}, {0, 0}, {420, 460}, {1, 1, 1, 1});

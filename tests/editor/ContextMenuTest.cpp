@@ -5,6 +5,7 @@
 #include "editor/ZR_UI_BlockContextMenu.h"
 #include "editor/ZR_UI_SaveLoadContextMenu.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 #include <filesystem>
@@ -83,6 +84,28 @@ TEST_F(ContextMenuTest, ALongPressThenDuplicateGivesTwoBlocks) {
     EXPECT_FALSE(menus().isActive);
     EXPECT_FALSE(blockMenu->activeSelf());
     EXPECT_FALSE(menus().panelCancel->activeSelf());
+}
+
+// Every kind of block the palette offers gets its name in the menu's title on one line.
+TEST_F(ContextMenuTest, EveryBlocksTitleFitsOnOneLine) {
+    Text* title = h.find("Managers/BlockContextMenu/Title")->getComponent<Text>();
+    ASSERT_NE(title, nullptr);
+    int kinds = 0;
+    for (const auto& panel : h.find("Canvas/Palette/Blocks/Content")->children()) {
+        for (const auto& item : panel->children()) {
+            if (item->name().rfind("ZR_", 0) != 0) continue;
+            Node& b = block(item->name());
+            menus().OpenContextMenu(0, b.getComponent<ZR_Block>(), {});
+            ASSERT_TRUE(menus().isActive) << item->name();
+            EXPECT_FALSE(title->text.get().empty()) << item->name();
+            EXPECT_LE(title->preferredWidth(), rectSize(title->node()).x) << title->text.get();
+            menus().CloseContextMenu();
+            h.engine().destroy(&b);
+            ++kinds;
+        }
+    }
+    h.frames(2);
+    EXPECT_GT(kinds, 30);
 }
 
 TEST_F(ContextMenuTest, DeleteRemovesTheBlockAndClosesTheMenu) {
