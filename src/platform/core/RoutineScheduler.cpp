@@ -20,6 +20,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     entry->root.handle().promise().chain = &entry->chain;
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
+    ++owned_[&owner];
     RoutineHandle handle{e.id};
     run(e);
     sweep();
@@ -35,32 +36,38 @@ void RoutineScheduler::run(Entry& e) {
     --depth_;
     e.running = false;
     if (e.chain.failed) e.chain.done = true;
+    if (e.chain.done) ended_ = true;
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
     for (auto& e : entries_)
-        if (e->id == handle.id) e->stopRequested = true;
+        if (e->id == handle.id) e->stopRequested = ended_ = true;
     sweep();
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    if (!owned_.contains(&owner)) return;
     for (auto& e : entries_)
-        if (e->owner == &owner) e->stopRequested = true;
+        if (e->owner == &owner) e->stopRequested = ended_ = true;
     sweep();
 }
 
 void RoutineScheduler::stopEverything() {
     for (auto& e : entries_)
-        e->stopRequested = true;
+        e->stopRequested = ended_ = true;
     sweep();
 }
 
 // Frees the routines that ended or were stopped. While a routine is running (a routine stopped
 // another, or itself) nothing is freed: the outermost call sweeps once it is back.
 void RoutineScheduler::sweep() {
-    if (depth_ > 0) return;
-    std::erase_if(entries_,
-                  [](const std::unique_ptr<Entry>& e) { return e->stopRequested || e->chain.done; });
+    if (depth_ > 0 || !ended_) return;
+    ended_ = false;
+    std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
+        if (!e->stopRequested && !e->chain.done) return false;
+        if (auto it = owned_.find(e->owner); it != owned_.end() && --it->second == 0) owned_.erase(it);
+        return true;
+    });
 }
 
 void RoutineScheduler::resumeAfterUpdate(const TimeState& t) {

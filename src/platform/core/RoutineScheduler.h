@@ -3,6 +3,7 @@
 #include "platform/core/Routine.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,10 @@ private:
     void run(Entry& e);
     void sweep();
     std::vector<std::unique_ptr<Entry>> entries_;
+    // How many routines each owner has: deactivating a node asks every component of it to
+    // stop its routines, and most have none; nor does a sweep run when nothing ended.
+    std::unordered_map<const Component*, int> owned_;
+    bool ended_ = false;
     std::uint64_t nextId_ = 1;
     int depth_ = 0;
 };

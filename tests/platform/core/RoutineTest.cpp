@@ -151,3 +151,26 @@ TEST_F(Routines, RealtimeWaitIgnoresTheTimeScale) {
     h.frames(4);
     EXPECT_EQ(w->steps, (std::vector<std::string>{"real@4"}));
 }
+
+TEST_F(Routines, DeactivatingStopsThoseLeftAfterOthersEnded) {
+    // One ends, one is left; then all end and a new one starts: deactivating stops the one left.
+    Waiter* other = h.root("Other").addComponent<Waiter>();
+    other->startRoutine(other->forever());
+    w->startRoutine(w->child());
+    w->startRoutine(w->forever());
+    h.frames(2);
+    ASSERT_EQ(h.engine().routines().count(), 2u);
+    w->node().setActive(false);
+    w->node().setActive(true);
+    EXPECT_EQ(h.engine().routines().count(), 1u);
+    w->startRoutine(w->child());
+    h.frame();
+    w->startRoutine(w->forever());
+    const std::size_t ticks = w->steps.size();
+    w->node().setActive(false);
+    h.frames(2);
+    EXPECT_EQ(w->steps.size(), ticks);
+    EXPECT_EQ(h.engine().routines().count(), 1u); // the other component's
+    other->node().setActive(false);
+    EXPECT_EQ(h.engine().routines().count(), 0u);
+}
