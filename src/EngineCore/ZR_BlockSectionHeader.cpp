@@ -65,25 +65,43 @@ Outline* ZR_BlockSectionHeader::Shadow() {
     return blockShadow(node(), _shadow);
 }
 
-void ZR_BlockSectionHeader::UpdateItemsArray() {
-    std::vector<Ref<I_ZR_BlockSectionHeaderItem>> items;
-    for (const auto& child : node().children()) {
+namespace {
+
+// The header's active children that carry a T, in child order.
+template <class T> std::vector<T*> activeChildrenWith(const Node& header) {
+    std::vector<T*> out;
+    for (const auto& child : header.children()) {
         if (child->isDestroyed() || !child->activeSelf()) continue;
-        if (auto* item = child->getComponent<I_ZR_BlockSectionHeaderItem>()) items.emplace_back(item);
+        if (auto* t = child->getComponent<T>()) out.push_back(t);
     }
+    return out;
+}
+
+// Whether the list holds exactly these, each still there: then there is nothing to rebuild (a
+// release re-links every header of the program, and most have not changed).
+template <class T> bool listsExactly(const std::vector<Ref<T>>& list, const std::vector<T*>& now) {
+    if (list.size() != now.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (list[i].get() != now[i]) return false;
+    return true;
+}
+
+} // namespace
+
+void ZR_BlockSectionHeader::UpdateItemsArray() {
+    const std::vector<I_ZR_BlockSectionHeaderItem*> items = activeChildrenWith<I_ZR_BlockSectionHeaderItem>(node());
+    if (listsExactly(_itemsArray, items)) return;
+    _itemsArray.assign(items.begin(), items.end());
     // Other items, other sizes: the block is laid out again.
-    if (items != _itemsArray) ZR_BlockVerticalLayout::MarkDirtyAt(node());
-    _itemsArray = std::move(items);
+    ZR_BlockVerticalLayout::MarkDirtyAt(node());
 }
 
 void ZR_BlockSectionHeader::UpdateInputsArray() {
-    _inputsArray.clear();
+    const std::vector<I_ZR_BlockSectionHeaderInput*> inputs = activeChildrenWith<I_ZR_BlockSectionHeaderInput>(node());
+    if (listsExactly(_inputsArray, inputs) && _inputSlots.size() == inputs.size()) return;
+    _inputsArray.assign(inputs.begin(), inputs.end());
     _inputSlots.clear();
-    for (const auto& child : node().children()) {
-        if (child->isDestroyed() || !child->activeSelf()) continue;
-        auto* input = child->getComponent<I_ZR_BlockSectionHeaderInput>();
-        if (!input) continue;
-        _inputsArray.emplace_back(input);
+    for (I_ZR_BlockSectionHeaderInput* input : inputs) {
         InputSlot slot;
         slot.input = input;
         // The liveness record is kept alive by the reference just stored.
