@@ -27,6 +27,7 @@ void ObjectSpawner::reflect(Reflector& r) {
     r.field("groundPosition", groundPosition);
     r.ref("missionManager", missionManager);
     r.ref("arDroneInvasionTutorial", arDroneInvasionTutorial);
+    r.ref("placeHint", placeHint);
     r.method("Backbtn", &ObjectSpawner::Backbtn);
     r.method("DoneBtn", &ObjectSpawner::DoneBtn);
     r.method("OpenScene", &ObjectSpawner::OpenScene);
@@ -60,6 +61,7 @@ int ObjectSpawner::lesson() const {
 }
 
 void ObjectSpawner::Update() {
+    if (placeHint) placeHint->setActive(!objPlaced && PlacementIndicator && PlacementIndicator->markerShown());
     if (!PlacementIndicator || !PlacementIndicator->markerShown()) return;
     // A finger on the phone; on a desktop the primary button's click stands for it.
     const bool touchBegan = Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began;

@@ -32,6 +32,8 @@ public:
     float groundPosition = 0.0f;
     engine::Ref<ArMissionManager> missionManager;
     engine::Ref<ArDroneInvasionTutorial> arDroneInvasionTutorial;
+    // Says how to place the drone: shown while the indicator stands on the floor, until placed.
+    engine::Ref<engine::Node> placeHint;
 
     void reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -124,7 +124,8 @@ Node& buildARScene(Scene& scene, bool mission) {
     Node& drone = buildARDrone(scene);
 
     Node& canvas = overlayCanvas(scene, "Canvas", 5);
-    Node& hint = card(canvas, "MoveToDetect", {0.5f, 0.5f}, {0, -120}, {760, 110}, {0.05f, 0.08f, 0.15f, 0.7f});
+    // The placement hints stand above the sticks, clear of the floor where the drone goes.
+    Node& hint = card(canvas, "MoveToDetect", {0.5f, 0.5f}, {0, 200}, {760, 110}, {0.05f, 0.08f, 0.15f, 0.7f});
     label(hint, "Text", "Move your device slowly to find the floor", 32, kWhite);
 
     Node& indicator = scene.createNode("PlacementIndicator");
@@ -137,6 +138,11 @@ Node& buildARScene(Scene& scene, bool mission) {
     Node& spawnerNode = scene.createNode("ObjectSpawner");
     auto* spawner = spawnerNode.addComponent<ObjectSpawner>();
     spawner->objectSpawan = &drone;
+    Node& tapHint = card(canvas, "TapToPlace", {0.5f, 0.5f}, {0, 200}, {760, 110}, {0.05f, 0.08f, 0.15f, 0.7f});
+    tapHint.getComponent<Image>()->raycastTarget = false; // the tap goes to the floor
+    label(tapHint, "Text", "Tap the floor to put your drone there", 32, kWhite).raycastTarget = false;
+    tapHint.setActive(false);
+    spawner->placeHint = &tapHint;
 
     // The lesson texts: the blinking instruction at the top, the announcement in the middle.
     Node& warning = text(canvas, "WarningText", {0.5f, 1.0f}, {0, -40}, {900, 90}, 54, {1.0f, 0.86f, 0.2f, 1});

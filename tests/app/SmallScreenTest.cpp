@@ -23,6 +23,9 @@ TEST_F(SmallScreen, WidgetsKeepClearOfTheSticks) {
           {"RaceCanvas/SelectPanel", kRight}}},
         {"ARScene 1", {{"Canvas/FireButton", kRight}, {"Canvas/Back", kLeft}, {"Canvas/Score", "Canvas/MiniMap"}}},
         {"Residential", {{"DeliveryCanvas/JobAlert", kLeft}, {"DeliveryCanvas/JobAlert", kRight}}},
+        {"ARScene",
+         {{"Canvas/MoveToDetect", kLeft}, {"Canvas/MoveToDetect", kRight}, {"Canvas/TapToPlace", kLeft},
+          {"Canvas/TapToPlace", kRight}, {"Canvas/TapToPlace", "Canvas/Back"}}},
     };
     struct Size {
         int width, height;

@@ -34,6 +34,7 @@ TEST_F(ARPlacement, PlacesOnlyOnceTheFloorIsFoundAndOnlyOnce) {
     open("ARScene");
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_TRUE(at("Canvas/MoveToDetect").activeSelf());
+    EXPECT_FALSE(at("Canvas/TapToPlace").activeSelf());
     tap({640, 360});
     EXPECT_EQ(placed(), nullptr);
     EXPECT_FALSE(get<PlacementIndicator>("PlacementIndicator").markerShown());
@@ -41,6 +42,7 @@ TEST_F(ARPlacement, PlacesOnlyOnceTheFloorIsFoundAndOnlyOnce) {
     h.seconds(2);
     EXPECT_TRUE(get<PlacementIndicator>("PlacementIndicator").markerShown());
     EXPECT_FALSE(at("Canvas/MoveToDetect").activeSelf());
+    EXPECT_TRUE(at("Canvas/TapToPlace").activeSelf()); // now it says how to place the drone
     const glm::vec3 spot = at("PlacementIndicator").position();
     EXPECT_NEAR(spot.y, 0.0f, 1e-5);
     EXPECT_GT(spot.z, 1.0f);
@@ -53,6 +55,8 @@ TEST_F(ARPlacement, PlacesOnlyOnceTheFloorIsFoundAndOnlyOnce) {
     EXPECT_NEAR(placed()->localScale().z, 0.4f, 1e-6);
     EXPECT_FLOAT_EQ(spawner().groundPosition, spot.y);
     EXPECT_EQ(placed()->getComponent<FlightLesson>(), nullptr);
+    h.frame();
+    EXPECT_FALSE(at("Canvas/TapToPlace").activeSelf());
 
     Node* first = placed();
     tap({640, 360});
