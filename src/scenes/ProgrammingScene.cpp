@@ -118,6 +118,15 @@ LayoutGroup& stackVertically(Node& n, float spacing, float pad) {
     return *g;
 }
 
+// A text field tinted and edged, so that it shows where to type on a white panel.
+InputField& shownField(InputField& field) {
+    field.node().getComponent<Image>()->color = {0.90f, 0.93f, 0.98f, 1.0f};
+    auto* edge = field.node().addComponent<Outline>();
+    edge->effectColor = kSky;
+    edge->effectDistance = {2.0f, -2.0f};
+    return field;
+}
+
 // The pop-up menus over everything else: the cancel panel behind them, then the block menu and
 // the save/load menu, all hidden until a menu opens.
 void buildMenus(Node& managers, ZR_UI_ContextMenuManager& contextMenus) {
@@ -176,12 +185,7 @@ void buildMenus(Node& managers, ZR_UI_ContextMenuManager& contextMenus) {
     item.setActive(false);
     save->itemToggleTemplate = &item;
 
-    save->fileInputField = &textField(saveMenu, "FileName", "program name", {0.5f, 0}, {0, 80}, {400, 40});
-    // A field that shows where to type on the white menu.
-    save->fileInputField->node().getComponent<Image>()->color = {0.90f, 0.93f, 0.98f, 1.0f};
-    auto* fieldEdge = save->fileInputField->node().addComponent<Outline>();
-    fieldEdge->effectColor = kSky;
-    fieldEdge->effectDistance = {2.0f, -2.0f};
+    save->fileInputField = &shownField(textField(saveMenu, "FileName", "program name", {0.5f, 0}, {0, 80}, {400, 40}));
     auto buttons = [&](const std::string& name) -> Node& {
         Node& p = rectNode(saveMenu, name);
         setAnchors(p, {0.5f, 0}, {0.5f, 0});
@@ -303,7 +307,7 @@ void buildPalette(Scene& scene, Node& canvas, Node& variablesTemplates) {
             setPivot(create, {0, 1});
             setSize(create, {300, 44});
             label(create, "Caption", "new", 20, {0, 0.5f}, {0, 0}, {46, 36}, kInk, 3).raycastTarget = false;
-            InputField& name = textField(create, "Name", "name", {0, 0.5f}, {50, 0}, {150, 36});
+            InputField& name = shownField(textField(create, "Name", "name", {0, 0.5f}, {50, 0}, {150, 36}));
             name.text = "";
             colourButton(create, "Create", "Create", {0, 0.5f}, {206, 0}, {90, 36}, c.colour, nullptr, "", "", 18);
             create.addComponent<ZR_UI_NewVariablePanel>()->variablePanelTemplate =
