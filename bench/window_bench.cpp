@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/window/FrontEnd.h"
 #include "platform/window/Gl.h"
+#include "platform/window/GlRenderer.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/Scenes.h"
 
@@ -22,8 +23,10 @@ using namespace engine;
 
 namespace {
 
-void reportFrames(benchmark::State& state, std::vector<double>& ms) {
+void reportFrames(benchmark::State& state, std::vector<double>& ms, FrontEnd& front) {
     if (ms.empty()) return;
+    state.counters["quads"] = front.renderer().stats().canvasQuads;
+    state.counters["draw_calls"] = front.renderer().stats().drawCalls;
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
@@ -40,8 +43,7 @@ void frames(benchmark::State& state, testing::Harness& h, FrontEnd& front) {
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    reportFrames(state, ms);
-    (void)front;
+    reportFrames(state, ms, front);
 }
 
 std::unique_ptr<FrontEnd> openWindow(testing::Harness& h, benchmark::State& state) {
@@ -77,8 +79,9 @@ void FlightTestFrame(benchmark::State& state) {
 }
 BENCHMARK(FlightTestFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-// Ten stacks of a trigger and 19 moves: 200 blocks on the programming area, side by side as a
-// player lays them out (a program that long runs off the screen, as in a scroll view).
+// Ten stacks of a trigger and 19 moves: 200 blocks on the programming area, side by side from
+// its top left corner as a player lays them out. The first two stacks fill the workspace; the
+// rest of a program that long runs off the screen, as in a scroll view.
 void ProgrammingFrameWith200Blocks(benchmark::State& state) {
     avicle::registerAll();
     avicle::ZR_MainEventsManager::Reset();
@@ -92,7 +95,9 @@ void ProgrammingFrameWith200Blocks(benchmark::State& state) {
     };
     for (int s = 0; s < 10; ++s) {
         Node& trigger = block("ZR_Ins_WhenPlayClicked", env);
-        setAnchoredPosition(trigger, {-360.0f + 280.0f * static_cast<float>(s % 5), 280.0f - 1050.0f * static_cast<float>(s / 5)});
+        // Block positions count from the middle of the 2000-unit content, whose top left corner
+        // is the workspace's.
+        setAnchoredPosition(trigger, {-980.0f + 300.0f * static_cast<float>(s % 5), 980.0f - 820.0f * static_cast<float>(s / 5)});
         Node& body = *trigger.child(0)->child(1);
         for (int i = 0; i < 19; ++i)
             block("ZR_Ins_MoveForward", &body);
