@@ -284,7 +284,7 @@ void Engine::replaceScene(const SceneRegistry::Entry& entry) {
     active_->live_ = true;
     for (std::size_t i = 0; i < active_->roots_.size(); ++i)
         active_->roots_[i]->refreshActiveInHierarchy(true);
-    orderDirty_ = true;
+    hierarchyChanged();
     forEachModule([this](EngineModule& m) { m.onSceneLoaded(*active_); });
     phase_ = saved;
     flushGraveyard();
@@ -300,7 +300,7 @@ void Engine::keepOnLoad(Node& node) {
     roots.erase(it);
     kept_->roots_.push_back(std::move(owned));
     root.setSceneRecursive(kept_.get());
-    orderDirty_ = true;
+    hierarchyChanged();
 }
 
 Node& Engine::createNode(std::string name, Node* parent) {
@@ -312,7 +312,7 @@ Node& Engine::createNode(std::string name, Node* parent) {
         parent->children_.push_back(std::move(node));
     else
         active_->roots_.push_back(std::move(node));
-    orderDirty_ = true;
+    hierarchyChanged();
     const bool parentActive = parent ? parent->activeInHierarchy_ : scene->isLive();
     n.refreshActiveInHierarchy(parentActive);
     return n;
@@ -547,7 +547,7 @@ void Engine::destroyNodeNow(Node& node) {
         if (node.parent_) node.parent_->rectChanged();
         bury(std::move(owned));
     }
-    orderDirty_ = true;
+    hierarchyChanged();
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -569,7 +569,7 @@ void Engine::destroyComponentNow(Component& c) {
         n.components_.erase(it);
         bury(std::move(owned));
     }
-    orderDirty_ = true;
+    hierarchyChanged();
 }
 
 void Engine::bury(std::unique_ptr<Object> object) {

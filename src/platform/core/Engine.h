@@ -121,7 +121,13 @@ public:
     template <class M> M* findModule() const;
 
     // The scene order changed (nodes or components added, moved or removed).
-    void hierarchyChanged() { orderDirty_ = true; }
+    void hierarchyChanged() {
+        orderDirty_ = true;
+        ++hierarchyVersion_;
+    }
+    // Bumped by every such change (not by activation or enabling): a system that keeps lists
+    // of components between frames rebuilds them when it moved.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     Scene& stagingScene() { return *staging_; }
     Scene& assetScene() { return *assets_; }
 
@@ -171,6 +177,7 @@ private:
     Phase phase_ = Phase::Idle;
     double physicsAccumulator_ = 0.0;
     bool orderDirty_ = true;
+    std::uint64_t hierarchyVersion_ = 1;
     std::vector<Component*> updateList_, fixedList_, lateList_;
     std::vector<Ref<Component>> startQueue_;
     struct Deferred {

@@ -1,6 +1,7 @@
 // The 2-D half of the renderer: a canvas's graphics in hierarchy order, each in its node's
 // rectangle, texts glyph by glyph where the text layout puts them.
 #include "platform/window/GlRenderer.h"
+#include "platform/window/CanvasDrawList.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -26,7 +27,7 @@ struct Painter {
     GlRenderer& gl;
     glm::mat4 viewProj;
     glm::ivec2 pixels;
-    const Canvas& canvas;
+    CanvasDrawList& list;
 
     glm::vec2 toPixels(const glm::vec3& world) const {
         const glm::vec4 clip = viewProj * glm::vec4(world, 1.0f);
@@ -61,45 +62,72 @@ struct Painter {
         return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
     }
 
-    void visit(const Node& n, glm::ivec4 clip) {
-        if (!n.activeInHierarchy()) return;
-        if (const Canvas* own = n.getComponent<Canvas>();
-            own && own != &canvas && own->isActiveAndEnabled() && own->overrideSorting)
-            return; // drawn as a picture of its own
-        if (const RectMask2D* mask = n.getComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
-            clip = intersect(clip, screenBox(n));
+    // The item at `i` and its subtree; returns the index past it.
+    std::uint32_t visit(std::uint32_t i, glm::ivec4 clip, float alpha) {
+        const CanvasDrawList::Item& item = list.items[i];
+        const Node& n = *item.node;
+        if (!n.activeInHierarchy()) return item.end;
+        if (item.nested && item.nested->isActiveAndEnabled() && item.nested->overrideSorting)
+            return item.end; // drawn as a picture of its own
+        if (item.mask && item.mask->isActiveAndEnabled()) clip = intersect(clip, screenBox(n));
+        alpha = groupAlphaAt(item, alpha);
         gl.setScissor(clip);
-        for (Graphic* g : n.getComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            const Outline* outline = n.getComponent<Outline>();
-            const bool outlined = outline && outline->isActiveAndEnabled();
-            if (outlined) drawOutline(*g, *outline);
-            draw(*g, glm::vec2(0.0f), g->drawColor());
+        for (std::uint32_t k = item.graphicsBegin; k < item.graphicsEnd; ++k) {
+            CanvasDrawList::Shown& shown = list.shown[k];
+            const Graphic& g = *shown.graphic;
+            if (!g.isActiveAndEnabled()) continue;
+            glm::vec4 color = g.color * g.tint;
+            color.w *= g.fadeAlpha * alpha;
+            if (item.outline && item.outline->isActiveAndEnabled()) drawOutline(shown, *item.outline, color.w);
+            draw(shown, glm::vec2(0.0f), color);
         }
-        for (const auto& child : n.children()) {
-            visit(*child, clip);
+        for (std::uint32_t j = i + 1; j < item.end;) {
+            j = visit(j, clip, alpha);
             gl.setScissor(clip);
         }
+        return item.end;
     }
 
-    void drawOutline(const Graphic& g, const Outline& o) {
+    // The alpha of the canvas groups at and above the item's node, from `above` (theirs above).
+    float groupAlphaAt(const CanvasDrawList::Item& item, float above) const {
+        float own = 1.0f;
+        bool ignoreParents = false;
+        for (std::uint32_t k = item.groupsBegin; k < item.groupsEnd; ++k) {
+            const CanvasGroup& group = *list.groups[k];
+            if (!group.enabled()) continue;
+            own *= std::clamp(group.alpha, 0.0f, 1.0f);
+            ignoreParents = ignoreParents || group.ignoreParentGroups;
+        }
+        return ignoreParents ? own : own * above;
+    }
+
+    void drawOutline(CanvasDrawList::Shown& shown, const Outline& o, float graphicAlpha) {
         glm::vec4 color = o.effectColor;
-        if (o.useGraphicAlpha) color.w *= g.drawColor().w;
+        if (o.useGraphicAlpha) color.w *= graphicAlpha;
         const glm::vec2 d = o.effectDistance;
         for (const glm::vec2 shift : {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
-            draw(g, shift, color, true);
+            draw(shown, shift, color, true);
     }
 
-    void draw(const Graphic& g, glm::vec2 shift, const glm::vec4& color, bool asOutline = false) {
-        if (const auto* text = dynamic_cast<const TextGraphic*>(&g)) {
-            drawText(*text, shift, color, asOutline);
+    const SpriteStore::Sprite* spriteOf(CanvasDrawList::Shown& shown) {
+        if (!shown.spriteLooked || shown.spriteName != shown.image->sprite) {
+            shown.spriteName = shown.image->sprite;
+            shown.sprite = gl.sprites().find(shown.spriteName);
+            shown.spriteLooked = true;
+        }
+        return shown.sprite;
+    }
+
+    void draw(CanvasDrawList::Shown& shown, glm::vec2 shift, const glm::vec4& color, bool asOutline = false) {
+        if (shown.text) {
+            drawText(shown, shift, color, asOutline);
             return;
         }
-        const Node& n = g.node();
+        const Node& n = shown.graphic->node();
         const Rect r = localRect(n);
         const glm::vec2 lo = r.min() + shift, hi = r.max() + shift;
-        const auto* image = dynamic_cast<const Image*>(&g);
-        const SpriteStore::Sprite* sprite = image ? gl.sprites().find(image->sprite) : nullptr;
+        const Image* image = shown.image;
+        const SpriteStore::Sprite* sprite = image ? spriteOf(shown) : nullptr;
         if (!sprite) {
             gl.solidQuad(corners(n, lo, hi), color);
             return;
@@ -139,9 +167,28 @@ struct Painter {
     }
 
     // The field being typed into whose text this is, if any.
-    static const InputField* editing(const TextGraphic& t) {
-        const InputField* field = t.node().getComponentInParent<InputField>();
-        return field && field->isFocused() && field->textComponent.get() == &t ? field : nullptr;
+    static const InputField* editing(const CanvasDrawList::Shown& shown) {
+        const InputField* field = shown.field;
+        return field && field->isFocused() && field->textComponent.get() == shown.text ? field : nullptr;
+    }
+
+    // The text's layout, laid out again only when the text or its look changed.
+    static const TextLayout& layoutOf(CanvasDrawList::Shown& shown, const Rect& r) {
+        const TextGraphic& t = *shown.text;
+        CanvasDrawList::TextCache& cache = shown.textCache;
+        const float size = t.fontSizeValue(), spacing = t.lineSpacingValue();
+        const float wrapAt = t.wraps() ? r.width : 0.0f;
+        const bool rich = t.parsesRichText();
+        if (cache.fontSize != size || cache.lineSpacing != spacing || cache.wrapWidth != wrapAt || cache.rich != rich ||
+            cache.text != t.text) {
+            cache.text = t.text;
+            cache.fontSize = size;
+            cache.lineSpacing = spacing;
+            cache.wrapWidth = wrapAt;
+            cache.rich = rich;
+            cache.layout = TextLayout::of(t.text, size, spacing, wrapAt, rich);
+        }
+        return cache.layout;
     }
 
     // The field's selection behind the text and its caret, blinking once a second, where the
@@ -170,13 +217,13 @@ struct Painter {
                 n.transformPoint({hi.x, lo.y, 0})};
     }
 
-    void drawText(const TextGraphic& t, glm::vec2 shift, const glm::vec4& color, bool asOutline) {
+    void drawText(CanvasDrawList::Shown& shown, glm::vec2 shift, const glm::vec4& color, bool asOutline) {
+        const TextGraphic& t = *shown.text;
         const Node& n = t.node();
         const Rect r = localRect(n);
         const float size = t.fontSizeValue();
-        const TextLayout layout =
-            TextLayout::of(t.text, size, t.lineSpacingValue(), t.wraps() ? r.width : 0.0f, t.parsesRichText());
-        const InputField* field = asOutline ? nullptr : editing(t);
+        const TextLayout& layout = layoutOf(shown, r);
+        const InputField* field = asOutline ? nullptr : editing(shown);
         if (layout.lines.empty() && !field) return;
         const float ppu = pixelsPerUnit(n);
         const int pixelSize = std::clamp(static_cast<int>(std::lround(size * ppu)), 1, 256);
@@ -219,11 +266,61 @@ struct Painter {
 
 } // namespace
 
+void CanvasDrawList::build(const Canvas& canvas) {
+    items.clear();
+    shown.clear();
+    groups.clear();
+    auto add = [&](auto& self, Node& n) -> void {
+        const std::size_t at = items.size();
+        items.emplace_back();
+        CanvasDrawList::Item item;
+        item.node = &n;
+        item.groupsBegin = static_cast<std::uint32_t>(groups.size());
+        item.graphicsBegin = static_cast<std::uint32_t>(shown.size());
+        bool canvasSeen = false;
+        for (std::size_t i = 0; i < n.componentCount(); ++i) {
+            Component* c = n.componentAt(i);
+            if (c->isDestroyed()) continue;
+            if (auto* own = dynamic_cast<const Canvas*>(c); own && !canvasSeen) {
+                canvasSeen = true;
+                if (own != &canvas) item.nested = own;
+            }
+            if (auto* mask = dynamic_cast<const RectMask2D*>(c); mask && !item.mask) item.mask = mask;
+            if (auto* outline = dynamic_cast<const Outline*>(c); outline && !item.outline) item.outline = outline;
+            if (auto* group = dynamic_cast<const CanvasGroup*>(c)) groups.push_back(group);
+            if (auto* g = dynamic_cast<Graphic*>(c)) {
+                CanvasDrawList::Shown s;
+                s.graphic = g;
+                s.text = dynamic_cast<const TextGraphic*>(g);
+                s.image = dynamic_cast<const Image*>(g);
+                if (s.text)
+                    for (const Node* up = &n; up && !s.field; up = up->parent())
+                        s.field = up->getComponent<InputField>();
+                shown.push_back(std::move(s));
+            }
+        }
+        item.groupsEnd = static_cast<std::uint32_t>(groups.size());
+        item.graphicsEnd = static_cast<std::uint32_t>(shown.size());
+        for (const auto& child : n.children())
+            if (!child->isDestroyed()) self(self, *child);
+        item.end = static_cast<std::uint32_t>(items.size());
+        items[at] = item;
+    };
+    add(add, canvas.node());
+}
+
 void GlRenderer::drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest, bool inOrder) {
     begin2D(viewProj, depthTest);
     ordering_ = inOrder;
-    Painter painter{*this, viewProj, pixels_, canvas};
-    painter.visit(canvas.node(), {0, 0, -1, -1});
+    CanvasDrawList& list = canvasLists_[&canvas];
+    if (list.version != sceneVersion_) {
+        list.build(canvas);
+        list.version = sceneVersion_;
+    }
+    Painter painter{*this, viewProj, pixels_, list};
+    // The groups above the canvas count too.
+    const Node* above = canvas.node().parent();
+    painter.visit(0, {0, 0, -1, -1}, above ? groupAlpha(*above) : 1.0f);
     if (ordering_) drawInOrder();
     flush2D();
     setScissor({0, 0, -1, -1});

@@ -115,7 +115,7 @@ void FrontEnd::pumpEvents(bool feedInput) {
 void FrontEnd::renderFrame() {
     if (!feedingInput_) pumpEvents(false);
     fitScreen();
-    renderer_->render(engine_, gameViewport());
+    renderer_->render(engine_, gameViewport(), window_->drawableSize());
     if (inspector_) inspector_->draw();
     window_->swap();
     if (audio_) audio_->pump(engine_.module<AudioSystem>(), engine_.time().unscaledDeltaTime);
@@ -124,7 +124,7 @@ void FrontEnd::renderFrame() {
 std::vector<unsigned char> FrontEnd::capture(glm::ivec2& size) {
     fitScreen();
     const glm::ivec4 game = gameViewport();
-    renderer_->render(engine_, game);
+    renderer_->render(engine_, game, window_->drawableSize());
     glFinish();
     size = {game.z, game.w};
     return window_->readPixels(game);

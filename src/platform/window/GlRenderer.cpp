@@ -7,6 +7,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/window/MotionSmoothing.h"
+#include "platform/window/SceneIndex.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
@@ -85,15 +86,21 @@ void main() {
 }
 )";
 
+// Depth is always cleared with the stencil beside it: a software renderer clears a packed
+// depth-and-stencil buffer in one sweep, but keeps the stencil bits pixel by pixel when asked to
+// clear the depth alone.
+constexpr GLbitfield kClearDepth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+constexpr GLbitfield kClearAll = GL_COLOR_BUFFER_BIT | kClearDepth;
+
 bool sees(const Camera& camera, const Node& node) {
     const int layer = std::clamp(node.layer(), 0, 31);
     return (camera.cullingMask & (1 << layer)) != 0;
 }
 
 // The canvases drawn as pictures of their own: roots, and nested ones with their own order.
-std::vector<Canvas*> drawnCanvases(Engine& engine) {
+std::vector<Canvas*> drawnCanvases(const SceneIndex& index) {
     std::vector<Canvas*> out;
-    for (Canvas* c : engine.findObjectsOfType<Canvas>())
+    for (Canvas* c : index.canvases())
         if (c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->drawingSortingOrder() < b->drawingSortingOrder(); });
@@ -163,25 +170,40 @@ const GlRenderer::MeshBuffers& GlRenderer::meshBuffers(int primitive) {
     return m;
 }
 
-void GlRenderer::render(Engine& engine, const glm::ivec4& viewport) {
+void GlRenderer::render(Engine& engine, const glm::ivec4& viewport, const glm::ivec2& framebuffer) {
     stats_ = {};
     origin_ = {viewport.x, viewport.y};
     pixels_ = {viewport.z, viewport.w};
+    const bool wholeWindow = viewport == glm::ivec4(0, 0, framebuffer.x, framebuffer.y);
     engine.makeCurrent();
     glDepthMask(GL_TRUE);
-    // Bars around a game narrower or wider than the window.
+    glStencilMask(0xff);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const std::vector<Camera*> cameras = Camera::allCameras();
+    // Bars around a game narrower or wider than the window.
+    if (!wholeWindow) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(kClearAll);
+    }
+    SceneIndex& index = engine.module<SceneIndex>();
+    index.refresh();
+    if (sceneVersion_ != index.version()) {
+        sceneVersion_ = index.version();
+        // Lists of canvases that are gone go with them.
+        std::erase_if(canvasLists_, [&](const auto& entry) {
+            return std::find(index.canvases().begin(), index.canvases().end(), entry.first) == index.canvases().end();
+        });
+    }
+    const std::vector<Camera*> cameras = index.drawingCameras();
     const glm::vec4 clear = cameras.empty() ? glm::vec4(0.1f, 0.1f, 0.12f, 1.0f) : cameras.front()->backgroundColor;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(origin_.x, origin_.y, pixels_.x, pixels_.y);
+    if (!wholeWindow) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(origin_.x, origin_.y, pixels_.x, pixels_.y);
+    }
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(kClearAll);
     glDisable(GL_SCISSOR_TEST);
 
-    const std::vector<Canvas*> canvases = drawnCanvases(engine);
+    const std::vector<Canvas*> canvases = drawnCanvases(index);
     smoothing_ = engine.findModule<MotionSmoothing>();
     if (smoothing_) smoothing_->prepare();
     for (std::size_t i = 0; i < cameras.size(); ++i) {
@@ -193,12 +215,12 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport) {
         if (i > 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(area.x, area.y, area.z, area.w);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(kClearDepth);
             glDisable(GL_SCISSOR_TEST);
         }
         const glm::mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-        drawMeshes(engine, camera, viewProj);
-        drawLinesAndParticles(engine, camera, viewProj);
+        drawMeshes(index, camera, viewProj);
+        drawLinesAndParticles(index, camera, viewProj);
         for (Canvas* c : canvases) {
             const Canvas::RenderMode mode = c->effectiveRenderMode();
             if (mode == Canvas::RenderMode::WorldSpace && c->rootCanvas()->eventCamera() == &camera)
@@ -224,7 +246,7 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::drawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj) {
+void GlRenderer::drawMeshes(const SceneIndex& index, const Camera& camera, const glm::mat4& viewProj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -238,7 +260,7 @@ void GlRenderer::drawMeshes(Engine& engine, const Camera& camera, const glm::mat
     std::vector<glm::vec4> pointPositions;
     std::vector<glm::vec3> pointColors;
     bool anyLight = false;
-    for (Light* light : engine.findObjectsOfType<Light>()) {
+    for (Light* light : index.lights()) {
         if (!light->isActiveAndEnabled()) continue;
         anyLight = true;
         const glm::vec3 c = glm::vec3(light->color) * light->intensity;
@@ -262,7 +284,7 @@ void GlRenderer::drawMeshes(Engine& engine, const Camera& camera, const glm::mat
         glUniform3fv(meshProgram_.uniform("uPointColor"), static_cast<GLsizei>(pointColors.size()), &pointColors[0].x);
     }
 
-    for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : index.meshes()) {
         if (!r->isActiveAndEnabled() || !sees(camera, r->node())) continue;
         const glm::mat4 model = smoothing_ ? smoothing_->drawMatrix(r->node()) : r->node().localToWorld();
         const std::shared_ptr<Material> material = r->sharedMaterial();
@@ -283,12 +305,12 @@ void GlRenderer::drawMeshes(Engine& engine, const Camera& camera, const glm::mat
 
 // Lines as ribbons turned to the camera, particles as small round billboards; both blend over
 // the meshes and hide behind them.
-void GlRenderer::drawLinesAndParticles(Engine& engine, const Camera& camera, const glm::mat4& viewProj) {
+void GlRenderer::drawLinesAndParticles(const SceneIndex& index, const Camera& camera, const glm::mat4& viewProj) {
     const glm::vec3 eye = camera.node().position();
     const glm::vec2 w = atlas_->whiteUv();
     const std::array<glm::vec2, 4> white{w, w, w, w};
     begin2D(viewProj, true);
-    for (LineRenderer* line : engine.findObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* line : index.lines()) {
         if (!line->isActiveAndEnabled() || line->positions.size() < 2 || !sees(camera, line->node())) continue;
         std::vector<glm::vec3> points = line->positions;
         const glm::mat4 toWorld = smoothing_ ? smoothing_->drawMatrix(line->node()) : line->node().localToWorld();
@@ -320,7 +342,7 @@ void GlRenderer::drawLinesAndParticles(Engine& engine, const Camera& camera, con
         dotUv = {glm::vec2(e.uvMin.x, e.uvMax.y), e.uvMin, glm::vec2(e.uvMax.x, e.uvMin.y), e.uvMax};
     }
     const glm::vec3 right = camera.node().right(), up = camera.node().up();
-    for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : index.particles()) {
         if (!ps->isActiveAndEnabled() || ps->particles().empty() || !sees(camera, ps->node())) continue;
         const Renderer* look = ps->node().getComponent<Renderer>();
         const glm::vec4 base = look && look->sharedMaterial() ? look->sharedMaterial()->color()
@@ -455,7 +477,7 @@ void GlRenderer::drawInOrder() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(origin_.x, origin_.y, pixels_.x, pixels_.y);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(kClearDepth);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);

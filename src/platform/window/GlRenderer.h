@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window/CanvasDrawList.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlyphAtlas.h"
 #include "platform/window/SpriteStore.h"
@@ -8,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -17,6 +19,7 @@ class Canvas;
 class Engine;
 class MotionSmoothing;
 class Node;
+class SceneIndex;
 
 // Draws an engine's scene with OpenGL 3.3: for every camera (lowest depth first) its view of
 // the meshes, lines and particles, then the canvases it shows; screen overlays last.
@@ -30,8 +33,8 @@ public:
     // Needs a current OpenGL 3.3 context. False with `error` when the shaders do not build.
     bool init(std::string& error);
     // One picture of `engine` into `viewport` (x, y, width, height from the bottom left) of
-    // the current framebuffer; the engine's screen is that big.
-    void render(Engine& engine, const glm::ivec4& viewport);
+    // the current framebuffer, `framebuffer` pixels big; the engine's screen is the viewport.
+    void render(Engine& engine, const glm::ivec4& viewport, const glm::ivec2& framebuffer);
 
     // Figures of the last picture.
     struct Stats {
@@ -65,8 +68,8 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    void drawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
-    void drawLinesAndParticles(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
+    void drawMeshes(const SceneIndex& index, const Camera& camera, const glm::mat4& viewProj);
+    void drawLinesAndParticles(const SceneIndex& index, const Camera& camera, const glm::mat4& viewProj);
     // `inOrder`: a screen overlay, whose quads are kept and drawn at the end (drawInOrder).
     void drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest, bool inOrder = false);
     void drawInOrder();
@@ -96,6 +99,9 @@ private:
     std::vector<Kept> kept_;
     std::vector<Vertex2D> sorted_;
     MotionSmoothing* smoothing_ = nullptr;
+    // Each drawn canvas's flattened tree, as of the scene index's version.
+    std::uint64_t sceneVersion_ = 0;
+    std::unordered_map<const Canvas*, CanvasDrawList> canvasLists_;
 };
 
 } // namespace engine

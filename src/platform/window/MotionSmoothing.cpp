@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/window/SceneIndex.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,7 +20,9 @@ glm::mat4 poseMatrix(const glm::vec3& p, const glm::quat& q) {
 void MotionSmoothing::onFixedStep() {
     for (auto it = tracks_.begin(); it != tracks_.end();)
         it = it->second.node ? std::next(it) : tracks_.erase(it);
-    for (Rigidbody* body : engine_.findObjectsOfType<Rigidbody>()) {
+    SceneIndex& index = engine_.module<SceneIndex>();
+    index.refresh();
+    for (Rigidbody* body : index.bodies()) {
         if (!body->isActiveAndEnabled() || body->isKinematic) continue;
         const Node& n = body->node();
         auto [it, added] = tracks_.try_emplace(&n);
