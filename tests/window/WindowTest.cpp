@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -378,6 +379,78 @@ TEST_F(WindowTest, OverlappingImagesShowTheLastOneDrawnOverTheOthers) {
     EXPECT_EQ(p.at(0, 100), glm::ivec3(0, 0, 255));
     EXPECT_TRUE(near(p.at(50, 150), {255, 255, 128}));
     EXPECT_EQ(p.at(425, 25), glm::ivec3(0, 255, 255));
+}
+
+// The renderer keeps what it gathered from a canvas between frames; every kind of change a
+// game makes shows in the very next picture.
+TEST_F(WindowTest, ChangesToACanvasShowInTheNextPicture) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    Node& panel = canvas.addChild("Panel");
+    setRect(panel, RectData{{0, 0}, {0, 0}, {20, 20}, {200, 100}, {0, 0}});
+    auto* group = panel.addComponent<CanvasGroup>();
+    auto* swatch = panel.addComponent<Image>();
+    swatch->color = {0, 0, 1, 1};
+    Node& label = canvas.addChild("Label");
+    setRect(label, RectData{{0, 0}, {0, 0}, {300, 20}, {300, 60}, {0, 0}});
+    auto* text = label.addComponent<Text>();
+    text->text = "ab";
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    auto textWidth = [](const Picture& p) {
+        int left = 640, right = -1;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 300; x < 600; ++x)
+                if (p.at(x, y).x > 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right < 0 ? 0 : right - left;
+    };
+    h.frames(2);
+    const Picture first = picture();
+    ASSERT_EQ(first.at(100, 60), glm::ivec3(0, 0, 255));
+    const glm::ivec3 background = first.at(630, 350);
+    const int shortText = textWidth(first);
+    ASSERT_GT(shortText, 0);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::function<bool(const Picture&)> shows;
+    } cases[] = {
+        {"a colour written directly", [&] { swatch->color = {1, 0, 0, 1}; },
+         [](const Picture& p) { return p.at(100, 60) == glm::ivec3(255, 0, 0); }},
+        {"a longer text", [&] { text->text = "abcdef"; },
+         [&](const Picture& p) { return textWidth(p) > shortText * 2; }},
+        {"a group faded out", [&] { group->alpha = 0.0f; },
+         [&](const Picture& p) { return p.at(100, 60) == background; }},
+        {"the group back, the panel switched off", [&] {
+             group->alpha = 1.0f;
+             panel.setActive(false);
+         },
+         [&](const Picture& p) { return p.at(100, 60) == background; }},
+        {"a new image added", [&] {
+             Node& added = canvas.addChild("Added");
+             setRect(added, RectData{{0, 0}, {0, 0}, {20, 200}, {50, 50}, {0, 0}});
+             added.addComponent<Image>()->color = {0, 1, 0, 1};
+         },
+         [](const Picture& p) { return p.at(45, 225) == glm::ivec3(0, 255, 0); }},
+        {"the panel back with a round sprite", [&] {
+             panel.setActive(true);
+             swatch->sprite = "panel";
+             swatch->type = Image::Type::Sliced;
+         },
+         [&](const Picture& p) { return p.at(100, 60) == glm::ivec3(255, 0, 0) && p.at(20, 20) != p.at(100, 60); }},
+        {"the label destroyed", [&] { h.engine().destroy(&label); },
+         [](const Picture& p) { return p.at(310, 50).x < 128 && p.at(330, 50).x < 128; }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        h.frame();
+        EXPECT_TRUE(c.shows(picture())) << c.change;
+    }
+    EXPECT_EQ(textWidth(picture()), 0);
 }
 
 TEST_F(WindowTest, TheEnginesClipboardIsTheDesktops) {
