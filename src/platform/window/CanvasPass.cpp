@@ -141,7 +141,11 @@ struct Painter {
         auto send = [&](const Corners& q, float u0, float v0, float u1, float v1, const std::array<glm::vec2, 4>& uvs) {
             const float x0 = u0 * px.x, x1 = u1 * px.x, y0 = v0 * px.y, y1 = v1 * px.y;
             if (sprite->clear(x0, y0, x1, y1)) return;
-            gl.quad(q, uvs, color, gl.atlas().texture(), color.w >= 1.0f && sprite->opaque(x0, y0, x1, y1));
+            const bool opaque = color.w >= 1.0f && sprite->opaque(x0, y0, x1, y1);
+            if (sprite->plain(x0, y0, x1, y1))
+                gl.quad(q, uvs, color * sprite->middle, gl.atlas().texture(), opaque, true);
+            else
+                gl.quad(q, uvs, color, gl.atlas().texture(), opaque);
         };
         if (!sliced) {
             send(corners(n, lo, hi), 0, 0, 1, 1, {uv(0, 1), uv(0, 0), uv(1, 0), uv(1, 1)});
@@ -321,8 +325,8 @@ void GlRenderer::drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool dept
     // The groups above the canvas count too.
     const Node* above = canvas.node().parent();
     painter.visit(0, {0, 0, -1, -1}, above ? groupAlpha(*above) : 1.0f);
-    if (ordering_) drawInOrder();
-    flush2D();
+    // Kept quads wait for drawInOrder, with those of the canvases drawn after this one.
+    if (!ordering_) flush2D();
     setScissor({0, 0, -1, -1});
 }
 

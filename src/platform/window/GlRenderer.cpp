@@ -66,13 +66,15 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aOrder;
 uniform mat4 uViewProj;
 uniform int uInOrder;
+uniform float uCount;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
-    if (uInOrder != 0) gl_Position.z = aOrder * gl_Position.w;
+    // Drawn in order: the quad's place in it (aOrder of uCount) is its depth, the first farthest.
+    if (uInOrder != 0) gl_Position.z = (1.0 - 2.0 * (aOrder + 1.0) / (uCount + 1.0)) * gl_Position.w;
 }
 )";
 
@@ -86,11 +88,27 @@ void main() {
 }
 )";
 
+// Quads of one colour: most of the screen's area (panels, blocks, buttons), shaded without
+// reading the atlas.
+const char* kPlainFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 // Depth is always cleared with the stencil beside it: a software renderer clears a packed
 // depth-and-stencil buffer in one sweep, but keeps the stencil bits pixel by pixel when asked to
 // clear the depth alone.
 constexpr GLbitfield kClearDepth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 constexpr GLbitfield kClearAll = GL_COLOR_BUFFER_BIT | kClearDepth;
+
+// Quads drawn in order take the nearest sixteenth of the depth range, the meshes the rest: the
+// quads lie over the scene without a depth clear between them.
+constexpr double kOrderedDepth = 1.0 / 16.0;
+// Depths of quads drawn in order lie apart by at least 16 steps of a 24-bit depth buffer.
+constexpr std::size_t kMaxOrderedQuads = std::size_t(1) << 16;
 
 bool sees(const Camera& camera, const Node& node) {
     const int layer = std::clamp(node.layer(), 0, 31);
@@ -117,15 +135,19 @@ GlRenderer::~GlRenderer() {
     }
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
     if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
+    if (uiIbo_) glDeleteBuffers(1, &uiIbo_);
 }
 
 bool GlRenderer::init(std::string& error) {
     if (!meshProgram_.build(kMeshVertex, kMeshFragment, error)) return false;
     if (!uiProgram_.build(kUiVertex, kUiFragment, error)) return false;
+    if (!solidProgram_.build(kUiVertex, kPlainFragment, error)) return false;
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
@@ -178,6 +200,7 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport, const glm::i
     engine.makeCurrent();
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
+    glDepthRange(kOrderedDepth, 1.0);
     glDisable(GL_SCISSOR_TEST);
     // Bars around a game narrower or wider than the window.
     if (!wholeWindow) {
@@ -229,8 +252,9 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport, const glm::i
         for (Canvas* c : canvases) {
             if (c->effectiveRenderMode() == Canvas::RenderMode::ScreenSpaceCamera &&
                 c->rootCanvas()->worldCamera.get() == &camera)
-                drawCanvas(*c, viewProj, false);
+                drawCanvas(*c, viewProj, false, true);
         }
+        drawInOrder();
     }
     glViewport(origin_.x, origin_.y, pixels_.x, pixels_.y);
     const glm::mat4 overlay = glm::ortho(0.0f, static_cast<float>(pixels_.x), 0.0f, static_cast<float>(pixels_.y),
@@ -242,7 +266,9 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport, const glm::i
             (mode == Canvas::RenderMode::ScreenSpaceCamera && !root->worldCamera))
             drawCanvas(*c, overlay, false, true);
     }
+    drawInOrder();
     glDisable(GL_SCISSOR_TEST);
+    glDepthRange(0.0, 1.0);
     glBindVertexArray(0);
 }
 
@@ -370,17 +396,20 @@ void GlRenderer::begin2D(const glm::mat4& viewProj, bool depthTest) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    uiProgram_.use();
-    uiProgram_.set("uViewProj", viewProj);
     viewProj2D_ = viewProj;
+    for (const GlProgram* program : {&uiProgram_, &solidProgram_}) {
+        program->use();
+        program->set("uViewProj", viewProj);
+        program->set("uInOrder", 0);
+    }
+    uiProgram_.use();
     uiProgram_.set("uTexture", 0);
-    uiProgram_.set("uInOrder", 0);
     glActiveTexture(GL_TEXTURE0);
     setScissor({0, 0, -1, -1});
 }
 
 void GlRenderer::quad(const std::array<glm::vec3, 4>& c, const std::array<glm::vec2, 4>& uv, const glm::vec4& color,
-                      GLuint texture, bool opaque) {
+                      GLuint texture, bool opaque, bool plain) {
     if (color.w <= 0.0f) return;
     // Off the picture (a long program scrolled away): not sent at all.
     int left = 0, right = 0, below = 0, above = 0;
@@ -393,23 +422,24 @@ void GlRenderer::quad(const std::array<glm::vec3, 4>& c, const std::array<glm::v
         above += clip.y > clip.w;
     }
     if (left == 4 || right == 4 || below == 4 || above == 4) return;
+    float order = 0.0f;
     if (ordering_) {
         if (scissor_.z >= 0 && (scissor_.z == 0 || scissor_.w == 0)) return; // clipped away whole
-        kept_.push_back({vertices_.size(), scissor_, texture, opaque});
+        order = static_cast<float>(kept_.size());
+        kept_.push_back({static_cast<std::uint32_t>(vertices_.size()), scissor_, texture, opaque, plain});
     } else if (texture != batchTexture_) {
         flush2D();
         batchTexture_ = texture;
     }
     // Corners: bottom left, top left, top right, bottom right.
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int k : order)
-        vertices_.push_back({c[static_cast<std::size_t>(k)], uv[static_cast<std::size_t>(k)], color});
+    for (std::size_t k = 0; k < 4; ++k)
+        vertices_.push_back({c[k], uv[k], color, order});
     ++stats_.canvasQuads;
 }
 
 void GlRenderer::solidQuad(const std::array<glm::vec3, 4>& corners, const glm::vec4& color) {
     const glm::vec2 w = atlas_->whiteUv();
-    quad(corners, {w, w, w, w}, color, atlas_->texture(), color.w >= 1.0f);
+    quad(corners, {w, w, w, w}, color, atlas_->texture(), color.w >= 1.0f, true);
 }
 
 void GlRenderer::setScissor(const glm::ivec4& rect) {
@@ -417,6 +447,10 @@ void GlRenderer::setScissor(const glm::ivec4& rect) {
     scissor_ = rect;
     if (ordering_) return; // kept with each quad
     flush2D();
+    applyScissor(rect);
+}
+
+void GlRenderer::applyScissor(const glm::ivec4& rect) {
     if (rect.z < 0) {
         glDisable(GL_SCISSOR_TEST);
     } else {
@@ -425,10 +459,37 @@ void GlRenderer::setScissor(const glm::ivec4& rect) {
     }
 }
 
-// The overlay's quads in two passes that give the same picture as drawing them one over the
-// other: first the opaque ones without blending, nearest (latest) first, each at a depth by
-// its place in the order so that nothing under an opaque pixel is ever shaded; then the others,
-// blended in order, where no later opaque quad lies over them.
+void GlRenderer::uploadQuads(const std::vector<std::uint32_t>& indices) {
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    // Each buffer keeps its size; a batch is written over the start of a fresh one.
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex2D);
+    if (bytes > uiCapacity_) uiCapacity_ = std::max<std::size_t>(bytes, 1 << 20);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    const std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
+    if (indexBytes > indexCapacity_) indexCapacity_ = std::max<std::size_t>(indexBytes, 1 << 18);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
+}
+
+namespace {
+
+// The two triangles of the quad whose corners start at `first`.
+void addQuadIndices(std::vector<std::uint32_t>& out, std::uint32_t first) {
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+        out.push_back(first + k);
+}
+
+} // namespace
+
+// The quads kept since the last call (the overlays', or a camera's canvases) in passes that
+// give the same picture as drawing them one over the other in their order: first the opaque
+// ones without blending, nearest (latest) first, each at a depth by its place in the order so
+// that nothing under an opaque pixel is ever shaded, the plain-coloured ones with a shader that
+// reads no picture; then the others, blended in order, where no later opaque quad lies over
+// them. The quads' depths lie in a slice of the depth range nearer than every mesh's, so they
+// need no cleared depth buffer and stay over the scene.
 void GlRenderer::drawInOrder() {
     ordering_ = false;
     const std::size_t count = kept_.size();
@@ -436,90 +497,80 @@ void GlRenderer::drawInOrder() {
         vertices_.clear();
         return;
     }
-    // Depths from near 1 (first) to near -1 (last), apart by far more than the depth buffer's
-    // step; too many quads for that are drawn one over the other.
-    const bool sorted = count < (1u << 20);
-    sorted_.clear();
-    sorted_.reserve(vertices_.size());
-    std::vector<std::size_t> starts;
-    starts.reserve(count);
-    auto take = [&](std::size_t i) {
-        const Kept& k = kept_[i];
-        const float depth = 1.0f - 2.0f * static_cast<float>(i + 1) / static_cast<float>(count + 1);
-        starts.push_back(sorted_.size());
-        for (std::size_t v = 0; v < 6; ++v) {
-            sorted_.push_back(vertices_[k.first + v]);
-            sorted_.back().order = depth;
-        }
+    // Depths apart by far more than the depth buffer's step; too many quads for that are drawn
+    // one over the other.
+    const bool sorted = count < kMaxOrderedQuads;
+    indices_.clear();
+    indices_.reserve(count * 6);
+    struct Run {
+        std::size_t first, count; // in indices
+        glm::ivec4 scissor;
+        GLuint texture;
+        bool plain;
     };
-    std::vector<std::size_t> sequence;
-    sequence.reserve(count);
-    std::size_t opaqueCount = 0;
-    if (sorted)
-        for (std::size_t i = count; i-- > 0;)
-            if (kept_[i].opaque) sequence.push_back(i);
-    opaqueCount = sequence.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (!sorted || !kept_[i].opaque) sequence.push_back(i);
-    for (std::size_t i : sequence)
-        take(i);
-    vertices_.clear();
-
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    const std::size_t bytes = sorted_.size() * sizeof(Vertex2D);
-    if (bytes > uiCapacity_) uiCapacity_ = std::max<std::size_t>(bytes, 1 << 20);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
-    uiProgram_.set("uInOrder", sorted ? 1 : 0);
+    std::vector<Run> runs;
+    std::size_t opaqueRuns = 0;
+    auto add = [&](std::size_t i, bool plainShader) {
+        const Kept& k = kept_[i];
+        if (runs.size() == opaqueRuns || runs.back().scissor != k.scissor || runs.back().texture != k.texture ||
+            runs.back().plain != plainShader)
+            runs.push_back({indices_.size(), 0, k.scissor, k.texture, plainShader});
+        addQuadIndices(indices_, k.first);
+        runs.back().count += 6;
+    };
     if (sorted) {
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(origin_.x, origin_.y, pixels_.x, pixels_.y);
+        for (bool plain : {true, false})
+            for (std::size_t i = count; i-- > 0;)
+                if (kept_[i].opaque && kept_[i].plain == plain) add(i, plain);
+        opaqueRuns = runs.size();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (!sorted || !kept_[i].opaque) add(i, kept_[i].plain);
+    uploadQuads(indices_);
+    vertices_.clear();
+    kept_.clear();
+
+    for (const GlProgram* program : {&uiProgram_, &solidProgram_}) {
+        program->use();
+        program->set("uInOrder", sorted ? 1 : 0);
+        program->set("uCount", static_cast<float>(count));
+    }
+    if (sorted) {
+        glDepthRange(0.0, kOrderedDepth);
         glDepthMask(GL_TRUE);
-        glClear(kClearDepth);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
     }
     glm::ivec4 scissor{0, 0, -2, -2};
-    // Runs of quads with one scissor and texture, one call each.
-    std::size_t runStart = 0;
-    auto drawRun = [&](std::size_t end) {
-        if (end <= runStart) return;
-        const Kept& k = kept_[sequence[runStart]];
-        if (k.scissor != scissor) {
-            scissor = k.scissor;
-            if (scissor.z < 0) {
-                glDisable(GL_SCISSOR_TEST);
-            } else {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(origin_.x + scissor.x, origin_.y + scissor.y, std::max(scissor.z, 0), std::max(scissor.w, 0));
-            }
+    const GlProgram* current = nullptr;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        if (r == opaqueRuns && sorted) {
+            // The see-through ones: blended, left out under later opaque pixels.
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
         }
-        glBindTexture(GL_TEXTURE_2D, k.texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(starts[runStart]), static_cast<GLsizei>(6 * (end - runStart)));
+        if (run.scissor != scissor) {
+            scissor = run.scissor;
+            applyScissor(scissor);
+        }
+        const GlProgram* program = run.plain ? &solidProgram_ : &uiProgram_;
+        if (program != current) {
+            program->use();
+            current = program;
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.first * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
-        runStart = end;
-    };
-    auto pass = [&](std::size_t from, std::size_t to) {
-        runStart = from;
-        for (std::size_t s = from; s < to; ++s) {
-            const Kept& k = kept_[sequence[s]];
-            const Kept& first = kept_[sequence[runStart]];
-            if (k.scissor != first.scissor || k.texture != first.texture) drawRun(s);
-        }
-        drawRun(to);
-    };
-    pass(0, opaqueCount);
-    if (sorted) {
-        // The see-through ones: blended, left out under later opaque pixels.
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
     }
-    pass(opaqueCount, sequence.size());
-    kept_.clear();
-    uiProgram_.set("uInOrder", 0);
+    for (const GlProgram* program : {&uiProgram_, &solidProgram_}) {
+        program->use();
+        program->set("uInOrder", 0);
+    }
+    uiProgram_.use();
+    glDepthRange(kOrderedDepth, 1.0);
     glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -531,15 +582,12 @@ void GlRenderer::drawInOrder() {
 
 void GlRenderer::flush2D() {
     if (vertices_.empty()) return;
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    // The buffer keeps its size; each batch is written over the start of a fresh one.
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex2D);
-    if (bytes > uiCapacity_) uiCapacity_ = std::max<std::size_t>(bytes, 1 << 20);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    indices_.clear();
+    for (std::uint32_t first = 0; first < vertices_.size(); first += 4)
+        addQuadIndices(indices_, first);
+    uploadQuads(indices_);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     vertices_.clear();
 }

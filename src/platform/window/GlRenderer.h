@@ -49,12 +49,13 @@ public:
         glm::vec3 position;
         glm::vec2 uv;
         glm::vec4 color;
-        float order = 0.0f; // depth of an overlay's quad, by its place in the drawing order
+        float order = 0.0f; // the quad's place among those drawn in order
     };
     // `opaque`: every pixel of it comes out fully opaque (colour and picture), so it hides
-    // whatever lies under it.
+    // whatever lies under it. `plain`: it shows its colour alone (the picture under its corners
+    // is one white, or one colour already in `color`).
     void quad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs, const glm::vec4& color,
-              GLuint texture, bool opaque = false);
+              GLuint texture, bool opaque = false, bool plain = false);
     void solidQuad(const std::array<glm::vec3, 4>& corners, const glm::vec4& color);
     GlyphAtlas& atlas() { return *atlas_; }
     SpriteStore& sprites() { return *sprites_; }
@@ -74,30 +75,34 @@ private:
     void drawCanvas(Canvas& canvas, const glm::mat4& viewProj, bool depthTest, bool inOrder = false);
     void drawInOrder();
     void begin2D(const glm::mat4& viewProj, bool depthTest);
+    void applyScissor(const glm::ivec4& rect);
+    // Writes the batch's vertices and `indices` into the 2-D buffers.
+    void uploadQuads(const std::vector<std::uint32_t>& indices);
     const MeshBuffers& meshBuffers(int primitive);
 
-    GlProgram meshProgram_, uiProgram_;
+    GlProgram meshProgram_, uiProgram_, solidProgram_;
     std::array<MeshBuffers, 8> meshes_{};
-    GLuint uiVao_ = 0, uiVbo_ = 0;
-    std::size_t uiCapacity_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    std::size_t uiCapacity_ = 0, indexCapacity_ = 0;
     glm::mat4 viewProj2D_{1.0f};
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<SpriteStore> sprites_;
-    std::vector<Vertex2D> vertices_;
+    std::vector<Vertex2D> vertices_; // four corners a quad
+    std::vector<std::uint32_t> indices_;
     GLuint batchTexture_ = 0;
     glm::ivec4 scissor_{0, 0, -1, -1};
     glm::ivec2 origin_{0}, pixels_{0};
     Stats stats_;
-    // The overlay's quads as they were sent: six vertices each from `first` in vertices_.
+    // The quads to draw in order as they were sent: four vertices each from `first` in
+    // vertices_.
     struct Kept {
-        std::size_t first;
+        std::uint32_t first;
         glm::ivec4 scissor;
         GLuint texture;
-        bool opaque;
+        bool opaque, plain;
     };
     bool ordering_ = false;
     std::vector<Kept> kept_;
-    std::vector<Vertex2D> sorted_;
     MotionSmoothing* smoothing_ = nullptr;
     // Each drawn canvas's flattened tree, as of the scene index's version.
     std::uint64_t sceneVersion_ = 0;

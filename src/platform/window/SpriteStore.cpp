@@ -67,12 +67,19 @@ const SpriteStore::Sprite* SpriteStore::find(std::string_view name) {
         const std::size_t stride = static_cast<std::size_t>(w) + 1;
         s.seeThrough.assign(stride * (static_cast<std::size_t>(h) + 1), 0);
         s.seen.assign(s.seeThrough.size(), 0);
+        s.unlikeMiddle.assign(s.seeThrough.size(), 0);
+        const unsigned char* middle = &s.pixels[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4];
+        s.middle = glm::vec4(middle[0], middle[1], middle[2], middle[3]) / 255.0f;
+        auto sum = [&](std::vector<std::uint32_t>& t, std::size_t at, bool counts) {
+            t[at] = counts + t[at - 1] + t[at - stride] - t[at - stride - 1];
+        };
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                const unsigned char a = s.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
+                const unsigned char* px = &s.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
                 const std::size_t at = (y + 1) * stride + x + 1;
-                s.seeThrough[at] = (a < 255) + s.seeThrough[at - 1] + s.seeThrough[at - stride] - s.seeThrough[at - stride - 1];
-                s.seen[at] = (a > 0) + s.seen[at - 1] + s.seen[at - stride] - s.seen[at - stride - 1];
+                sum(s.seeThrough, at, px[3] < 255);
+                sum(s.seen, at, px[3] > 0);
+                sum(s.unlikeMiddle, at, !std::equal(px, px + 4, middle));
             }
         }
         return &sprites_.emplace(std::string(name), s).first->second;

@@ -19,14 +19,20 @@ public:
         glm::ivec2 size{0};
         glm::vec4 border{0.0f}; // left, bottom, right, top, in pixels
         std::vector<unsigned char> pixels; // RGBA rows from the top
+        // The picture's middle pixel, 0…1 per channel.
+        glm::vec4 middle{1.0f};
         // Running counts over the picture, one more row and column than it: pixels not fully
-        // opaque, and pixels not fully clear, above and left of each corner.
-        std::vector<std::uint32_t> seeThrough, seen;
+        // opaque, pixels not fully clear, and pixels unlike the middle one, above and left of
+        // each corner.
+        std::vector<std::uint32_t> seeThrough, seen, unlikeMiddle;
 
         // Whether every pixel of the area (pixels, rows from the top, one more around it for
         // the filtering) is fully opaque, or fully clear.
         bool opaque(float x0, float y0, float x1, float y1) const { return count(seeThrough, x0, y0, x1, y1) == 0; }
         bool clear(float x0, float y0, float x1, float y1) const { return count(seen, x0, y0, x1, y1) == 0; }
+        // Whether every pixel of the area (as above) is the middle one's colour: the area then
+        // looks like a plain quad of that colour.
+        bool plain(float x0, float y0, float x1, float y1) const { return count(unlikeMiddle, x0, y0, x1, y1) == 0; }
 
     private:
         std::uint32_t count(const std::vector<std::uint32_t>& sums, float x0, float y0, float x1, float y1) const;
