@@ -234,6 +234,9 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport, const glm::i
         const glm::vec4 r = camera.pixelRect();
         const glm::ivec4 area(origin_.x + static_cast<int>(r.x), origin_.y + static_cast<int>(r.y), static_cast<int>(r.z),
                               static_cast<int>(r.w));
+        // A camera that shows nothing (the editor's, when its canvas is an overlay) does not
+        // even clear its depth.
+        if (i > 0 && !showsAnything(index, canvases, camera)) continue;
         glViewport(area.x, area.y, area.z, area.w);
         if (i > 0) {
             glEnable(GL_SCISSOR_TEST);
@@ -270,6 +273,20 @@ void GlRenderer::render(Engine& engine, const glm::ivec4& viewport, const glm::i
     glDisable(GL_SCISSOR_TEST);
     glDepthRange(0.0, 1.0);
     glBindVertexArray(0);
+}
+
+bool GlRenderer::showsAnything(const SceneIndex& index, const std::vector<Canvas*>& canvases, const Camera& camera) {
+    auto seen = [&](const Component* c) { return c->isActiveAndEnabled() && sees(camera, c->node()); };
+    if (std::any_of(index.meshes().begin(), index.meshes().end(), seen) ||
+        std::any_of(index.lines().begin(), index.lines().end(), seen))
+        return true;
+    for (const ParticleSystem* p : index.particles())
+        if (seen(p) && !p->particles().empty()) return true;
+    return std::any_of(canvases.begin(), canvases.end(), [&](const Canvas* c) {
+        const Canvas::RenderMode mode = c->effectiveRenderMode();
+        return (mode == Canvas::RenderMode::WorldSpace && c->rootCanvas()->eventCamera() == &camera) ||
+               (mode == Canvas::RenderMode::ScreenSpaceCamera && c->rootCanvas()->worldCamera.get() == &camera);
+    });
 }
 
 void GlRenderer::drawMeshes(const SceneIndex& index, const Camera& camera, const glm::mat4& viewProj) {

@@ -69,6 +69,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
+    static bool showsAnything(const SceneIndex& index, const std::vector<Canvas*>& canvases, const Camera& camera);
     void drawMeshes(const SceneIndex& index, const Camera& camera, const glm::mat4& viewProj);
     void drawLinesAndParticles(const SceneIndex& index, const Camera& camera, const glm::mat4& viewProj);
     // `inOrder`: a screen overlay, whose quads are kept and drawn at the end (drawInOrder).
