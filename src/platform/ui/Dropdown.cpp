@@ -4,6 +4,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -128,9 +129,23 @@ void Dropdown::show() {
                            {0.0f, 0.0f},
                            {size.x, itemHeight * static_cast<float>(count)},
                            {0.0f, 1.0f}});
-    // The list hangs from the caption's lower-left corner.
-    list.setPosition(worldCorners(node())[0]);
+    // The list hangs from the caption's lower-left corner; when the canvas has no room for it
+    // below (a drop-down at the bottom of the screen) it stands on the caption's upper-left one.
+    const auto captionBox = worldCorners(node());
+    const auto bounds = worldCorners(top);
+    const float height = worldCorners(list)[1].y - worldCorners(list)[0].y;
+    const float roomBelow = captionBox[0].y - bounds[0].y, roomAbove = bounds[1].y - captionBox[1].y;
+    if (height > roomBelow && roomAbove > roomBelow) {
+        setPivot(list, {0.0f, 0.0f});
+        list.setPosition(captionBox[1]);
+    } else {
+        list.setPosition(captionBox[0]);
+    }
     list.addComponent<Image>();
+    // A thin frame keeps the list apart from a white page under it.
+    auto* frame = list.addComponent<Outline>();
+    frame->effectColor = glm::vec4(0.45f, 0.5f, 0.58f, 1.0f);
+    frame->effectDistance = {1.0f, -1.0f};
 
     const TextGraphic* caption = captionText.get();
     const int fontSize = caption ? static_cast<int>(caption->fontSizeValue()) : 14;

@@ -102,6 +102,26 @@ TEST_F(DropdownWidget, ClickingOpensTheListAndAnOptionChoosesIt) {
     EXPECT_EQ(changes, (std::vector<int>{1}));
 }
 
+TEST_F(DropdownWidget, AtTheBottomOfTheScreenTheListOpensUpwards) {
+    dropdown->node().setPosition({200, 40, 0});
+    h.frame();
+    click({200, 40});
+    ASSERT_TRUE(dropdown->isExpanded());
+    // Three 30-high rows standing on the caption's top edge (y 55), the first one highest.
+    const auto corners = worldCorners(*dropdown->listNode());
+    EXPECT_NEAR(corners[0].y, 55.0f, 0.01f);
+    EXPECT_NEAR(corners[1].y, 145.0f, 0.01f);
+    click({200, 100});
+    EXPECT_EQ(dropdown->value, 1);
+
+    // With room below it hangs down again.
+    dropdown->node().setPosition({200, 400, 0});
+    h.frame();
+    click({200, 400});
+    ASSERT_TRUE(dropdown->isExpanded());
+    EXPECT_NEAR(worldCorners(*dropdown->listNode())[1].y, 385.0f, 0.01f);
+}
+
 TEST_F(DropdownWidget, TheCaptionsPreferredWidthFollowsTheChosenOption) {
     dropdown->setValue(2);
     EXPECT_FLOAT_EQ(caption->preferredWidth(), TextMetrics::width("left", 14));
