@@ -12,9 +12,11 @@
 #include "platform/window/FrontEnd.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/InputBridge.h"
+#include "platform/window/Inspector.h"
 #include "scenes/Scenes.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -577,6 +579,68 @@ TEST_F(WindowTest, F1TogglesTheInspectorAndTheGameDoesNotSeeTheKey) {
     h.frames(3); // drawn open, over the scene
     pressF1();
     EXPECT_FALSE(front->inspectorOpen());
+}
+
+// A reflected field edited in the inspector's panel with the keyboard, as a developer does:
+// Shift+Tab takes the panel's last field (the label's wrap mode), typing replaces its value, and
+// the scene shows the change in the next picture.
+TEST_F(WindowTest, TheInspectorEditsAReflectedFieldLive) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    Node& label = canvas.addChild("Label");
+    setRect(label, RectData{{0, 0}, {0, 0}, {450, 40}, {120, 200}, {0, 0}});
+    auto* text = label.addComponent<Text>();
+    text->text = "wrapped words here";
+    text->fontSize = 24;
+    text->color = {1, 1, 1, 1};
+    // The rows of the picture the label's white glyphs take.
+    auto rowsOfText = [&] {
+        const Picture p = picture();
+        int lowest = 360, highest = -1;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 450; x < 640; ++x)
+                if (p.at(x, y).x > 200) {
+                    lowest = std::min(lowest, y);
+                    highest = std::max(highest, y);
+                }
+        return highest - lowest + 1;
+    };
+    h.frames(2);
+    const float line = TextMetrics::lineHeight(24);
+    ASSERT_GT(static_cast<float>(rowsOfText()), 1.5f * line) << "wrapped on several lines";
+
+    auto send = [&](SDL_Event e) {
+        SDL_PushEvent(&e);
+        front->pumpEvents(true);
+        h.frame();
+    };
+    auto key = [&](SDL_Keycode sym, SDL_Scancode code) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = sym;
+            e.key.keysym.scancode = code;
+            send(e);
+        }
+    };
+    key(SDLK_F1, SDL_SCANCODE_F1);
+    ASSERT_TRUE(front->inspectorOpen());
+    front->inspector().select(&label);
+    h.frames(2);
+    SDL_SetModState(KMOD_LSHIFT);
+    key(SDLK_TAB, SDL_SCANCODE_TAB);
+    SDL_SetModState(KMOD_NONE);
+    h.frames(2);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "1");
+    send(typed);
+    h.frames(2);
+    EXPECT_EQ(text->horizontalOverflow, Text::HorizontalWrapMode::Overflow);
+    EXPECT_FALSE(h.input().anyKey()) << "the typing went to the inspector, not the game";
+    key(SDLK_F1, SDL_SCANCODE_F1);
+    EXPECT_FALSE(front->inspectorOpen());
+    EXPECT_LT(static_cast<float>(rowsOfText()), 1.2f * line) << "one line, running past the box";
 }
 
 TEST_F(WindowTest, TheScreenFollowsTheWindowsSizeAndTheScenesOrientation) {

@@ -27,6 +27,9 @@ public:
     bool handle(const SDL_Event& e);
     bool open() const { return open_; }
     void setOpen(bool open) { open_ = open; }
+    // The node whose details the panel shows (a click in the tree chooses it too).
+    void select(Node* node) { selected_ = Ref<Node>(node); }
+    Node* selected() const { return selected_.get(); }
     // Builds and draws the panels over the current picture.
     void draw();
     // Offered while the active scene is empty; a choice loads it.
