@@ -455,6 +455,41 @@ TEST_F(WindowTest, ChangesToACanvasShowInTheNextPicture) {
     EXPECT_EQ(textWidth(picture()), 0);
 }
 
+TEST_F(WindowTest, AScrollViewShowsHowMuchOfItsContentIsSeenAndWhere) {
+    Node& canvas = h.root("Canvas");
+    canvas.addComponent<Canvas>();
+    Node& view = canvas.addChild("View");
+    setRect(view, RectData{{0, 0}, {0, 0}, {20, 20}, {200, 200}, {0, 0}});
+    view.addComponent<Image>();
+    view.addComponent<RectMask2D>();
+    auto* scroll = view.addComponent<ScrollRect>();
+    scroll->horizontal = false;
+    Node& content = view.addChild("Content");
+    setRect(content, RectData{{0, 1}, {0, 1}, {0, 0}, {200, 800}, {0, 1}});
+    scroll->content = &content;
+    h.frames(2);
+    // The bar runs along the view's right edge (x 211…217); a quarter of the content is seen.
+    auto barAt = [](const Picture& p, int y) { return p.at(214, y).x < 230; };
+    Picture p = picture();
+    EXPECT_TRUE(barAt(p, 200)) << "at the top";
+    EXPECT_FALSE(barAt(p, 120));
+    EXPECT_FALSE(barAt(p, 40));
+    EXPECT_FALSE(p.at(150, 200).x < 230) << "only along the edge";
+
+    scroll->setNormalizedPosition({0.0f, 0.0f});
+    h.frame();
+    p = picture();
+    EXPECT_FALSE(barAt(p, 200));
+    EXPECT_TRUE(barAt(p, 40)) << "at the bottom";
+
+    // Content that fits shows no bar.
+    setSizeDelta(content, {200, 150});
+    h.frame();
+    p = picture();
+    for (int y : {40, 120, 200})
+        EXPECT_FALSE(barAt(p, y)) << y;
+}
+
 TEST_F(WindowTest, TheEnginesClipboardIsTheDesktops) {
     Clipboard& clipboard = h.engine().module<InputSystem>().clipboard();
     clipboard.setText("copied in the game");

@@ -17,6 +17,7 @@ class InputField;
 class Node;
 class Outline;
 class RectMask2D;
+class ScrollRect;
 class TextGraphic;
 
 // A canvas's tree as the canvas pass walks it, flattened in drawing order, with the lookups
@@ -30,6 +31,7 @@ struct CanvasDrawList {
         const Canvas* nested = nullptr; // the node's own canvas, when it is not the drawn one
         const RectMask2D* mask = nullptr;
         const Outline* outline = nullptr;
+        const ScrollRect* scroll = nullptr;
         std::uint32_t groupsBegin = 0, groupsEnd = 0;
         std::uint32_t graphicsBegin = 0, graphicsEnd = 0;
     };

@@ -11,11 +11,14 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -85,7 +88,51 @@ struct Painter {
             j = visit(j, clip, alpha);
             gl.setScissor(clip);
         }
+        if (item.scroll && item.scroll->isActiveAndEnabled()) drawScrollBars(*item.scroll, alpha);
         return item.end;
+    }
+
+    // A scroll view whose content is larger than its view shows where the view is: a thin bar
+    // along the right edge (and the bottom one), as long as the view is of the content and as
+    // far along as it is scrolled.
+    void drawScrollBars(const ScrollRect& scroll, float alpha) {
+        const Node* content = scroll.content.get();
+        if (!content || !content->activeInHierarchy()) return;
+        const Node& n = scroll.node();
+        auto box = [&](const Node& of) {
+            glm::vec2 lo(1e30f), hi(-1e30f);
+            for (const glm::vec3& c : worldCorners(of)) {
+                const glm::vec2 p(n.inverseTransformPoint(c));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            return std::pair<glm::vec2, glm::vec2>{lo, hi};
+        };
+        const std::pair<glm::vec2, glm::vec2> viewBox = box(*scroll.viewRect()), contentBox = box(*content);
+        const glm::vec2 viewLo = viewBox.first, viewHi = viewBox.second;
+        const glm::vec2 contentLo = contentBox.first, contentHi = contentBox.second;
+        const glm::vec4 color(0.15f, 0.2f, 0.3f, 0.45f * alpha);
+        constexpr float kWidth = 6.0f, kInset = 3.0f, kShortest = 24.0f;
+        // Along one axis: the thumb's start and end in the view, or nothing when all is seen.
+        // The bars keep clear of the view's (round) corners.
+        constexpr float kEnds = 10.0f;
+        auto thumb = [&](int axis, bool towardsLow) -> std::optional<std::pair<float, float>> {
+            const float view = viewHi[axis] - viewLo[axis], whole = contentHi[axis] - contentLo[axis];
+            const float track = view - 2.0f * kEnds;
+            if (track <= 2.0f * kShortest || whole <= view + 1.0f) return std::nullopt;
+            const float length = std::max(track * view / whole, kShortest);
+            // How far the content has moved past the view's start edge, 0…1.
+            const float moved = towardsLow ? (contentHi[axis] - viewHi[axis]) : (viewLo[axis] - contentLo[axis]);
+            const float along = std::clamp(moved / (whole - view), 0.0f, 1.0f) * (track - length);
+            const float top = viewHi[axis] - kEnds, bottom = viewLo[axis] + kEnds;
+            return towardsLow ? std::pair{top - along - length, top - along} : std::pair{bottom + along, bottom + along + length};
+        };
+        if (scroll.vertical)
+            if (auto t = thumb(1, true))
+                gl.solidQuad(corners(n, {viewHi.x - kInset - kWidth, t->first}, {viewHi.x - kInset, t->second}), color);
+        if (scroll.horizontal)
+            if (auto t = thumb(0, false))
+                gl.solidQuad(corners(n, {t->first, viewLo.y + kInset}, {t->second, viewLo.y + kInset + kWidth}), color);
     }
 
     // The alpha of the canvas groups at and above the item's node, from `above` (theirs above).
@@ -291,6 +338,7 @@ void CanvasDrawList::build(const Canvas& canvas) {
             }
             if (auto* mask = dynamic_cast<const RectMask2D*>(c); mask && !item.mask) item.mask = mask;
             if (auto* outline = dynamic_cast<const Outline*>(c); outline && !item.outline) item.outline = outline;
+            if (auto* scroll = dynamic_cast<const ScrollRect*>(c); scroll && !item.scroll) item.scroll = scroll;
             if (auto* group = dynamic_cast<const CanvasGroup*>(c)) groups.push_back(group);
             if (auto* g = dynamic_cast<Graphic*>(c)) {
                 CanvasDrawList::Shown s;
