@@ -109,6 +109,8 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
             }
             auto* list = first<PlayerListingMenu>(engine);
             if (!Network::inRoom() || !list || !list->isActiveAndEnabled()) continue;
+            if (step != Step::InRoom && options.verbose)
+                err << "log: in the room" << (Network::isMasterClient() ? " as its master" : "") << "\n";
             step = Step::InRoom;
             if (!Network::isMasterClient()) {
                 if (!readied) {

@@ -33,12 +33,18 @@ TEST(BotRace, FourBotsRaceOneRoomAndEveryBoardListsAllFour) {
     const std::vector<std::string> names = {"Ann", "Bob", "Cat", "Dot"};
     std::vector<std::unique_ptr<ServerProcess>> bots;
     for (const std::string& name : names) {
-        bots.push_back(std::make_unique<ServerProcess>(
-            std::vector<std::string>{AVICLE_BINARY, "bot", "--server", address, "--room", "Cup", "--nickname", name,
-                                     "--players", "4", "--seconds", "80"},
-            0));
-        // The first is in before the others come: it makes the room and is its master.
-        if (bots.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<std::string> argv = {AVICLE_BINARY, "bot", "--server", address, "--room", "Cup",
+                                         "--nickname", name, "--players", "4", "--seconds", "80"};
+        if (bots.empty()) argv.insert(argv.begin() + 1, "--verbose");
+        bots.push_back(std::make_unique<ServerProcess>(argv, 0));
+        if (bots.size() > 1) continue;
+        // The first is in before the others come: it makes the room and is its master. Two bots
+        // asking for a room of the same name at the same moment could each make one.
+        const auto inRoomBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (bots[0]->running() && bots[0]->output().find("log: in the room as its master") == std::string::npos &&
+               std::chrono::steady_clock::now() < inRoomBy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_NE(bots[0]->output().find("log: in the room as its master"), std::string::npos) << bots[0]->output();
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     for (auto& bot : bots)
