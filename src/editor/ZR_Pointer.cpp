@@ -62,11 +62,17 @@ glm::vec3 ZR_Pointer::GetMouseInCanvas(glm::vec3 position) const {
 void ZR_Pointer::UpdatePointerPosition() {
     Node& n = _transform ? *_transform : node();
     _mousePos = GetCanvasPointerPosition();
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::mat4 parent = n.parent() ? n.parent()->localToWorld() : glm::mat4(1.0f);
+    if (_placed.valid && _placed.pointer == _mousePos && _placed.parent == parent &&
+        _placed.local == n.localPosition() && n.localRotation() == upright)
+        return;
     n.setPosition({_mousePos.x, _mousePos.y, n.position().z});
     glm::vec3 local = n.localPosition();
     local.z = 0.0f;
     n.setLocalPosition(local);
-    n.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    n.setLocalRotation(upright);
+    _placed = {true, _mousePos, local, parent};
 }
 
 } // namespace avicle

@@ -32,6 +32,13 @@ public:
 private:
     engine::Ref<engine::Node> _transform;
     static engine::Ref<ZR_Pointer> _instance;
+    // Where the node was put last, and from what: a still pointer leaves a node that nobody
+    // moved alone, so that an idle frame moves nothing on the canvas.
+    struct Placed {
+        bool valid = false;
+        glm::vec3 pointer{0.0f}, local{0.0f};
+        glm::mat4 parent{1.0f};
+    } _placed;
 };
 
 } // namespace avicle

@@ -46,6 +46,8 @@ public:
     virtual int executionOrder() const { return 0; }
 
     Node& node() const { return *node_; }
+    // False only while the component is being constructed, before it joins its node.
+    bool hasNode() const { return node_ != nullptr; }
     Engine& engine() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -81,6 +81,10 @@ public:
     // Told when a node that asked for it moves (physics sets itself here).
     void setTransformListener(TransformListener* listener) { transformListener_ = listener; }
     TransformListener* transformListener() const { return transformListener_; }
+    // Counts the changes that reach the matrix or the rectangle of a node with a rectangle, so
+    // that the interface layer can tell a frame in which none of its nodes moved.
+    std::uint64_t rectMoves() const { return rectMoves_; }
+    void countRectMove() { ++rectMoves_; }
 
     // A new node: a root of the active scene, or a child of `parent`.
     Node& createNode(std::string name, Node* parent = nullptr);
@@ -192,6 +196,7 @@ private:
     Engine* previous_ = nullptr;
     RectListener* rectListener_ = nullptr;
     TransformListener* transformListener_ = nullptr;
+    std::uint64_t rectMoves_ = 0;
 };
 
 // --- free functions the game calls, on the current engine ---------------------------------

@@ -215,6 +215,7 @@ std::string Node::path() const {
 
 void Node::markTransformDirty() {
     ++rectVersion_;
+    if (rect_) engine_->countRectMove();
     // A watched node hears of every change. Dirty children are skipped below: a watched one
     // was told when it became dirty, and the listener settles it when it takes the change in.
     if (transformWatched_)

@@ -13,6 +13,10 @@ void Graphic::Awake() {
     rectData(node());
 }
 
+void Graphic::raycastFieldWritten() {
+    if (hasNode()) UiSystem::of(engine()).raycastFieldsChanged();
+}
+
 void Graphic::OnEnable() {
     UiSystem::of(engine()).structureChanged();
     markLayoutForRebuild(node());

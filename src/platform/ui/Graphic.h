@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/WatchedField.h"
 
 #include <glm/glm.hpp>
 
@@ -13,8 +14,11 @@ class Canvas;
 // callbacks call these.
 class Graphic : public Component {
 public:
+    // Tells the interface layer that what the pointer hits may have changed.
+    void raycastFieldWritten();
+
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
-    bool raycastTarget = true;
+    WatchedField<bool, Graphic, &Graphic::raycastFieldWritten> raycastTarget{this, true};
     // Drawing-only factors that widgets set: a button's state tint, a checkmark's fade.
     glm::vec4 tint{1.0f, 1.0f, 1.0f, 1.0f};
     float fadeAlpha = 1.0f;

@@ -189,13 +189,22 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
     };
 
     const RayKey key{p, origin, dir, forward, cam != nullptr, ignoreReversedGraphics};
+    const int sortingOrder = own->drawingSortingOrder();
+    const std::uint64_t rectMoves = engine().rectMoves(), raycastFields = ui.raycastFieldsVersion();
+    for (std::size_t f = 0; f < filters_.size(); ++f)
+        verdictOf(static_cast<int>(f));
+    if (reuseHits && last_.valid && last_.ray == key && last_.structure == cachedVersion_ &&
+        last_.rectMoves == rectMoves && last_.raycastFields == raycastFields &&
+        last_.sortingOrder == sortingOrder && last_.verdicts == verdicts_) {
+        results.insert(results.end(), last_.hits.begin(), last_.hits.end());
+        return;
+    }
     if (!(geometryRay_ == key) || geometry_.size() != entries_.size()) {
         geometry_.assign(entries_.size(), Geometry{});
         geometryRay_ = key;
     }
 
     const std::size_t first = results.size();
-    const int sortingOrder = own->drawingSortingOrder();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         const Graphic* g = e.graphic;
@@ -221,6 +230,14 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
                      [](const RaycastResult& x, const RaycastResult& y) { return x.depth > y.depth; });
     for (std::size_t i = first; i < results.size(); ++i)
         results[i].index = static_cast<int>(i - first);
+    last_.valid = true;
+    last_.ray = key;
+    last_.structure = cachedVersion_;
+    last_.rectMoves = rectMoves;
+    last_.raycastFields = raycastFields;
+    last_.sortingOrder = sortingOrder;
+    last_.verdicts = verdicts_;
+    last_.hits.assign(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 
 } // namespace engine

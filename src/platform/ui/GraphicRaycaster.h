@@ -19,6 +19,8 @@ class GraphicRaycaster : public BaseRaycaster {
     ENGINE_COMPONENT(GraphicRaycaster)
 public:
     bool ignoreReversedGraphics = true;
+    // Off, every raycast walks all the graphics (for tests that compare the two ways).
+    static inline bool reuseHits = true;
 
     void reflect(Reflector& r) override;
     void Awake() override;
@@ -66,11 +68,25 @@ private:
     };
     void measure(const Entry& e, const RayKey& ray, Geometry& out) const;
 
+    // The hits of the last raycast and what they were worked out from: the same ray over a
+    // canvas where no graphic, filter or rectangle changed since gets them again without a look
+    // at each graphic. Whatever could change a hit bumps one of these counters or changes the
+    // ray or a filter's verdict.
+    struct LastHits {
+        bool valid = false;
+        RayKey ray;
+        std::uint64_t structure = 0, rectMoves = 0, raycastFields = 0;
+        int sortingOrder = 0;
+        std::vector<signed char> verdicts;
+        std::vector<RaycastResult> hits;
+    };
+
     std::vector<Entry> entries_;
     std::vector<Geometry> geometry_;
     RayKey geometryRay_;
     std::vector<Filter> filters_;
     std::vector<signed char> verdicts_;
+    LastHits last_;
     std::uint64_t cachedVersion_ = 0;
     const Canvas* cachedCanvas_ = nullptr;
     const Canvas* sortingGroup_ = nullptr;

@@ -104,7 +104,7 @@ inline void mix(std::size_t& h, std::size_t v) {
 template <class T> std::size_t hashOf(const T& value) {
     return std::hash<T>{}(value);
 }
-template <class T> std::size_t hashOf(const LayoutField<T>& field) {
+template <class T, class O, void (O::*W)()> std::size_t hashOf(const WatchedField<T, O, W>& field) {
     return std::hash<T>{}(field.get());
 }
 template <class... T> std::size_t stamp(const T&... values) {

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "platform/ui/WatchedField.h"
+
 #include <cstddef>
-#include <ostream>
-#include <string_view>
-#include <type_traits>
-#include <utility>
 
 namespace engine {
 
@@ -35,86 +33,7 @@ private:
     bool queued_ = false;
 };
 
-// A field that feeds layouts: it reads as its value, and assigning it (or editing it in place
-// through `edit()`) tells its owner. Reflection (scripts, the inspector, copies, files) reaches
-// the value through `reflectedValue()`, which tells the owner too.
-template <class T> class LayoutField {
-public:
-    explicit LayoutField(LayoutFieldWatch* owner, T value = T{}) : owner_(owner), value_(std::move(value)) {}
-    LayoutField(const LayoutField&) = delete;
-    LayoutField& operator=(const LayoutField& other) { return *this = other.value_; }
-
-    template <class U>
-        requires requires(T& t, U&& u) { t = std::forward<U>(u); }
-    LayoutField& operator=(U&& value) {
-        value_ = std::forward<U>(value);
-        owner_->layoutFieldWritten();
-        return *this;
-    }
-
-    const T& get() const { return value_; }
-    operator const T&() const { return value_; }
-    const T* operator->() const { return &value_; }
-    // The value for changing in place; the owner counts it as written.
-    T& edit() {
-        owner_->layoutFieldWritten();
-        return value_;
-    }
-    T& reflectedValue() { return edit(); }
-
-    // What the text fields are read with most.
-    bool empty() const
-        requires requires(const T& t) { t.empty(); }
-    {
-        return value_.empty();
-    }
-    std::size_t size() const
-        requires requires(const T& t) { t.size(); }
-    {
-        return value_.size();
-    }
-    const char* c_str() const
-        requires requires(const T& t) { t.c_str(); }
-    {
-        return value_.c_str();
-    }
-    operator std::string_view() const
-        requires requires(const T& t) { std::string_view(t); }
-    {
-        return value_;
-    }
-
-    template <class U>
-        requires(!std::is_same_v<U, LayoutField>) && requires(const T& t, const U& u) { t == u; }
-    bool operator==(const U& other) const {
-        return value_ == other;
-    }
-    bool operator==(const LayoutField& other) const { return value_ == other.value_; }
-    // Joining texts.
-    friend T operator+(const LayoutField& a, const T& b)
-        requires(!std::is_arithmetic_v<T>) && requires(const T& t) { t + t; }
-    {
-        return a.value_ + b;
-    }
-    friend T operator+(const T& a, const LayoutField& b)
-        requires(!std::is_arithmetic_v<T>) && requires(const T& t) { t + t; }
-    {
-        return a + b.value_;
-    }
-    friend T operator+(const LayoutField& a, const LayoutField& b)
-        requires(!std::is_arithmetic_v<T>) && requires(const T& t) { t + t; }
-    {
-        return a.value_ + b.value_;
-    }
-    friend std::ostream& operator<<(std::ostream& out, const LayoutField& f)
-        requires requires(std::ostream& o, const T& t) { o << t; }
-    {
-        return out << f.value_;
-    }
-
-private:
-    LayoutFieldWatch* owner_;
-    T value_;
-};
+// A field that feeds layouts.
+template <class T> using LayoutField = WatchedField<T, LayoutFieldWatch, &LayoutFieldWatch::layoutFieldWritten>;
 
 } // namespace engine

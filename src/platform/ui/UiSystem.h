@@ -36,6 +36,9 @@ public:
     // that cached orders are rebuilt.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
+    // Bumped when a graphic's raycast target flag is written.
+    std::uint64_t raycastFieldsVersion() const { return raycastFieldsVersion_; }
+    void raycastFieldsChanged() { ++raycastFieldsVersion_; }
 
     // --- layouts --------------------------------------------------------------------------
     void markLayoutRootDirty(Node& root);
@@ -84,6 +87,7 @@ private:
     void noticeFieldEdits();
 
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t raycastFieldsVersion_ = 0;
     std::vector<Ref<Node>> dirty_;
     std::unordered_set<std::uint64_t> dirtyIds_;
     Node* rebuilding_ = nullptr;

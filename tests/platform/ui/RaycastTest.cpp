@@ -1,6 +1,10 @@
 #include "UiTestKit.h"
 
+#include "platform/core/FieldAccess.h"
+
 #include <climits>
+#include <functional>
+#include <set>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -251,4 +255,82 @@ TEST(Raycast, AStillPointerSeesEveryMoveUnderIt) {
     a.setLocalEulerAngles({0, 0, 0});
     a.getComponent<Image>()->raycastTarget = false;
     still("no longer a raycast target", "Holder");
+}
+
+namespace {
+
+// A still pointer over a canvas that changes in every way a hit can change, frame by frame:
+// what it hits each frame (names and drawing depths), asked twice a frame.
+std::vector<std::vector<std::string>> stillPointerSession(bool reuseHits) {
+    GraphicRaycaster::reuseHits = reuseHits;
+    Harness h;
+    Node& c = uitest::overlayCanvas(h);
+    uitest::eventSystem(h);
+    Node& holder = imageBox(c, "Holder", {200, 200}, {300, 300});
+    Node& a = imageBox(holder, "A", {150, 150}, {40, 40});
+    Node& grouped = imageBox(holder, "Grouped", {150, 150}, {60, 60});
+    auto* group = grouped.addComponent<CanvasGroup>();
+    Node& clip = uitest::box(holder, "Clip", {150, 150}, {100, 100});
+    auto* mask = clip.addComponent<RectMask2D>();
+    imageBox(clip, "Clipped", {50, 50}, {80, 80});
+    Node& plain = clip.addChild("Plain"); // no rectangle of its own
+    Node& loose = imageBox(plain, "Loose", {0, 0}, {20, 20});
+    const glm::vec2 at{200, 200};
+    h.pointerMove(at);
+
+    std::vector<std::vector<std::string>> seen;
+    const auto step = [&](const std::function<void()>& change) {
+        change();
+        h.frame();
+        for (int ask = 0; ask < 2; ++ask) {
+            std::vector<std::string> row;
+            PointerEventData data(EventSystem::current());
+            data.position = at;
+            std::vector<RaycastResult> results;
+            EventSystem::current()->raycastAll(data, results);
+            for (const RaycastResult& r : results)
+                row.push_back(r.node->name() + "@" + std::to_string(r.depth));
+            seen.push_back(row);
+        }
+    };
+    std::string error;
+    const auto noPaths = [](std::string_view) -> Node* { return nullptr; };
+    step([] {});
+    step([] {}); // idle
+    step([&] { a.getComponent<Image>()->raycastTarget = false; });
+    step([&] { writeField(*a.getComponent<Image>(), "raycastTarget", "true", noPaths, error); });
+    step([&] { group->blocksRaycasts = false; });
+    step([&] { group->blocksRaycasts = true; });
+    step([&] { setSizeDelta(clip, {10, 10}); }); // the mask no longer covers the pointer
+    step([&] { setSizeDelta(clip, {100, 100}); });
+    step([&] { mask->setEnabled(false); });
+    step([&] { mask->setEnabled(true); });
+    step([&] { plain.setLocalPosition({50, 50, 0}); }); // moved from above by a plain node
+    step([&] { plain.setLocalPosition({0, 0, 0}); });
+    step([&] { loose.getComponent<Image>()->setEnabled(false); });
+    step([&] { loose.getComponent<Image>()->setEnabled(true); });
+    step([&] { a.setActive(false); });
+    step([&] { a.setActive(true); });
+    step([&] { a.setSiblingIndex(3); });
+    step([&] { holder.setLocalPosition(holder.localPosition() + glm::vec3(0, 400, 0)); });
+    step([&] { holder.setLocalPosition(holder.localPosition() - glm::vec3(0, 400, 0)); });
+    step([&] { h.pointerMove({20, 20}); });
+    step([&] { h.pointerMove(at); });
+    step([&] { h.engine().destroyImmediate(&grouped); });
+    step([] {});
+    GraphicRaycaster::reuseHits = true;
+    return seen;
+}
+
+} // namespace
+
+TEST(Raycast, AStillPointerReusesItsHitsWithTheResultsOfLookingAgain) {
+    const auto lookingAgain = stillPointerSession(false);
+    const auto reusing = stillPointerSession(true);
+    ASSERT_EQ(lookingAgain.size(), reusing.size());
+    for (std::size_t i = 0; i < reusing.size(); ++i)
+        EXPECT_EQ(reusing[i], lookingAgain[i]) << "step " << i / 2;
+    // The session changed what is hit (a test of nothing would pass too).
+    std::set<std::vector<std::string>> distinct(lookingAgain.begin(), lookingAgain.end());
+    EXPECT_GE(distinct.size(), 6u);
 }
