@@ -113,25 +113,24 @@ struct Painter {
         const glm::vec2 contentLo = contentBox.first, contentHi = contentBox.second;
         const glm::vec4 color(0.15f, 0.2f, 0.3f, 0.45f * alpha);
         constexpr float kWidth = 6.0f, kInset = 3.0f, kShortest = 24.0f;
-        // Along one axis: the thumb's start and end in the view, or nothing when all is seen.
         // The bars keep clear of the view's (round) corners.
         constexpr float kEnds = 10.0f;
-        auto thumb = [&](int axis, bool towardsLow) -> std::optional<std::pair<float, float>> {
+        // Along one axis: the thumb's low and high ends in the view, or nothing when all is
+        // seen. It stands as far from the view's low end as the content reaches past it.
+        auto thumb = [&](int axis) -> std::optional<std::pair<float, float>> {
             const float view = viewHi[axis] - viewLo[axis], whole = contentHi[axis] - contentLo[axis];
             const float track = view - 2.0f * kEnds;
             if (track <= 2.0f * kShortest || whole <= view + 1.0f) return std::nullopt;
             const float length = std::max(track * view / whole, kShortest);
-            // How far the content has moved past the view's start edge, 0…1.
-            const float moved = towardsLow ? (contentHi[axis] - viewHi[axis]) : (viewLo[axis] - contentLo[axis]);
-            const float along = std::clamp(moved / (whole - view), 0.0f, 1.0f) * (track - length);
-            const float top = viewHi[axis] - kEnds, bottom = viewLo[axis] + kEnds;
-            return towardsLow ? std::pair{top - along - length, top - along} : std::pair{bottom + along, bottom + along + length};
+            const float past = std::clamp((viewLo[axis] - contentLo[axis]) / (whole - view), 0.0f, 1.0f);
+            const float low = viewLo[axis] + kEnds + past * (track - length);
+            return std::pair{low, low + length};
         };
         if (scroll.vertical)
-            if (auto t = thumb(1, true))
+            if (auto t = thumb(1))
                 gl.solidQuad(corners(n, {viewHi.x - kInset - kWidth, t->first}, {viewHi.x - kInset, t->second}), color);
         if (scroll.horizontal)
-            if (auto t = thumb(0, false))
+            if (auto t = thumb(0))
                 gl.solidQuad(corners(n, {t->first, viewLo.y + kInset}, {t->second, viewLo.y + kInset + kWidth}), color);
     }
 
