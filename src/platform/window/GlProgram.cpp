@@ -40,6 +40,7 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string& err
         return false;
     }
     id_ = glCreateProgram();
+    locations_.clear();
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
     glLinkProgram(id_);
@@ -54,6 +55,14 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string& err
         return false;
     }
     return true;
+}
+
+GLint GlProgram::uniform(const char* name) const {
+    for (const auto& [known, location] : locations_)
+        if (known == name) return location;
+    const GLint location = glGetUniformLocation(id_, name);
+    locations_.emplace_back(name, location);
+    return location;
 }
 
 void GlProgram::set(const char* name, const glm::mat4& m) const {

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -18,7 +20,8 @@ public:
     // False with `error` when a stage does not compile or the pair does not link.
     bool build(const char* vertex, const char* fragment, std::string& error);
     void use() const { glUseProgram(id_); }
-    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    // Looked up once per name: a frame sets a few uniforms per mesh drawn.
+    GLint uniform(const char* name) const;
     void set(const char* name, const glm::mat4& m) const;
     void set(const char* name, const glm::mat3& m) const;
     void set(const char* name, const glm::vec4& v) const;
@@ -28,6 +31,7 @@ public:
 
 private:
     GLuint id_ = 0;
+    mutable std::vector<std::pair<std::string, GLint>> locations_;
 };
 
 } // namespace engine
