@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 
 namespace engine::detail {
@@ -53,6 +54,12 @@ template <class T> std::size_t castSlot() {
     return slot;
 }
 
+// The table of class T, found once.
+template <class T> ClassTable& classTableOf() {
+    static ClassTable& table = ClassTable::of(typeid(T));
+    return table;
+}
+
 // `object` cast to T through the table of its class; null when T is not among its bases.
 template <class T, class From> T* cachedCast(From* object, ClassTable& table) {
     const std::size_t slot = castSlot<T>();
@@ -65,6 +72,34 @@ template <class T, class From> T* cachedCast(From* object, ClassTable& table) {
     }
     return offset == ClassTable::kNone ? nullptr
                                       : reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+}
+
+// A cast between any two polymorphic types (an interface to the object behind it, an object to
+// an interface) remembered per thread by what decides its result: the dynamic class, where in
+// it the source points, and the two types. Forgotten entries are simply worked out again.
+struct CrossCastEntry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t fromTop = 0;
+    std::size_t from = 0, to = 0;
+    std::ptrdiff_t offset = 0;
+};
+CrossCastEntry& crossCastEntry(const std::type_info* type, std::ptrdiff_t fromTop, std::size_t from,
+                               std::size_t to);
+
+template <class To, class From> To* crossCast(From* p) {
+    if (!p) return nullptr;
+    const std::type_info* type = &typeid(*p);
+    const char* at = reinterpret_cast<const char*>(p);
+    const std::ptrdiff_t fromTop = at - static_cast<const char*>(dynamic_cast<const void*>(p));
+    const std::size_t from = castSlot<std::remove_cv_t<From>>(), to = castSlot<std::remove_cv_t<To>>();
+    CrossCastEntry& e = crossCastEntry(type, fromTop, from, to);
+    if (e.type != type || e.fromTop != fromTop || e.from != from || e.to != to) {
+        To* cast = dynamic_cast<To*>(p);
+        e = {type, fromTop, from, to,
+             cast ? reinterpret_cast<const char*>(cast) - at : ClassTable::kNone};
+        return cast;
+    }
+    return e.offset == ClassTable::kNone ? nullptr : reinterpret_cast<To*>(const_cast<char*>(at) + e.offset);
 }
 
 } // namespace engine::detail

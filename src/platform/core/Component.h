@@ -91,6 +91,7 @@ public:
 private:
     friend class Node;
     friend class Engine;
+    friend class ComponentRegistry;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

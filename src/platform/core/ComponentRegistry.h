@@ -26,7 +26,12 @@ public:
 
     template <class T> void add() {
         add(
-            std::string(T::kClassName), [] { return std::unique_ptr<Component>(new T()); },
+            std::string(T::kClassName),
+            [] {
+                auto made = std::unique_ptr<Component>(new T());
+                made->classTable_ = &detail::classTableOf<T>();
+                return made;
+            },
             [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
             detail::callbackBitsOf<T>());
     }

@@ -11,6 +11,7 @@ template <class T, class... Args> T* Node::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    raw->classTable_ = &detail::classTableOf<T>();
     attach(std::move(component), detail::callbackBitsOf<T>());
     return raw;
 }

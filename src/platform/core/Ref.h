@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ClassTable.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -23,6 +24,13 @@ protected:
     explicit RefBase(const Object* o) {
         if (o) live_ = o->liveness();
     }
+    // A reference made from the interface it is read as: the interface is known already.
+    RefBase(const Object* o, const void* cast) : RefBase(o) {
+        if (o) {
+            cast_ = const_cast<void*>(cast);
+            castDone_ = true;
+        }
+    }
     void assign(const Object* o) {
         if (o)
             live_ = o->liveness();
@@ -45,12 +53,17 @@ template <class T> class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : RefBase(asObject(target)) {}
+    Ref(T* target) : RefBase(asObject(target), static_cast<const void*>(target)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : RefBase(asObject(other.get())) {}
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     Ref& operator=(T* target) {
-        assign(asObject(target));
+        const Object* o = asObject(target);
+        assign(o);
+        if (o) {
+            cast_ = const_cast<void*>(static_cast<const void*>(target));
+            castDone_ = true;
+        }
         return *this;
     }
     Ref& operator=(std::nullptr_t) {
@@ -66,7 +79,7 @@ public:
             // Interfaces are found once per target, not on every read.
             if (!o) return nullptr;
             if (!castDone_) {
-                cast_ = static_cast<void*>(dynamic_cast<T*>(o));
+                cast_ = static_cast<void*>(detail::crossCast<T>(o));
                 castDone_ = true;
             }
             return static_cast<T*>(cast_);
@@ -88,7 +101,7 @@ private:
         if constexpr (std::is_base_of_v<Object, T>)
             return target;
         else
-            return dynamic_cast<const Object*>(target);
+            return detail::crossCast<const Object>(target);
     }
 };
 

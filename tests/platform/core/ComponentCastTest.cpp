@@ -67,3 +67,41 @@ TEST(ComponentCast, LookupsByTypeAgreeWithDynamicCastForEveryClass) {
     EXPECT_EQ(n.getComponents<Glowing>().size(), 4u);
     EXPECT_EQ(n.getComponentInChildren<GlowThenSteer>(), parts[3]);
 }
+
+// A reference to an interface finds the object behind it and reads back that interface, from
+// whichever of its places in a class the interface was taken, and also after reflection
+// pointed it at the object alone.
+TEST(ComponentCast, InterfaceReferencesFindTheirObjectAndReadBackTheInterface) {
+    Harness h;
+    Node& n = h.root("Parts");
+    auto* steerGlow = n.addComponent<SteerThenGlow>();
+    auto* glowSteer = n.addComponent<GlowThenSteer>();
+    auto* wings = n.addComponent<TwoWings>();
+    auto* plain = n.addComponent<Plain>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (Component* c : {static_cast<Component*>(steerGlow), static_cast<Component*>(glowSteer)}) {
+            Ref<Glowing> glowing = dynamic_cast<Glowing*>(c);
+            EXPECT_EQ(glowing.object(), c);
+            EXPECT_EQ(glowing.get(), dynamic_cast<Glowing*>(c));
+            Ref<Steerable> steering;
+            steering.rebindUnchecked(c);
+            EXPECT_EQ(steering.get(), dynamic_cast<Steerable*>(c));
+        }
+        Ambiguous* left = static_cast<LeftWing*>(wings);
+        Ambiguous* right = static_cast<RightWing*>(wings);
+        ASSERT_NE(left, right);
+        Ref<Ambiguous> fromLeft = left, fromRight = right;
+        EXPECT_EQ(fromLeft.object(), wings);
+        EXPECT_EQ(fromRight.object(), wings);
+        EXPECT_EQ(fromLeft.get(), left);
+        EXPECT_EQ(fromRight.get(), right);
+        Ref<Steerable> none;
+        none.rebindUnchecked(plain);
+        EXPECT_EQ(none.get(), nullptr);
+    }
+    h.engine().destroyImmediate(steerGlow);
+    Ref<Glowing> gone = static_cast<Glowing*>(glowSteer);
+    h.engine().destroyImmediate(glowSteer);
+    EXPECT_EQ(gone.get(), nullptr);
+}
