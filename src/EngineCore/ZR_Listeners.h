@@ -24,7 +24,7 @@ public:
         Slot s;
         s.key = keyOf(target, method);
         if constexpr (std::is_base_of_v<engine::Object, C>) s.live = target->liveness();
-        s.fn = [target, method](Args... args) { (target->*method)(args...); };
+        s.call = &callOn<C>;
         _byKey[s.key].push_back(_slots.size());
         _slots.push_back(std::move(s));
         ++_live;
@@ -61,7 +61,7 @@ public:
             const Slot& s = _slots[i];
             if (s.removed && s.removedAt < publication) continue;
             if (s.live && !s.live->object) continue;
-            s.fn(args...);
+            s.call(s.key, args...);
         }
         --_publishing;
         sweep();
@@ -90,7 +90,8 @@ private:
     struct Slot {
         Key key;
         std::shared_ptr<engine::Liveness> live;
-        std::function<void(Args...)> fn;
+        // Calls the key's method on the key's object: a subscription allocates nothing to call.
+        void (*call)(const Key&, Args...) = nullptr;
         bool removed = false;
         std::uint64_t removedAt = 0; // the publication under way (or last made) when it left
     };
@@ -101,6 +102,13 @@ private:
         k.target = target;
         std::memcpy(k.method, &method, sizeof(method));
         return k;
+    }
+
+    template <class C> static void callOn(const Key& k, Args... args) {
+        C* target = static_cast<C*>(const_cast<void*>(k.target));
+        void (C::*method)(Args...);
+        std::memcpy(&method, k.method, sizeof method);
+        (target->*method)(args...);
     }
 
     bool gone(const Slot& s) const { return s.removed || (s.live && !s.live->object); }

@@ -170,16 +170,26 @@ void Engine::queueStart(Component& c) {
 void Engine::runStarts() {
     // By execution order, then in the order the components were made. Starts may add
     // components: those start in this same pass, in a round of their own.
+    struct Due {
+        int order;
+        std::uint64_t id;
+        std::size_t at;
+    };
     while (!startQueue_.empty()) {
         std::vector<Ref<Component>> round;
         round.swap(startQueue_);
-        std::erase_if(round, [](const Ref<Component>& r) { return !r; });
-        std::stable_sort(round.begin(), round.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
-            return a->id() < b->id();
-        });
-        for (const Ref<Component>& ref : round) {
-            Component* c = ref.get();
+        // Each component's place is read once; a round queued in creation order, as a copy's
+        // is, needs no sorting at all. Ids are unique, so any sort keeps the same order.
+        std::vector<Due> due;
+        due.reserve(round.size());
+        for (std::size_t i = 0; i < round.size(); ++i)
+            if (Component* c = round[i].get()) due.push_back({c->executionOrder(), c->id(), i});
+        const auto before = [](const Due& a, const Due& b) {
+            return a.order != b.order ? a.order < b.order : a.id < b.id;
+        };
+        if (!std::is_sorted(due.begin(), due.end(), before)) std::sort(due.begin(), due.end(), before);
+        for (const Due& d : due) {
+            Component* c = round[d.at].get();
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue; // queued again when enabled
