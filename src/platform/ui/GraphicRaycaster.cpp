@@ -190,13 +190,11 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
 
     const RayKey key{p, origin, dir, forward, cam != nullptr, ignoreReversedGraphics};
     const int sortingOrder = own->drawingSortingOrder();
-    const std::uint64_t rectMoves = engine().rectMoves(), raycastFields = ui.raycastFieldsVersion();
     for (std::size_t f = 0; f < filters_.size(); ++f)
         verdictOf(static_cast<int>(f));
-    if (reuseHits && last_.valid && last_.ray == key && last_.structure == cachedVersion_ &&
-        last_.rectMoves == rectMoves && last_.raycastFields == raycastFields &&
-        last_.sortingOrder == sortingOrder && last_.verdicts == verdicts_) {
-        results.insert(results.end(), last_.hits.begin(), last_.hits.end());
+    HitsBasis basis{key, cachedVersion_, engine().rectMoves(), ui.raycastFieldsVersion(), sortingOrder, verdicts_};
+    if (reuseHits && lastBasis_ == basis) {
+        results.insert(results.end(), lastHits_.begin(), lastHits_.end());
         return;
     }
     if (!(geometryRay_ == key) || geometry_.size() != entries_.size()) {
@@ -230,14 +228,8 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
                      [](const RaycastResult& x, const RaycastResult& y) { return x.depth > y.depth; });
     for (std::size_t i = first; i < results.size(); ++i)
         results[i].index = static_cast<int>(i - first);
-    last_.valid = true;
-    last_.ray = key;
-    last_.structure = cachedVersion_;
-    last_.rectMoves = rectMoves;
-    last_.raycastFields = raycastFields;
-    last_.sortingOrder = sortingOrder;
-    last_.verdicts = verdicts_;
-    last_.hits.assign(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
+    lastBasis_ = std::move(basis);
+    lastHits_.assign(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "platform/ui/BaseRaycaster.h"
 
 #include <cstdint>
+#include <optional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -72,13 +73,12 @@ private:
     // canvas where no graphic, filter or rectangle changed since gets them again without a look
     // at each graphic. Whatever could change a hit bumps one of these counters or changes the
     // ray or a filter's verdict.
-    struct LastHits {
-        bool valid = false;
+    struct HitsBasis {
         RayKey ray;
         std::uint64_t structure = 0, rectMoves = 0, raycastFields = 0;
         int sortingOrder = 0;
         std::vector<signed char> verdicts;
-        std::vector<RaycastResult> hits;
+        bool operator==(const HitsBasis&) const = default;
     };
 
     std::vector<Entry> entries_;
@@ -86,7 +86,8 @@ private:
     RayKey geometryRay_;
     std::vector<Filter> filters_;
     std::vector<signed char> verdicts_;
-    LastHits last_;
+    std::optional<HitsBasis> lastBasis_;
+    std::vector<RaycastResult> lastHits_;
     std::uint64_t cachedVersion_ = 0;
     const Canvas* cachedCanvas_ = nullptr;
     const Canvas* sortingGroup_ = nullptr;
