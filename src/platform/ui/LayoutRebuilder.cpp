@@ -132,6 +132,8 @@ void markLayoutIfController(Node& node) {
 
 void forceRebuildLayoutImmediate(Node& root) {
     ui::attachRectLayout(root.engine());
+    if (root.isDestroyed() || !root.activeInHierarchy()) return;
+    if (UiSystem* ui = root.engine().findModule<UiSystem>(); ui && !ui->rebuildingRoot()) ui->layoutRootRebuilt(root);
     ui::rebuildLayoutRoot(root);
 }
 

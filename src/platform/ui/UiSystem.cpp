@@ -53,14 +53,21 @@ void UiSystem::markLayoutRootDirty(Node& root) {
     dirty_.emplace_back(&root);
 }
 
+void UiSystem::layoutRootRebuilt(Node& root) {
+    dirtyIds_.erase(root.id());
+}
+
 void UiSystem::rebuildDirtyLayouts() {
     for (int pass = 0; pass < kMaxRebuildPasses && !dirty_.empty(); ++pass) {
         std::vector<Ref<Node>> roots;
         roots.swap(dirty_);
-        dirtyIds_.clear();
+        // A root rebuilt at once since it was marked (a block lays itself out when it starts)
+        // is no longer waiting; one marked again after that is, once.
         std::vector<std::pair<int, Node*>> live;
         for (const Ref<Node>& r : roots)
-            if (Node* n = r.get(); n && n->activeInHierarchy()) live.emplace_back(depthOf(*n), n);
+            if (Node* n = r.get(); n && n->activeInHierarchy() && dirtyIds_.erase(n->id()))
+                live.emplace_back(depthOf(*n), n);
+        dirtyIds_.clear();
         // Outer layouts first: they may resize the inner ones.
         std::stable_sort(live.begin(), live.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

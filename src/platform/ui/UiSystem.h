@@ -42,6 +42,8 @@ public:
 
     // --- layouts --------------------------------------------------------------------------
     void markLayoutRootDirty(Node& root);
+    // The root was just rebuilt whole: a rebuild it was waiting for is done.
+    void layoutRootRebuilt(Node& root);
     // Rebuilds the roots marked so far.
     void rebuildDirtyLayouts();
     bool hasDirtyLayouts() const { return !dirty_.empty(); }

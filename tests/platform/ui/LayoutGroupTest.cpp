@@ -299,3 +299,27 @@ TEST(LayoutGroup, ASizeFitterWrapsItsGroup) {
     h.frame();
     expectNear(rectSize(g.node()), {82, 18});
 }
+
+// A root rebuilt at once is not rebuilt again by the frame unless it changes afterwards; the
+// other roots waiting are still rebuilt by the frame.
+TEST(LayoutGroup, AForcedRebuildLeavesTheOtherWaitingRootsToTheFrame) {
+    Harness h;
+    auto& first = group<VerticalLayoutGroup>(h, {200, 400}, "First");
+    auto& second = group<VerticalLayoutGroup>(h, {200, 400}, "Second");
+    for (auto* g : {&first, &second}) {
+        g->spacing = 5;
+        g->childControlWidth = g->childControlHeight = false;
+        g->childForceExpandWidth = g->childForceExpandHeight = false;
+    }
+    h.frame();
+    child(first.node(), "A", {100, 50});
+    Node& b = child(first.node(), "B", {100, 50});
+    child(second.node(), "C", {100, 50});
+    Node& d = child(second.node(), "D", {100, 50});
+    forceRebuildLayoutImmediate(first.node());
+    expectNear(topLeft(b), {0, -55});
+    first.spacing = 20; // changed after its rebuild: it waits again
+    h.frame();
+    expectNear(topLeft(b), {0, -70});
+    expectNear(topLeft(d), {0, -55});
+}
