@@ -88,6 +88,18 @@ bool hasLayoutController(const Node& node) {
     return hasEnabled<ILayoutController>(node);
 }
 
+bool sizeFollowsChildren(const Node& node) {
+    if (hasEnabled<ILayoutSelfController>(node)) return true;
+    const Node* parent = node.parent();
+    if (!parent || parent->isDestroyed() || !parent->activeInHierarchy()) return false;
+    for (std::size_t i = 0; i < parent->componentCount(); ++i) {
+        Component* c = parent->componentAt(i);
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* g = ui::componentAs<LayoutGroup>(c); g && (g->childControlWidth || g->childControlHeight)) return true;
+    }
+    return false;
+}
+
 void rebuildLayoutRoot(Node& root) {
     if (root.isDestroyed() || !root.activeInHierarchy()) return;
     ++pass;
@@ -113,8 +125,13 @@ void markLayoutForRebuild(Node& node) {
     // What changes while a layout is rebuilt is that rebuild's own doing.
     if (!ui || ui->rebuildingRoot()) return;
     Node* root = &node;
-    for (Node* p = root->parent(); p && !p->isDestroyed() && ui::hasLayoutGroup(*p); p = p->parent())
+    // A group's children are re-placed when one of them changes; the layout above it only has
+    // to follow when the group's own size comes from its children (a size fitter, or a parent
+    // group that sizes it). Otherwise nothing outside the group moves.
+    for (Node* p = root->parent(); p && !p->isDestroyed() && ui::hasLayoutGroup(*p); p = p->parent()) {
         root = p;
+        if (!ui::sizeFollowsChildren(*p)) break;
+    }
     if (root == &node && !ui::hasLayoutController(node)) return;
     ui->markLayoutRootDirty(*root);
 }

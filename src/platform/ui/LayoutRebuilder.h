@@ -26,6 +26,9 @@ std::uint64_t layoutPass();
 void rebuildLayoutRoot(Node& root);
 bool hasLayoutController(const Node& node);
 bool hasLayoutGroup(const Node& node);
+// The node's size is set from its children's: by its own size fitter or by a parent group that
+// controls its children's sizes.
+bool sizeFollowsChildren(const Node& node);
 } // namespace ui
 
 } // namespace engine

@@ -34,6 +34,14 @@ glm::vec2 topLeft(const Node& n) {
     return glm::vec2(c[1]) - glm::vec2(n.parent()->position());
 }
 
+// Counts how often a rebuild measures it.
+class MeasureCounter : public Component, public ILayoutElement {
+    ENGINE_COMPONENT(MeasureCounter)
+public:
+    int measured = 0;
+    void calculateLayoutInputHorizontal() override { ++measured; }
+};
+
 } // namespace
 
 TEST(LayoutGroup, AVerticalGroupStacksItsChildrenWithItsSpacing) {
@@ -322,4 +330,53 @@ TEST(LayoutGroup, AForcedRebuildLeavesTheOtherWaitingRootsToTheFrame) {
     h.frame();
     expectNear(topLeft(b), {0, -70});
     expectNear(topLeft(d), {0, -55});
+}
+
+// A child resized deep inside nested groups: the layout above its group is rebuilt only when
+// that group's size follows its children, and what the frame leaves is what laying out
+// everything from the top gives.
+TEST(LayoutGroup, AResizedChildRebuildsOnlyTheLayoutsThatFollowIt) {
+    struct Case {
+        const char* name;
+        bool outerControlsHeight;
+        bool middleFits;
+        bool outerRebuilt;
+    } cases[] = {
+        {"neither follows", false, false, false},
+        {"outer sizes its children", true, false, true},
+        {"middle fits its content", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        auto& outer = group<VerticalLayoutGroup>(h, {300, 600}, "Outer");
+        outer.spacing = 5;
+        outer.childControlWidth = false;
+        outer.childControlHeight = c.outerControlsHeight;
+        outer.childForceExpandWidth = outer.childForceExpandHeight = false;
+        Node& middle = child(outer.node(), "Middle", {200, 100});
+        auto* column = middle.addComponent<VerticalLayoutGroup>();
+        column->spacing = -10;
+        column->childControlWidth = column->childControlHeight = false;
+        column->childForceExpandWidth = column->childForceExpandHeight = false;
+        if (c.middleFits) middle.addComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        Node& leaf = child(middle, "Leaf", {100, 50});
+        Node& below = child(middle, "Below", {100, 50});
+        Node& sibling = child(outer.node(), "Sibling", {100, 40});
+        auto* counter = sibling.addComponent<MeasureCounter>();
+        h.frames(2);
+        const int measured = counter->measured;
+
+        setSize(leaf, {100, 80});
+        h.frame();
+        EXPECT_EQ(counter->measured > measured, c.outerRebuilt);
+        EXPECT_NEAR(topLeft(below).y - topLeft(leaf).y, -70, 1e-3f);
+        const glm::vec2 middleSize = rectSize(middle), siblingAt = topLeft(sibling), belowAt = topLeft(below);
+        EXPECT_NEAR(middleSize.y, c.outerRebuilt ? 120.0f : 100.0f, 1e-3f);
+        forceRebuildLayoutImmediate(outer.node());
+        expectNear(rectSize(middle), middleSize);
+        expectNear(topLeft(below), belowAt);
+        // A fitted group's neighbours follow its new size one rebuild later.
+        if (!c.middleFits) expectNear(topLeft(sibling), siblingAt);
+    }
 }
