@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 thread_local std::uint64_t pass = 0;
+// A rebuild of a marked root leaves out the children its groups only move: those whose own
+// layout changed are marked themselves. A forced rebuild lays out everything below its root.
+thread_local bool pruning = false;
 
 template <class T> bool hasEnabled(const Node& node) {
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
@@ -22,12 +25,24 @@ template <class T> bool hasEnabled(const Node& node) {
     return false;
 }
 
+bool controlsChildSizes(const Node& node, int axis) {
+    for (std::size_t i = 0; i < node.componentCount(); ++i) {
+        Component* c = node.componentAt(i);
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* g = ui::componentAs<LayoutGroup>(c); g && (axis == 0 ? g->childControlWidth : g->childControlHeight))
+            return true;
+    }
+    return false;
+}
+
 // Measures bottom-up: the children of a group before the group itself.
 void calculate(Node& node, int axis) {
     if (node.isDestroyed() || !node.activeInHierarchy() || !node.rect()) return;
-    if (ui::hasLayoutGroup(node))
+    if (ui::hasLayoutGroup(node)) {
+        const bool sized = !pruning || controlsChildSizes(node, axis);
         for (const auto& child : node.children())
-            calculate(*child, axis);
+            if (sized || hasEnabled<ILayoutSelfController>(*child)) calculate(*child, axis);
+    }
     for (std::size_t i = 0; i < node.componentCount(); ++i) {
         Component* c = node.componentAt(i);
         if (c->isDestroyed() || !c->enabled()) continue;
@@ -68,8 +83,10 @@ void control(Node& node, int axis) {
         else
             others[i]->setLayoutVertical();
     }
+    // Children a group only moves keep their sizes, and with them their own layouts.
+    const bool sized = !pruning || !ui::hasLayoutGroup(node) || controlsChildSizes(node, axis);
     for (const auto& child : node.children())
-        control(*child, axis);
+        if (sized || hasEnabled<ILayoutSelfController>(*child)) control(*child, axis);
 }
 
 } // namespace
@@ -92,16 +109,13 @@ bool sizeFollowsChildren(const Node& node) {
     if (hasEnabled<ILayoutSelfController>(node)) return true;
     const Node* parent = node.parent();
     if (!parent || parent->isDestroyed() || !parent->activeInHierarchy()) return false;
-    for (std::size_t i = 0; i < parent->componentCount(); ++i) {
-        Component* c = parent->componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = ui::componentAs<LayoutGroup>(c); g && (g->childControlWidth || g->childControlHeight)) return true;
-    }
-    return false;
+    return controlsChildSizes(*parent, 0) || controlsChildSizes(*parent, 1);
 }
 
-void rebuildLayoutRoot(Node& root) {
+void rebuildLayoutRoot(Node& root, bool whole) {
     if (root.isDestroyed() || !root.activeInHierarchy()) return;
+    const bool wasPruning = pruning;
+    pruning = !whole;
     ++pass;
     UiSystem* ui = root.engine().findModule<UiSystem>();
     Node* previous = ui ? ui->rebuildingRoot() : nullptr;
@@ -110,6 +124,7 @@ void rebuildLayoutRoot(Node& root) {
     control(root, 0);
     calculate(root, 1);
     control(root, 1);
+    pruning = wasPruning;
     if (!ui) return;
     ui->setRebuildingRoot(previous);
     if (!previous)
@@ -132,8 +147,11 @@ void markLayoutForRebuild(Node& node) {
         root = p;
         if (!ui::sizeFollowsChildren(*p)) break;
     }
-    if (root == &node && !ui::hasLayoutController(node)) return;
+    const bool controller = ui::hasLayoutController(node);
+    if (root == &node && !controller) return;
     ui->markLayoutRootDirty(*root);
+    // The rebuild above re-places this node but leaves its own layout alone.
+    if (root != &node && controller) ui->markLayoutRootDirty(node);
 }
 
 void markLayoutIfController(Node& node) {
@@ -151,7 +169,7 @@ void forceRebuildLayoutImmediate(Node& root) {
     ui::attachRectLayout(root.engine());
     if (root.isDestroyed() || !root.activeInHierarchy()) return;
     if (UiSystem* ui = root.engine().findModule<UiSystem>(); ui && !ui->rebuildingRoot()) ui->layoutRootRebuilt(root);
-    ui::rebuildLayoutRoot(root);
+    ui::rebuildLayoutRoot(root, true);
 }
 
 } // namespace engine

@@ -22,8 +22,10 @@ void forceRebuildLayoutImmediate(Node& root);
 namespace ui {
 // Counts rebuild passes, so that a group knows whether it was measured in the current one.
 std::uint64_t layoutPass();
-// The rebuild itself, used by UiSystem for the roots marked during the frame.
-void rebuildLayoutRoot(Node& root);
+// The rebuild itself, used by UiSystem for the roots marked during the frame. Unless `whole`,
+// the children that the root's groups only move are left out: their own layouts are marked on
+// their own when they change.
+void rebuildLayoutRoot(Node& root, bool whole = false);
 bool hasLayoutController(const Node& node);
 bool hasLayoutGroup(const Node& node);
 // The node's size is set from its children's: by its own size fitter or by a parent group that

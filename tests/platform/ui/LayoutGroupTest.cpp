@@ -363,7 +363,7 @@ TEST(LayoutGroup, AResizedChildRebuildsOnlyTheLayoutsThatFollowIt) {
         Node& leaf = child(middle, "Leaf", {100, 50});
         Node& below = child(middle, "Below", {100, 50});
         Node& sibling = child(outer.node(), "Sibling", {100, 40});
-        auto* counter = sibling.addComponent<MeasureCounter>();
+        auto* counter = outer.node().addComponent<MeasureCounter>();
         h.frames(2);
         const int measured = counter->measured;
 
@@ -379,4 +379,29 @@ TEST(LayoutGroup, AResizedChildRebuildsOnlyTheLayoutsThatFollowIt) {
         // A fitted group's neighbours follow its new size one rebuild later.
         if (!c.middleFits) expectNear(topLeft(sibling), siblingAt);
     }
+}
+
+// A group inside one that only moves its children still re-places its own children when its
+// fields or its size change.
+TEST(LayoutGroup, AGroupInsideAMovingGroupLaysItsOwnChildrenOut) {
+    Harness h;
+    auto& outer = group<VerticalLayoutGroup>(h, {300, 600}, "Outer");
+    outer.childControlWidth = outer.childControlHeight = false;
+    outer.childForceExpandWidth = outer.childForceExpandHeight = false;
+    Node& middle = child(outer.node(), "Middle", {200, 200});
+    auto* column = middle.addComponent<VerticalLayoutGroup>();
+    column->childControlWidth = column->childControlHeight = false;
+    column->childForceExpandWidth = column->childForceExpandHeight = false;
+    column->childAlignment = TextAnchor::UpperCenter;
+    child(middle, "A", {100, 50});
+    Node& b = child(middle, "B", {100, 50});
+    h.frame();
+    expectNear(topLeft(b), {-50, 50});
+    column->spacing = 10;
+    h.frame();
+    expectNear(topLeft(b), {-50, 40});
+    setSize(middle, {300, 200});
+    h.frame();
+    expectNear(topLeft(b), {-50, 40});
+    EXPECT_NEAR(worldCorners(b)[1].x, 100, 1e-3f);
 }
