@@ -89,14 +89,8 @@ void main() {
 )";
 
 // Quads of one colour: most of the screen's area (panels, blocks, buttons), shaded without
-// reading the atlas.
-const char* kPlainFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-)";
+// reading the atlas, as the meshes are.
+const char* const kPlainFragment = kMeshFragment;
 
 // Depth is always cleared with the stencil beside it: a software renderer clears a packed
 // depth-and-stencil buffer in one sweep, but keeps the stencil bits pixel by pixel when asked to
