@@ -98,7 +98,7 @@ struct Program {
     }
     // Loads the file and steps frames until the last nested block is restored and the frame
     // after it, which lays out and shows the whole program, has run.
-    void load(const std::string& file) {
+    [[gnu::noinline]] void load(const std::string& file) {
         ZR_BlocksSerializer::LoadCode(file, env);
         while (ZR_BlocksSerializer::PendingRestores() > 0)
             h.frame();
