@@ -381,11 +381,15 @@ std::vector<Node*> Engine::findAllWithTag(std::string_view tag) const {
 // --- copies ----------------------------------------------------------------------------------
 
 namespace {
+// What one copy works with: every original object beside its copy, and the components to fill
+// once the whole tree stands. A thread's copies reuse one plan, so that a copy in steady use
+// grows no list of its own; a copy made while another is under way (a constructor that copies)
+// gets a fresh one.
 struct CopyPlan {
-    // Every original object beside its copy; sorted by original once the tree is made, so that
-    // references are remapped by a binary search.
-    std::vector<std::pair<const Object*, Object*>> map;
+    CopyMap map;
     std::vector<std::pair<const Component*, Component*>> components;
+    FieldSnapshot snapshot;
+    bool inUse = false;
 };
 
 Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& plan) {
@@ -398,7 +402,7 @@ Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& pla
     copy.setLocalRotation(original.localRotation());
     copy.setLocalScale(original.localScale());
     if (const RectData* r = original.rect()) copy.setRectData(*r);
-    plan.map.emplace_back(&original, &copy);
+    plan.map.add(&original, &copy);
     copy.reserveComponents(original.componentCount());
     const ComponentRegistry& registry = ComponentRegistry::global();
     for (std::size_t i = 0; i < original.componentCount(); ++i) {
@@ -411,7 +415,7 @@ Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& pla
             continue;
         }
         Component* made = copy.attach(entry->create(), entry->callbacks);
-        plan.map.emplace_back(c, made);
+        plan.map.add(c, made);
         plan.components.emplace_back(c, made);
     }
     copy.reserveChildren(original.childCount());
@@ -419,23 +423,29 @@ Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& pla
         if (!child->isDestroyed()) copyTree(engine, *child, &copy, plan);
     return copy;
 }
+
+CopyPlan& threadPlan() {
+    thread_local CopyPlan plan;
+    return plan;
+}
 } // namespace
 
 Node& Engine::stageCopy(const Node& original) {
-    CopyPlan plan;
+    CopyPlan& shared = threadPlan();
+    std::optional<CopyPlan> own;
+    CopyPlan& plan = shared.inUse ? own.emplace() : shared;
+    plan.inUse = true;
+    struct Release {
+        CopyPlan& plan;
+        ~Release() { plan.inUse = false; }
+    } release{plan};
+    plan.map.clear();
+    plan.components.clear();
     Node& copy = copyTree(*this, original, nullptr, plan);
     copy.setName(original.name() + "(Clone)");
-    const std::less<const Object*> before;
-    std::sort(plan.map.begin(), plan.map.end(),
-              [&](const auto& a, const auto& b) { return before(a.first, b.first); });
-    const std::function<Object*(Object*)> remap = [&](Object* o) -> Object* {
-        auto it = std::lower_bound(plan.map.begin(), plan.map.end(), o,
-                                   [&](const auto& entry, const Object* key) { return before(entry.first, key); });
-        return it != plan.map.end() && it->first == o ? it->second : o;
-    };
-    FieldSnapshot snapshot;
+    plan.map.sort();
     for (auto& [from, to] : plan.components)
-        snapshot.copy(const_cast<Component&>(*from), *to, remap);
+        plan.snapshot.copy(const_cast<Component&>(*from), *to, &plan.map);
     return copy;
 }
 

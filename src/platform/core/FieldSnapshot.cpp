@@ -3,6 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
 namespace engine {
 
 void reflectComponent(Component& c, Reflector& r) {
@@ -13,105 +17,136 @@ void reflectComponent(Component& c, Reflector& r) {
     c.reflect(r);
 }
 
-namespace {
+void CopyMap::sort() {
+    const std::less<const Object*> before;
+    std::sort(pairs_.begin(), pairs_.end(),
+              [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+}
 
-class Recorder final : public Reflector {
+Object* CopyMap::operator()(Object* o) const {
+    const std::less<const Object*> before;
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), o, [&](const auto& entry, const Object* key) {
+        return before(entry.first, key);
+    });
+    return it != pairs_.end() && it->first == o ? it->second : o;
+}
+
+using Slot = FieldSnapshot::Slot;
+using Kind = FieldSnapshot::Kind;
+
+class SnapshotRecorder final : public Reflector {
 public:
-    explicit Recorder(std::vector<FieldSnapshot::Value>& out) : out_(out) {}
-    void visitBool(std::string_view, bool& v) override { out_.emplace_back(v); }
-    void visitInt(std::string_view, std::int64_t& v) override { out_.emplace_back(v); }
-    void visitFloat(std::string_view, double& v) override { out_.emplace_back(v); }
-    void visitText(std::string_view, std::string& v) override { out_.emplace_back(v); }
-    void visitVector(std::string_view, float* c, int n) override {
-        glm::vec4 v(0.0f);
-        for (int i = 0; i < n; ++i)
-            v[i] = c[i];
-        out_.emplace_back(v);
+    explicit SnapshotRecorder(FieldSnapshot& s) : s_(s) {}
+    void visitBool(std::string_view, bool& v) override { push(Kind::Bool).b = v; }
+    void visitInt(std::string_view, std::int64_t& v) override { push(Kind::Int).i = v; }
+    void visitFloat(std::string_view, double& v) override { push(Kind::Float).d = v; }
+    void visitText(std::string_view, std::string& v) override {
+        // A text kept from an earlier copy is overwritten in its own room.
+        if (s_.textCount_ == s_.texts_.size())
+            s_.texts_.push_back(v);
+        else
+            s_.texts_[s_.textCount_] = v;
+        push(Kind::Text).n = s_.textCount_++;
     }
-    void visitQuat(std::string_view, glm::quat& q) override { out_.emplace_back(q); }
+    void visitVector(std::string_view, float* c, int n) override {
+        Slot& slot = push(Kind::Vector);
+        for (int i = 0; i < 4; ++i)
+            slot.f[i] = i < n ? c[i] : 0.0f;
+    }
+    void visitQuat(std::string_view, glm::quat& q) override {
+        static_assert(sizeof(q) == sizeof(Slot::f));
+        std::memcpy(push(Kind::Quat).f, &q, sizeof(q));
+    }
     void visitRef(std::string_view, RefBase& ref, const RefType&) override {
-        out_.emplace_back(FieldSnapshot::RefValue{ref.object()});
+        push(Kind::Ref).object = ref.object();
     }
     void visitList(std::string_view, ListAccess& list) override {
-        out_.emplace_back(FieldSnapshot::ListSize{list.size()});
-        for (std::size_t i = 0; i < list.size(); ++i)
+        const std::size_t size = list.size();
+        push(Kind::List).n = size;
+        for (std::size_t i = 0; i < size; ++i)
             list.element(*this, i);
     }
     void visitStruct(std::string_view, StructAccess& s) override { s.fields(*this); }
 
 private:
-    std::vector<FieldSnapshot::Value>& out_;
+    Slot& push(Kind kind) {
+        Slot& slot = s_.slots_.emplace_back();
+        slot.kind = kind;
+        return slot;
+    }
+    FieldSnapshot& s_;
 };
 
-// Plays recorded values into a component's fields; a player that owns the values moves them
-// out instead of copying them.
-template <class Values> class Player final : public Reflector {
+// Plays recorded values into a component's fields, one slot per field visited; a slot of
+// another kind than the field (a class whose list of fields depends on its values) leaves the
+// field as it is.
+class SnapshotPlayer final : public Reflector {
 public:
-    Player(Values& in, const std::function<Object*(Object*)>& remap) : in_(in), remap_(remap) {}
-    void visitBool(std::string_view, bool& v) override { take(v); }
-    void visitInt(std::string_view, std::int64_t& v) override { take(v); }
-    void visitFloat(std::string_view, double& v) override { take(v); }
-    void visitText(std::string_view, std::string& v) override { take(v); }
-    void visitVector(std::string_view, float* c, int n) override {
-        glm::vec4 v(0.0f);
-        if (take(v))
-            for (int i = 0; i < n; ++i)
-                c[i] = v[i];
+    SnapshotPlayer(const FieldSnapshot& s, const CopyMap* remap) : s_(s), remap_(remap) {}
+    void visitBool(std::string_view, bool& v) override {
+        if (const Slot* slot = take(Kind::Bool)) v = slot->b;
     }
-    void visitQuat(std::string_view, glm::quat& q) override { take(q); }
+    void visitInt(std::string_view, std::int64_t& v) override {
+        if (const Slot* slot = take(Kind::Int)) v = slot->i;
+    }
+    void visitFloat(std::string_view, double& v) override {
+        if (const Slot* slot = take(Kind::Float)) v = slot->d;
+    }
+    void visitText(std::string_view, std::string& v) override {
+        if (const Slot* slot = take(Kind::Text)) v = s_.texts_[slot->n];
+    }
+    void visitVector(std::string_view, float* c, int n) override {
+        if (const Slot* slot = take(Kind::Vector))
+            for (int i = 0; i < n; ++i)
+                c[i] = slot->f[i];
+    }
+    void visitQuat(std::string_view, glm::quat& q) override {
+        if (const Slot* slot = take(Kind::Quat)) std::memcpy(&q, slot->f, sizeof(q));
+    }
     void visitRef(std::string_view, RefBase& ref, const RefType& type) override {
-        FieldSnapshot::RefValue v{nullptr};
-        if (!take(v)) return;
-        Object* target = remap_ ? remap_(v.object) : v.object;
+        const Slot* slot = take(Kind::Ref);
+        if (!slot) return;
+        Object* target = remap_ ? (*remap_)(slot->object) : slot->object;
         ref.rebindUnchecked(type.accepts(target) ? target : nullptr);
     }
     void visitList(std::string_view, ListAccess& list) override {
-        FieldSnapshot::ListSize size{0};
-        if (!take(size)) return;
-        list.resize(size.size);
-        for (std::size_t i = 0; i < size.size; ++i)
+        const Slot* slot = take(Kind::List);
+        if (!slot) return;
+        const std::size_t size = slot->n;
+        list.resize(size);
+        for (std::size_t i = 0; i < size; ++i)
             list.element(*this, i);
     }
     void visitStruct(std::string_view, StructAccess& s) override { s.fields(*this); }
 
 private:
-    template <class T> bool take(T& out) {
-        if (next_ >= in_.size()) return false;
-        if (auto* v = std::get_if<T>(&in_[next_])) {
-            if constexpr (std::is_const_v<Values>)
-                out = *v;
-            else
-                out = std::move(*v);
-            ++next_;
-            return true;
-        }
-        ++next_;
-        return false;
+    const Slot* take(Kind kind) {
+        if (next_ >= s_.slots_.size()) return nullptr;
+        const Slot& slot = s_.slots_[next_++];
+        return slot.kind == kind ? &slot : nullptr;
     }
-    Values& in_;
-    const std::function<Object*(Object*)>& remap_;
+    const FieldSnapshot& s_;
+    const CopyMap* remap_;
     std::size_t next_ = 0;
 };
 
-} // namespace
-
 FieldSnapshot FieldSnapshot::of(Component& c) {
     FieldSnapshot s;
-    Recorder r(s.values_);
+    SnapshotRecorder r(s);
     reflectComponent(c, r);
     return s;
 }
 
-void FieldSnapshot::applyTo(Component& c, const std::function<Object*(Object*)>& remap) const {
-    Player<const std::vector<Value>> p(values_, remap);
+void FieldSnapshot::applyTo(Component& c, const CopyMap* remap) const {
+    SnapshotPlayer p(*this, remap);
     reflectComponent(c, p);
 }
 
-void FieldSnapshot::copy(Component& from, Component& to, const std::function<Object*(Object*)>& remap) {
-    values_.clear();
-    Recorder r(values_);
+void FieldSnapshot::copy(Component& from, Component& to, const CopyMap* remap) {
+    clear();
+    SnapshotRecorder r(*this);
     reflectComponent(from, r);
-    Player<std::vector<Value>> p(values_, remap);
+    SnapshotPlayer p(*this, remap);
     reflectComponent(to, p);
 }
 

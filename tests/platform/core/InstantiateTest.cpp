@@ -1,7 +1,9 @@
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/FieldAccess.h"
 #include "platform/core/Reflection.h"
 #include "platform/testing/Harness.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -189,4 +191,139 @@ TEST_F(Instantiate, WithAPoseTheCreationCallbacksSeeThatPose) {
         EXPECT_GT(std::abs(glm::dot(copy.rotation(), east)), 1.0f - 1e-5f);
         EXPECT_EQ(copy.localScale(), glm::vec3(1, 1, 1));
     }
+}
+
+namespace {
+// A field of every kind a component can reflect, lists of texts and of structures among them,
+// and a field that is only listed while another says so.
+class Keepsake : public Component {
+    ENGINE_COMPONENT(Keepsake)
+public:
+    bool flag = false;
+    int count = 0;
+    std::uint8_t small = 0;
+    Mode mode = Mode::Idle;
+    float gain = 0.0f;
+    double precise = 0.0;
+    std::string note;
+    glm::vec2 size{0.0f};
+    glm::vec3 offset{0.0f};
+    glm::vec4 colour{0.0f};
+    glm::quat turn{1, 0, 0, 0};
+    std::vector<std::string> words;
+    std::vector<Tuning> tunings;
+    std::vector<std::vector<int>> grid;
+    std::vector<bool> switches;
+    bool hasExtra = false;
+    std::string extra;
+
+    void reflect(Reflector& r) override {
+        r.field("flag", flag);
+        r.field("count", count);
+        r.field("small", small);
+        r.field("mode", mode);
+        r.field("gain", gain);
+        r.field("precise", precise);
+        r.field("note", note);
+        r.field("size", size);
+        r.field("offset", offset);
+        r.field("colour", colour);
+        r.field("turn", turn);
+        r.field("words", words);
+        r.field("tunings", tunings);
+        r.field("grid", grid);
+        r.field("switches", switches);
+        r.field("hasExtra", hasExtra);
+        if (hasExtra) r.field("extra", extra);
+    }
+};
+} // namespace
+
+// Copies made one after another share their working lists: each is its original again, field
+// for field, whatever the copy before it held (longer texts, more list entries, an extra field).
+TEST_F(Instantiate, EveryKindOfFieldIsCopiedWhateverTheCopyBeforeHeld) {
+    ComponentRegistry::global().add<Keepsake>();
+    const std::string longText(40, 'x');
+    struct Case {
+        const char* what;
+        void (*fill)(Keepsake&, const std::string&);
+    } cases[] = {
+        {"everything set, long texts",
+         [](Keepsake& k, const std::string& text) {
+             k.flag = true;
+             k.count = -42;
+             k.small = 200;
+             k.mode = Mode::Flying;
+             k.gain = 0.25f;
+             k.precise = 1e-12;
+             k.note = text + "note";
+             k.size = {1, 2};
+             k.offset = {3, 4, 5};
+             k.colour = {0.1f, 0.2f, 0.3f, 0.4f};
+             k.turn = glm::angleAxis(0.5f, glm::normalize(glm::vec3(1, 2, 3)));
+             k.words = {text + "a", "", text + "b"};
+             k.tunings = {{2.0f, text + "fast"}, {0.5f, "slow"}};
+             k.grid = {{1, 2, 3}, {}, {4}};
+             k.switches = {true, false, true};
+             k.hasExtra = true;
+             k.extra = text + "extra";
+         }},
+        {"fewer and shorter",
+         [](Keepsake& k, const std::string&) {
+             k.count = 7;
+             k.note = "short";
+             k.words = {"one"};
+             k.tunings = {{1.5f, ""}};
+             k.grid = {{9}};
+             k.switches = {false};
+         }},
+        {"as made", [](Keepsake&, const std::string&) {}},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Node& original = h.root("Box");
+            Keepsake& k = *original.addComponent<Keepsake>();
+            c.fill(k, longText);
+            if (pass == 1) k.setEnabled(false);
+            Node& copy = h.engine().instantiate(original);
+            Keepsake* made = copy.getComponent<Keepsake>();
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(fieldsToJson(*made).dump(), fieldsToJson(k).dump());
+            EXPECT_EQ(made->enabled(), pass == 0);
+            EXPECT_EQ(made->note, k.note);
+            EXPECT_EQ(made->words, k.words);
+            EXPECT_EQ(made->extra, k.extra);
+            EXPECT_EQ(std::memcmp(&made->turn, &k.turn, sizeof(glm::quat)), 0);
+        }
+    }
+}
+
+namespace {
+// Lists a field only when a flag that is not reflected says so: a fresh copy lacks the flag,
+// so the copy's walk meets the original's values one place off.
+class Legacy : public Component {
+    ENGINE_COMPONENT(Legacy)
+public:
+    bool legacy = false;
+    int count = -1;
+    Ref<Node> target;
+    void reflect(Reflector& r) override {
+        if (legacy) r.field("count", count);
+        r.ref("target", target);
+    }
+};
+} // namespace
+
+TEST_F(Instantiate, AValueOfAnotherKindThanItsFieldLeavesTheFieldAlone) {
+    ComponentRegistry::global().add<Legacy>();
+    Node& original = h.root("Old");
+    Legacy& l = *original.addComponent<Legacy>();
+    l.legacy = true;
+    l.count = 12345; // read as a reference it would point nowhere
+    l.target = &original;
+    Node& copy = h.engine().instantiate(original);
+    const Legacy& made = *copy.getComponent<Legacy>();
+    EXPECT_EQ(made.target.get(), nullptr);
+    EXPECT_EQ(made.count, -1);
 }
