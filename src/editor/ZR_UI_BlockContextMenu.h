@@ -32,6 +32,7 @@ public:
 
 private:
     void resolve();
+    void keepOnScreen();
 
     engine::Ref<ZR_UI_ContextMenuManager> _contextMenuManager;
     engine::Ref<I_ZR_Block> _targetBlock;

@@ -2,6 +2,7 @@
 
 #include "EngineCore/ZR_Block.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
+#include "editor/ZR_Pointer.h"
 #include "editor/ZR_UI_BlockContextMenu.h"
 #include "editor/ZR_UI_SaveLoadContextMenu.h"
 #include "platform/ui/InputField.h"
@@ -106,6 +107,43 @@ TEST_F(ContextMenuTest, EveryBlocksTitleFitsOnOneLine) {
     }
     h.frames(2);
     EXPECT_GT(kinds, 30);
+}
+
+// The menu opens at the pointer, and where that would put part of it off the screen (a block
+// pressed near the right or lower edge, a small screen) it moves in just far enough.
+TEST_F(ContextMenuTest, AMenuOpenedNearAnEdgeStaysWholeOnTheScreen) {
+    Node& move = block("ZR_Ins_MoveForward");
+    Node& menu = *h.find("Managers/BlockContextMenu");
+    Node& screen = *h.find("Managers");
+    struct Case {
+        int width, height;
+        glm::vec2 pointer; // share of the screen, from the bottom left
+        bool atPointer;
+    } cases[] = {
+        {1280, 720, {0.5f, 0.6f}, true},   {1280, 720, {0.99f, 0.5f}, false}, {1280, 720, {0.6f, 0.02f}, false},
+        {1280, 720, {0.99f, 0.01f}, false}, {720, 405, {0.9f, 0.3f}, false},  {720, 1280, {0.95f, 0.5f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.pointer.x) + "," + std::to_string(c.pointer.y));
+        h.input().screen().width = c.width;
+        h.input().screen().height = c.height;
+        h.pointerMove(c.pointer * glm::vec2(c.width, c.height));
+        h.frames(3);
+        menus().OpenContextMenu(0, move.getComponent<ZR_Block>(), {});
+        ASSERT_TRUE(menu.activeSelf());
+        const auto m = worldCorners(menu);
+        const auto s = worldCorners(screen);
+        EXPECT_GE(m[0].x, s[0].x - 0.01f);
+        EXPECT_GE(m[0].y, s[0].y - 0.01f);
+        EXPECT_LE(m[2].x, s[2].x + 0.01f);
+        EXPECT_LE(m[2].y, s[2].y + 0.01f);
+        ASSERT_NE(ZR_Pointer::Instance(), nullptr);
+        const glm::vec3 pointer = ZR_Pointer::Instance()->node().position();
+        // Its top left corner is at the pointer when the menu fits there.
+        EXPECT_EQ(glm::length(glm::vec2(m[1] - pointer)) < 0.5f, c.atPointer);
+        menus().CloseContextMenu();
+    }
 }
 
 TEST_F(ContextMenuTest, DeleteRemovesTheBlockAndClosesTheMenu) {

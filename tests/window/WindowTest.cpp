@@ -617,8 +617,9 @@ TEST_F(WindowTest, F1TogglesTheInspectorAndTheGameDoesNotSeeTheKey) {
 }
 
 // A reflected field edited in the inspector's panel with the keyboard, as a developer does:
-// Shift+Tab takes the panel's last field (the label's wrap mode), typing replaces its value, and
-// the scene shows the change in the next picture.
+// Shift+Tab takes the panel's last field that takes typing (the label's line spacing; its wrap
+// mode after it is a list of the mode's names), typing replaces its value, and the scene shows
+// the change in the next picture.
 TEST_F(WindowTest, TheInspectorEditsAReflectedFieldLive) {
     Node& canvas = h.root("Canvas");
     canvas.addComponent<Canvas>();
@@ -642,7 +643,8 @@ TEST_F(WindowTest, TheInspectorEditsAReflectedFieldLive) {
     };
     h.frames(2);
     const float line = TextMetrics::lineHeight(24);
-    ASSERT_GT(static_cast<float>(rowsOfText()), 1.5f * line) << "wrapped on several lines";
+    const int wrapped = rowsOfText();
+    ASSERT_GT(static_cast<float>(wrapped), 1.5f * line) << "wrapped on several lines";
 
     auto send = [&](SDL_Event e) {
         SDL_PushEvent(&e);
@@ -668,14 +670,16 @@ TEST_F(WindowTest, TheInspectorEditsAReflectedFieldLive) {
     h.frames(2);
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;
-    std::snprintf(typed.text.text, sizeof typed.text.text, "1");
+    std::snprintf(typed.text.text, sizeof typed.text.text, "2");
     send(typed);
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN);
     h.frames(2);
-    EXPECT_EQ(text->horizontalOverflow, Text::HorizontalWrapMode::Overflow);
+    EXPECT_FLOAT_EQ(text->lineSpacing, 2.0f);
     EXPECT_FALSE(h.input().anyKey()) << "the typing went to the inspector, not the game";
     key(SDLK_F1, SDL_SCANCODE_F1);
     EXPECT_FALSE(front->inspectorOpen());
-    EXPECT_LT(static_cast<float>(rowsOfText()), 1.2f * line) << "one line, running past the box";
+    EXPECT_GT(static_cast<float>(rowsOfText()), static_cast<float>(wrapped) + 0.8f * line)
+        << "the lines spread apart";
 }
 
 TEST_F(WindowTest, TheScreenFollowsTheWindowsSizeAndTheScenesOrientation) {

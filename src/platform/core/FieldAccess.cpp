@@ -165,6 +165,21 @@ public:
         else
             v = static_cast<std::int64_t>(d);
     }
+    // An enum takes one of its values, by number or by name.
+    void visitEnum(std::string_view n, std::int64_t& v, const EnumValues& values) override {
+        if (!match(n) || !leaf()) return;
+        const std::string text = unquote(text_);
+        for (const EnumValue& e : values.values)
+            if (e.name == text) {
+                v = e.value;
+                return;
+            }
+        double d;
+        if (!parseNumber(text, d) || d != std::floor(d) || !values.contains(static_cast<std::int64_t>(d)))
+            error = "not one of the field's values: " + text;
+        else
+            v = static_cast<std::int64_t>(d);
+    }
     void visitFloat(std::string_view n, double& v) override {
         if (!match(n) || !leaf()) return;
         double d;

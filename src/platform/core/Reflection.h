@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/EnumValues.h"
 #include "platform/core/Ref.h"
 
 #include <cstdint>
@@ -59,6 +60,11 @@ public:
 
     virtual void visitBool(std::string_view name, bool& v) = 0;
     virtual void visitInt(std::string_view name, std::int64_t& v) = 0;
+    // An enum field: a number that must be one of `values`; visitors that only read it see an int.
+    virtual void visitEnum(std::string_view name, std::int64_t& v, const EnumValues& values) {
+        (void)values;
+        visitInt(name, v);
+    }
     virtual void visitFloat(std::string_view name, double& v) = 0;
     virtual void visitText(std::string_view name, std::string& v) = 0;
     virtual void visitVector(std::string_view name, float* components, int count) = 0;
@@ -125,9 +131,12 @@ template <class T> void Reflector::field(std::string_view name, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         visitBool(name, value);
     } else if constexpr (std::is_enum_v<T>) {
-        std::int64_t v = static_cast<std::int64_t>(value);
-        visitInt(name, v);
-        value = static_cast<T>(v);
+        const std::int64_t was = static_cast<std::int64_t>(value);
+        std::int64_t v = was;
+        const EnumValues values = enumValues<T>();
+        visitEnum(name, v, values);
+        // A number that names no value of the enum is never stored.
+        if (v != was && values.contains(v)) value = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
         std::int64_t v = static_cast<std::int64_t>(value);
         visitInt(name, v);

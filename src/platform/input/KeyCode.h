@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/EnumValues.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,6 +147,12 @@ enum class KeyCode : int {
 };
 
 inline constexpr int kKeyCodeLimit = 512;
+
+// Key codes run past the numbers looked at for other enums.
+template <> struct EnumSpan<KeyCode> {
+    static constexpr int first = 0;
+    static constexpr int last = kKeyCodeLimit - 1;
+};
 
 std::string keyCodeName(KeyCode code);
 std::optional<KeyCode> keyCodeFromName(std::string_view name);

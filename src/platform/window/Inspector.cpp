@@ -23,6 +23,16 @@ public:
     void visitInt(std::string_view name, std::int64_t& v) override {
         ImGui::InputScalar(label(name), ImGuiDataType_S64, &v);
     }
+    // Only the enum's own values are offered, by name.
+    void visitEnum(std::string_view name, std::int64_t& v, const EnumValues& values) override {
+        const std::string shown = enumText(values, v);
+        if (!ImGui::BeginCombo(label(name), shown.c_str())) return;
+        for (const EnumValue& e : values.values) {
+            const std::string item(e.name);
+            if (ImGui::Selectable(item.c_str(), e.value == v)) v = e.value;
+        }
+        ImGui::EndCombo();
+    }
     void visitFloat(std::string_view name, double& v) override {
         ImGui::DragScalar(label(name), ImGuiDataType_Double, &v, 0.01f);
     }
@@ -54,6 +64,10 @@ public:
     }
 
 private:
+    static std::string enumText(const EnumValues& values, std::int64_t v) {
+        const std::string_view name = values.nameOf(v);
+        return name.empty() ? std::to_string(v) : std::string(name);
+    }
     const char* label(std::string_view name) {
         label_.assign(name);
         if (label_.empty()) label_ = "##item";

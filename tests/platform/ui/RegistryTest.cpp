@@ -1,5 +1,7 @@
 #include "UiTestKit.h"
 #include "platform/core/FieldAccess.h"
+#include "platform/core/Reflection.h"
+#include "platform/input/KeyCode.h"
 
 using namespace engine;
 using engine::testing::Harness;
@@ -58,6 +60,67 @@ TEST(UiRegistry, FieldsAreReflectedInTheirDataModelOrder) {
     std::string error;
     ASSERT_TRUE(writeField(*outline, "effectDistance", "[-6, -6]", {}, error)) << error;
     EXPECT_EQ(outline->effectDistance, glm::vec2(-6, -6));
+}
+
+namespace {
+// A tool that knows enum fields only as numbers writes one number into every int it sees.
+class NumberWriter final : public Reflector {
+public:
+    explicit NumberWriter(std::int64_t n) : n_(n) {}
+    void visitBool(std::string_view, bool&) override {}
+    void visitInt(std::string_view, std::int64_t& v) override { v = n_; }
+    void visitFloat(std::string_view, double&) override {}
+    void visitText(std::string_view, std::string&) override {}
+    void visitVector(std::string_view, float*, int) override {}
+    void visitQuat(std::string_view, glm::quat&) override {}
+    void visitRef(std::string_view, RefBase&, const RefType&) override {}
+    void visitList(std::string_view, ListAccess&) override {}
+    void visitStruct(std::string_view, StructAccess&) override {}
+
+private:
+    std::int64_t n_;
+};
+} // namespace
+
+// An enum field (the inspector's, a script's) holds one of its enum's values and nothing else.
+TEST(UiRegistry, AnEnumFieldTakesOnlyItsOwnValues) {
+    Harness h;
+    registerUiComponents();
+    auto* text = h.root("T").addComponent<Text>();
+    const EnumValues modes = enumValues<Text::HorizontalWrapMode>();
+    ASSERT_EQ(modes.values.size(), 2u);
+    EXPECT_EQ(modes.values[1].name, "Overflow");
+    EXPECT_EQ(enumValues<ScrollRect::MovementType>().nameOf(2), "Clamped");
+    EXPECT_FALSE(enumValues<KeyCode>().contains(1)) << "no key has code 1";
+    EXPECT_TRUE(enumValues<KeyCode>().contains(static_cast<int>(KeyCode::JoystickButton19)));
+
+    struct Case {
+        const char* written;
+        bool accepted;
+        Text::HorizontalWrapMode after;
+    } cases[] = {
+        {"1", true, Text::HorizontalWrapMode::Overflow},  {"Wrap", true, Text::HorizontalWrapMode::Wrap},
+        {"\"Overflow\"", true, Text::HorizontalWrapMode::Overflow},
+        {"2", false, Text::HorizontalWrapMode::Overflow}, {"-1", false, Text::HorizontalWrapMode::Overflow},
+        {"0.5", false, Text::HorizontalWrapMode::Overflow}, {"Sideways", false, Text::HorizontalWrapMode::Overflow},
+        {"0", true, Text::HorizontalWrapMode::Wrap},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(writeField(*text, "horizontalOverflow", c.written, {}, error), c.accepted) << c.written;
+        EXPECT_EQ(error.empty(), c.accepted) << c.written << ": " << error;
+        EXPECT_EQ(text->horizontalOverflow.get(), c.after) << c.written;
+    }
+
+    // A number outside the enum from any other tool leaves the field as it was.
+    auto* scroll = h.root("S").addComponent<ScrollRect>();
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    NumberWriter seven(7);
+    scroll->reflect(seven);
+    EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Clamped);
+    NumberWriter zero(0);
+    scroll->reflect(zero);
+    EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Unrestricted);
 }
 
 TEST(UiRegistry, CopiesKeepWidgetStateAndPointIntoTheCopy) {
