@@ -20,6 +20,7 @@
 #include "editor/ZR_UI_ContextMenuManager.h"
 #include "editor/ZR_UI_NewVariablePanel.h"
 #include "editor/ZR_UI_SelectionBlock.h"
+#include "editor/ZR_UI_SelectionBlockChoices.h"
 #include "editor/ZR_UI_SelectionButton.h"
 #include "editor/ZR_UI_SelectionPanel.h"
 #include "editor/ZR_UI_VariableViewer.h"
@@ -49,6 +50,7 @@ void registerEditorComponents() {
     r.add<ZR_UI_SelectionPanel>();
     r.add<ZR_UI_SelectionButton>();
     r.add<ZR_UI_SelectionBlock>();
+    r.add<ZR_UI_SelectionBlockChoices>();
     r.add<ZR_UI_NewVariablePanel>();
     r.add<ZR_UI_VariableViewer>();
     r.add<CustomScrollRect>();

@@ -152,11 +152,11 @@ const std::vector<BlockKind>& blockKinds() {
         {"ZR_Ins_SetVariable",
          T::simple,
          kVariables,
-         {row({label("set"), choice({}), label("to"), input()})}},
+         {row({label("set"), choice({}), label("to"), input("0")})}},
         {"ZR_Ins_AddVariable",
          T::simple,
          kVariables,
-         {row({label("change"), choice({}), label("by"), input()})}},
+         {row({label("change"), choice({}), label("by"), input("1")})}},
         {"ZR_Op_Variable", T::operation, kVariables, {row({variableName("variable")})}},
         // Operators.
         binary("ZR_Op_And", "and"),

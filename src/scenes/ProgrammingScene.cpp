@@ -30,6 +30,7 @@
 #include "editor/ZR_UI_PanelCancel.h"
 #include "editor/ZR_UI_SaveLoadContextMenu.h"
 #include "editor/ZR_UI_SelectionBlock.h"
+#include "editor/ZR_UI_SelectionBlockChoices.h"
 #include "editor/ZR_UI_SelectionButton.h"
 #include "editor/ZR_UI_SelectionPanel.h"
 #include "editor/ZR_UI_VariableViewer.h"
@@ -223,6 +224,7 @@ Node& picture(Engine& e, Node& panel, const std::string& cls, bool variable) {
     ZR_BlockUtils::RemoveEngineComponents(item);
     ZR_BlockUtils::AddSelectionMenuComponents(item);
     item.getComponent<ZR_UI_SelectionBlock>()->blockTemplate = tpl;
+    item.addComponent<ZR_UI_SelectionBlockChoices>();
     for (InputField* f : item.getComponentsInChildren<InputField>(true))
         f->interactable = false;
     for (Dropdown* d : item.getComponentsInChildren<Dropdown>(true))

@@ -3,6 +3,7 @@
 #include "EngineCore/ZR_VariablesManager.h"
 #include "editor/CustomScrollRect.h"
 #include "editor/ZR_UI_SelectionBlock.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Ui.h"
 
@@ -104,6 +105,69 @@ TEST_F(EditorFixture, AVariableItemMakesABlockNamingItsVariable) {
     auto* label = made.child(0)->child(0)->child(0)->getComponent<I_ZR_BlockSectionHeaderInput>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->StringValue(), "height");
+}
+
+// A palette picture's drop-down shows what its block shows once dragged out: the first sound,
+// the first variable (following the variables as they come and go), and its header holds it.
+TEST_F(EditorFixture, APicturesDropdownShowsTheChoiceItsBlockWillHave) {
+    auto caption = [](Node& block) {
+        Dropdown* d = block.child(0)->child(0)->getComponentInChildren<Dropdown>(true);
+        return d ? d->selectedText() : std::string("(no drop-down)");
+    };
+    // Every item of the header lies within the header's colour.
+    auto fits = [](Node& block) {
+        Node& header = *block.child(0)->child(0);
+        const float right = worldCorners(header)[2].x;
+        for (const auto& item : header.children())
+            if (worldCorners(*item)[2].x > right + 0.5f) return false;
+        return true;
+    };
+    auto dragOut = [&](Node& item) -> Node& {
+        click(topLeft(*h.find("Canvas/Palette/Categories/" + item.parent()->name())) + glm::vec2(20, -20));
+        const std::size_t before = env->childCount();
+        drag(topLeft(item) + glm::vec2(6, -6), {650, 450});
+        EXPECT_EQ(env->childCount(), before + 1);
+        h.frames(2);
+        return *env->child(env->childCount() - 1);
+    };
+    Node& sound = *h.find(std::string(kPanels) + "/Sound/ZR_Ins_PlaySound");
+    Node& set = *h.find(std::string(kPanels) + "/Variables/ZR_Ins_SetVariable");
+    Node& change = *h.find(std::string(kPanels) + "/Variables/ZR_Ins_AddVariable");
+    EXPECT_EQ(caption(sound), "Beep");
+    EXPECT_TRUE(fits(sound));
+    EXPECT_EQ(caption(set), "");
+    EXPECT_EQ(caption(dragOut(sound)), "Beep");
+    auto show = [&](const char* category) {
+        click(topLeft(*h.find(std::string("Canvas/Palette/Categories/") + category)) + glm::vec2(20, -20));
+    };
+    show("Variables");
+
+    ZR_VariablesManager& vars = *ZR_VariablesManager::Instance();
+    struct Step {
+        const char* add;
+        const char* remove;
+        const char* shown;
+    } steps[] = {{"distance travelled", nullptr, "distance travelled"}, {"b", nullptr, "distance travelled"},
+                 {nullptr, "distance travelled", "b"}, {nullptr, "b", ""}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.add ? step.add : step.remove);
+        if (step.add) vars.AddOrUpdateVariable(step.add, "0");
+        if (step.remove) vars.RemoveVariable(step.remove);
+        h.frames(2);
+        for (Node* picture : {&set, &change}) {
+            EXPECT_EQ(caption(*picture), step.shown) << picture->name();
+            EXPECT_TRUE(fits(*picture)) << picture->name();
+        }
+    }
+    // Made while the category is hidden: shown once it is shown.
+    show("Sound");
+    vars.AddOrUpdateVariable("lives", "3");
+    vars.AddOrUpdateVariable("score", "0");
+    show("Variables");
+    EXPECT_EQ(caption(set), "lives");
+    EXPECT_TRUE(fits(set));
+    EXPECT_EQ(caption(dragOut(set)), "lives");
+    EXPECT_EQ(caption(dragOut(change)), "lives");
 }
 
 // One finger on the palette drags blocks, never the list; two fingers scroll it by their
