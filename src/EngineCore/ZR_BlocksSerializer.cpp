@@ -27,7 +27,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -161,10 +163,11 @@ void restoreText(I_ZR_Block& block, I_ZR_BlockSectionHeaderInput& input, const s
     }
 }
 
-void finishRestore(Engine& e) {
+void finishRestore(Engine& e, int blocks) {
     RestoreTracker& t = tracker(e);
-    if (t.pending > 0 && --t.pending == 0)
-        ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
+    if (t.pending <= 0) return;
+    t.pending = std::max(0, t.pending - blocks);
+    if (t.pending == 0) ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
 }
 
 } // namespace
@@ -273,22 +276,6 @@ std::vector<std::string_view> ZR_BlocksSerializer::SplitPieces(std::string_view 
     return pieces;
 }
 
-int ZR_BlocksSerializer::LoadText(std::string_view text, I_ZR_ProgrammingEnv* env) {
-    int made = 0;
-    int index = 0;
-    for (std::string_view piece : SplitPieces(text)) {
-        ++index;
-        std::optional<ZR_SerializableBlock> record = XMLToSerializable(piece);
-        if (!record) {
-            Debug::logWarning("The program file is damaged at block " + std::to_string(index) +
-                              "; only the blocks before it were loaded.");
-            break;
-        }
-        if (SerializableToBlock(std::make_shared<const ZR_SerializableBlock>(std::move(*record)), env)) ++made;
-    }
-    return made;
-}
-
 bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv* targetEnv) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -309,57 +296,70 @@ bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv*
 
 // --- blocks -------------------------------------------------------------------------------
 
-I_ZR_Block* ZR_BlocksSerializer::SerializableToBlock(std::shared_ptr<const ZR_SerializableBlock> record,
-                                                     I_ZR_ProgrammingEnv* env) {
-    if (!record || !env || !env->Transform()) return nullptr;
-    Node& envNode = *env->Transform();
+bool ZR_BlocksSerializer::restoreOneLevelAFrame = false;
+
+namespace {
+
+// A block of a load and the record it was made from.
+struct Made {
+    Ref<I_ZR_Block> block;
+    std::shared_ptr<const ZR_SerializableBlock> record;
+};
+
+// What a pass over a new block's saved sections puts back.
+enum class Pass {
+    Nested, // the operations of its inputs and the blocks of its bodies, made and put in place
+    Texts,  // the texts and choices of its inputs, which wait until the block has started
+    All,    // both, section by section
+};
+
+// The copy of the record's template in the environment, where the record had it, known to the
+// editor and, for a trigger, to the execution manager; without what it holds.
+I_ZR_Block* makeBlock(const ZR_SerializableBlock& record, I_ZR_ProgrammingEnv& env) {
+    Node& envNode = *env.Transform();
     Engine& e = envNode.engine();
-    Node* tpl = findTemplate(e, record->blockName);
+    Node* tpl = findTemplate(e, record.blockName);
     if (!tpl) {
-        Debug::logWarning("No block \"" + shown(record->blockName) + "\": it is left out of the program.");
+        Debug::logWarning("No block \"" + shown(record.blockName) + "\": it is left out of the program.");
         return nullptr;
     }
     Node& copy = e.instantiate(*tpl, &envNode);
-    copy.setName(record->blockName);
-    copy.setLocalPosition({record->position.x, record->position.y, 0.0f});
+    copy.setName(record.blockName);
+    copy.setLocalPosition({record.position.x, record.position.y, 0.0f});
     copy.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* block = copy.getComponent<I_ZR_Block>();
 
-    if (record->isVariable) {
-        const std::string name = record->varName.value_or("");
+    if (record.isVariable) {
+        const std::string name = record.varName.value_or("");
         setVariableName(copy, name);
         if (ZR_VariablesManager* vars = ZR_VariablesManager::Instance())
             if (!vars->ContainsVariable(name)) vars->CreateAndAddVarToPanel(name);
     }
     if (auto* b = dynamic_cast<ZR_Block*>(block)) b->AddSpotsToManager();
 
-    ZR_ExecutionManager* manager = ZR_ExecutionManager::Instance();
-    Component* runner = manager ? static_cast<Component*>(manager) : dynamic_cast<Component*>(env);
-    if (runner) {
-        ++tracker(e).pending;
-        runner->startRoutine(C_AddInputs(block, record, env));
-    }
-    if (block->Type() == BlockTypeEnum::trigger && manager)
-        if (auto* stack = copy.getComponent<I_ZR_BlocksStack>()) manager->AddToBlocksStackArray(stack, env->TargetObject());
+    if (block->Type() == BlockTypeEnum::trigger)
+        if (ZR_ExecutionManager* manager = ZR_ExecutionManager::Instance())
+            if (auto* stack = copy.getComponent<I_ZR_BlocksStack>()) manager->AddToBlocksStackArray(stack, env.TargetObject());
     return block;
 }
 
-Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<const ZR_SerializableBlock> record,
-                                         Ref<I_ZR_ProgrammingEnv> env) {
-    // The new block's parts set themselves up first.
-    co_await EndOfFrame{};
-    // A block made during a frame's updates starts only in the next frame, and the drop-downs
-    // that get their options when the block starts (variables, keys, sounds) would lose the
-    // choice restored before: it waits for that frame's end.
-    if (auto* c = dynamic_cast<Component*>(block.get()); c && !c->hasStarted() && c->node().activeInHierarchy())
-        co_await EndOfFrame{};
-    Engine* e = Engine::current();
-    if (!block || !env || !block->Layout()) {
-        if (e) finishRestore(*e);
-        co_return;
-    }
-    const std::vector<Ref<I_ZR_BlockSection>> sections = block->Layout()->SectionsArray();
+// Restores run on the execution manager (or, without one, on the environment itself).
+Component* runnerOf(I_ZR_ProgrammingEnv& env) {
+    ZR_ExecutionManager* manager = ZR_ExecutionManager::Instance();
+    return manager ? static_cast<Component*>(manager) : dynamic_cast<Component*>(&env);
+}
+
+// One pass over the block's sections and the saved ones, pairwise. `make` builds a block the
+// section holds (an operation of an input, a block of the body) from its record.
+template <class Make>
+void restoreSections(I_ZR_Block& block, const std::shared_ptr<const ZR_SerializableBlock>& record, Pass pass,
+                     Make&& make) {
+    I_ZR_BlockLayout* layout = block.Layout();
+    if (!layout) return;
+    const bool nested = pass != Pass::Texts;
+    const bool texts = pass != Pass::Nested;
     // Lists of different lengths (a template that changed since the save) restore pairwise.
+    const std::vector<Ref<I_ZR_BlockSection>>& sections = layout->SectionsArray();
     const std::size_t sectionCount = std::min(sections.size(), record->sections.size());
     for (std::size_t s = 0; s < sectionCount; ++s) {
         I_ZR_BlockSection* section = sections[s].get();
@@ -367,6 +367,8 @@ Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<
         const ZR_SerializableSection& saved = record->sections[s];
         I_ZR_BlockSectionHeader* header = section->Header();
         if (header) {
+            // The inputs as the template has them: placing an operation leaves the list alone
+            // until the header re-lists its inputs at the end of the restore.
             const std::vector<Ref<I_ZR_BlockSectionHeaderInput>> inputs = header->InputsArray();
             const std::size_t inputCount = std::min(inputs.size(), saved.inputs.size());
             for (std::size_t i = 0; i < inputCount; ++i) {
@@ -374,27 +376,157 @@ Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<
                 if (!input) continue;
                 const ZR_SerializableInput& in = saved.inputs[i];
                 if (in.isOperation) {
-                    if (I_ZR_Block* operation = SerializableToBlock(in.operation, env.get()))
-                        placeOperation(*operation, *input);
-                } else {
-                    restoreText(*block, *input, in.value.value_or(""));
+                    if (nested)
+                        if (I_ZR_Block* operation = make(in.operation)) placeOperation(*operation, *input);
+                } else if (texts) {
+                    restoreText(block, *input, in.value.value_or(""));
                 }
-                input->UpdateValues();
+                if (texts) input->UpdateValues();
             }
         }
-        if (I_ZR_BlockSectionBody* body = section->Body()) {
-            for (const ZR_SerializableBlock& child : saved.childBlocks) {
-                std::shared_ptr<const ZR_SerializableBlock> c(record, &child);
-                if (I_ZR_Block* nested = SerializableToBlock(c, env.get()))
-                    if (Node* n = nested->Transform()) n->setParent(body->RectTransform(), true);
-            }
-        }
+        if (nested)
+            if (I_ZR_BlockSectionBody* body = section->Body())
+                for (const ZR_SerializableBlock& child : saved.childBlocks)
+                    if (I_ZR_Block* made = make(std::shared_ptr<const ZR_SerializableBlock>(record, &child)))
+                        if (Node* n = made->Transform()) n->setParent(body->RectTransform(), true);
         if (header) {
             header->UpdateItemsArray();
-            header->UpdateInputsArray();
+            if (texts) header->UpdateInputsArray();
         }
     }
-    if (e) finishRestore(*e);
+}
+
+// A load under way: its blocks in the order they were made, nested ones level by level.
+struct Load {
+    std::vector<Made> made;
+    Ref<I_ZR_ProgrammingEnv> env;
+    // made[levelFrom..] hold blocks still to be made.
+    std::size_t levelFrom = 0;
+};
+
+// Makes the blocks that the last level made holds (the operations of their inputs, the blocks of
+// their bodies), in the order the level was made: blocks and stacks come in the same order as
+// when every level waited a frame for the one before. False when the level held none.
+bool makeNextLevel(Load& load) {
+    I_ZR_ProgrammingEnv* env = load.env.get();
+    const std::size_t from = load.levelFrom, to = load.made.size();
+    load.levelFrom = to;
+    if (!env) return false;
+    for (std::size_t at = from; at < to; ++at) {
+        I_ZR_Block* block = load.made[at].block.get();
+        if (!block) continue;
+        const std::shared_ptr<const ZR_SerializableBlock> record = load.made[at].record;
+        restoreSections(*block, record, Pass::Nested, [&](std::shared_ptr<const ZR_SerializableBlock> r) -> I_ZR_Block* {
+            I_ZR_Block* b = r ? makeBlock(*r, *env) : nullptr;
+            if (b) load.made.push_back({b, std::move(r)});
+            return b;
+        });
+    }
+    const int made = static_cast<int>(load.made.size() - to);
+    if (made > 0) tracker(env->Transform()->engine()).pending += made;
+    return made > 0;
+}
+
+// Starts right after a level of a load has started, in the same start pass, and makes the next
+// level, which starts in that pass too: each block starts before the blocks it holds exist, as
+// when every level waited a frame, and the whole program starts in one frame.
+class ZR_RestoreNextLevel : public Component {
+    ENGINE_COMPONENT(ZR_RestoreNextLevel)
+public:
+    std::shared_ptr<Load> load;
+    // After every block of its level.
+    int executionOrder() const override { return std::numeric_limits<int>::max(); }
+    void Start() override {
+        if (makeNextLevel(*load)) node().addComponent<ZR_RestoreNextLevel>()->load = std::move(load);
+        // Gone before the frame's updates, so it changes nothing the frame sees.
+        engine().destroyImmediate(this);
+    }
+};
+
+// The texts and choices of a load's blocks, once they have all started, in the order they were
+// made; then every stack and block re-links as after a release.
+Routine restoreTexts(std::shared_ptr<Load> load) {
+    co_await EndOfFrame{};
+    // Blocks made during a frame's updates start only in the next frame, and the drop-downs that
+    // get their options when the block starts (variables, keys, sounds) would lose the choice
+    // restored before: the restore waits for that frame's end.
+    const auto waiting = [](const Made& m) {
+        auto* c = dynamic_cast<Component*>(m.block.get());
+        return c && !c->hasStarted() && c->node().activeInHierarchy();
+    };
+    if (std::any_of(load->made.begin(), load->made.end(), waiting)) co_await EndOfFrame{};
+    // Levels that found nobody to make them (their maker was switched off) are made now.
+    while (makeNextLevel(*load)) {
+    }
+    for (const Made& m : load->made)
+        if (I_ZR_Block* block = m.block.get())
+            restoreSections(*block, m.record, Pass::Texts, [](const auto&) -> I_ZR_Block* { return nullptr; });
+    if (Engine* e = Engine::current()) finishRestore(*e, static_cast<int>(load->made.size()));
+}
+
+// Restores what the new blocks hold: the blocks nested in them as soon as they have started,
+// their texts at the end of the frame they started in (or, one level a frame, each block's
+// inputs and nested blocks at the end of the frame it started in).
+void restore(std::vector<Made> made, I_ZR_ProgrammingEnv& env) {
+    Component* runner = runnerOf(env);
+    if (!runner || made.empty()) return;
+    if (ZR_BlocksSerializer::restoreOneLevelAFrame) {
+        for (Made& m : made) {
+            ++tracker(runner->engine()).pending;
+            runner->startRoutine(ZR_BlocksSerializer::C_AddInputs(m.block, std::move(m.record), &env));
+        }
+        return;
+    }
+    auto load = std::make_shared<Load>();
+    tracker(runner->engine()).pending += static_cast<int>(made.size());
+    load->made = std::move(made);
+    load->env = &env;
+    runner->node().addComponent<ZR_RestoreNextLevel>()->load = load;
+    runner->startRoutine(restoreTexts(std::move(load)));
+}
+
+} // namespace
+
+I_ZR_Block* ZR_BlocksSerializer::SerializableToBlock(std::shared_ptr<const ZR_SerializableBlock> record,
+                                                     I_ZR_ProgrammingEnv* env) {
+    if (!record || !env || !env->Transform()) return nullptr;
+    I_ZR_Block* block = makeBlock(*record, *env);
+    if (block) restore({{block, std::move(record)}}, *env);
+    return block;
+}
+
+Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<const ZR_SerializableBlock> record,
+                                         Ref<I_ZR_ProgrammingEnv> env) {
+    // The new block's parts set themselves up first.
+    co_await EndOfFrame{};
+    // As above: a block made during a frame's updates starts in the next frame.
+    if (auto* c = dynamic_cast<Component*>(block.get()); c && !c->hasStarted() && c->node().activeInHierarchy())
+        co_await EndOfFrame{};
+    if (block && env)
+        restoreSections(*block, record, Pass::All, [&](std::shared_ptr<const ZR_SerializableBlock> r) {
+            return SerializableToBlock(std::move(r), env.get());
+        });
+    if (Engine* e = Engine::current()) finishRestore(*e, 1);
+}
+
+int ZR_BlocksSerializer::LoadText(std::string_view text, I_ZR_ProgrammingEnv* env) {
+    if (!env || !env->Transform()) return 0;
+    std::vector<Made> made;
+    int index = 0;
+    for (std::string_view piece : SplitPieces(text)) {
+        ++index;
+        std::optional<ZR_SerializableBlock> record = XMLToSerializable(piece);
+        if (!record) {
+            Debug::logWarning("The program file is damaged at block " + std::to_string(index) +
+                              "; only the blocks before it were loaded.");
+            break;
+        }
+        auto shared = std::make_shared<const ZR_SerializableBlock>(std::move(*record));
+        if (I_ZR_Block* block = makeBlock(*shared, *env)) made.push_back({block, std::move(shared)});
+    }
+    const int count = static_cast<int>(made.size());
+    restore(std::move(made), *env);
+    return count;
 }
 
 int ZR_BlocksSerializer::PendingRestores() {

@@ -31,10 +31,12 @@ public:
     static std::string SerializableToXML(const ZR_SerializableBlock& record);
     // None when the text is not one well-formed "Block" element.
     static std::optional<ZR_SerializableBlock> XMLToSerializable(std::string_view text);
-    // A new block in the environment from its template, or none when the template is unknown.
+    // A new block in the environment from its template, or none when the template is unknown;
+    // what it holds follows (its nested blocks at once, its texts when it has started).
     static I_ZR_Block* SerializableToBlock(std::shared_ptr<const ZR_SerializableBlock> record,
                                            I_ZR_ProgrammingEnv* env);
-    // Restores a new block's inputs, operations and nested blocks at the end of the frame.
+    // Restores a new block's inputs, operations and nested blocks at the end of the frame it has
+    // started in (the restore one level a frame).
     static engine::Routine C_AddInputs(engine::Ref<I_ZR_Block> block,
                                        std::shared_ptr<const ZR_SerializableBlock> record,
                                        engine::Ref<I_ZR_ProgrammingEnv> env);
@@ -48,6 +50,12 @@ public:
     static int LoadText(std::string_view text, I_ZR_ProgrammingEnv* env);
     // Blocks of this scene whose inputs and nested blocks are still to be restored.
     static int PendingRestores();
+
+    // A load makes every nested block at once and restores all the texts and choices at the end
+    // of the frame the blocks start in. Set, it restores as it first did: each block's inputs and
+    // nested blocks once that block has started, so one nesting level a frame (kept to check the
+    // one-pass restore against).
+    static bool restoreOneLevelAFrame;
 };
 
 } // namespace avicle

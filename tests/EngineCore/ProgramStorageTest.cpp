@@ -8,6 +8,7 @@
 #include "editor/ZR_DragOperation.h"
 #include "editor/ZR_SpotBlockInput.h"
 #include "editor/ZR_Text.h"
+#include "platform/core/FieldAccess.h"
 #include "platform/ui/Dropdown.h"
 
 #include <csignal>
@@ -617,4 +618,142 @@ TEST_F(Storage, ChoicesThatBlocksFillWhenTheyStartComeBackInAFreshEnvironment) {
         EXPECT_EQ(vars.GetVariableStringValue("lives"), "4");
         EXPECT_EQ(h.errorCount(), 0);
     }
+}
+
+namespace {
+
+Json vec2(glm::vec2 v) {
+    return Json(Json::Array{Json(double(v.x)), Json(double(v.y))});
+}
+
+// Everything of a node tree a load makes: names, own active flags, local and world positions,
+// rectangles, and every reflected field of every component (references as node paths).
+Json treeOf(Node& n) {
+    Json::Object o;
+    o.emplace_back("name", n.name());
+    o.emplace_back("active", n.activeSelf());
+    for (const char* f : {"localPosition", "position", "localEulerAngles", "localScale"})
+        o.emplace_back(f, *readNodeField(n, f));
+    if (const RectData* r = n.rect())
+        o.emplace_back("rect", Json(Json::Array{vec2(r->anchorMin), vec2(r->anchorMax), vec2(r->anchoredPosition),
+                                                vec2(r->sizeDelta), vec2(r->pivot)}));
+    Json::Array comps;
+    for (std::size_t i = 0; i < n.componentCount(); ++i) {
+        Component* c = n.componentAt(i);
+        comps.emplace_back(Json::Array{Json(std::string(c->className())), Json(c->isDestroyed()), fieldsToJson(*c)});
+    }
+    o.emplace_back("components", std::move(comps));
+    Json::Array kids;
+    for (const auto& child : n.children())
+        kids.push_back(treeOf(*child));
+    o.emplace_back("children", std::move(kids));
+    return Json(std::move(o));
+}
+
+// Sets how loads restore for as long as it lives.
+struct RestoreOneLevelAFrame {
+    explicit RestoreOneLevelAFrame(bool on) { ZR_BlocksSerializer::restoreOneLevelAFrame = on; }
+    ~RestoreOneLevelAFrame() { ZR_BlocksSerializer::restoreOneLevelAFrame = false; }
+};
+
+} // namespace
+
+// A load makes every nested block in the frame the blocks start in and restores the texts at its
+// end. What it leaves is what restoring one nesting level a frame left: the same nodes, fields,
+// layout, stacks in the same order, jumps, variables and file.
+TEST_F(Storage, ALoadInOneFrameLeavesWhatALoadOneLevelAFrameLeft) {
+    buildProgram();
+    ZR_VariablesManager::Instance()->CreateAndAddVarToPanel("lives");
+    Node& t = make("ZR_Ins_WhenPlayClicked");
+    t.setLocalPosition({-200.0f, 100.0f, 0.0f});
+    manager().AddToBlocksStackArray(t.getComponent<ZR_BlocksStack>(), drone->getComponent<ZR_TargetObject>());
+    Node& loop = make("ZR_Ins_Repeat", &body(t));
+    Node& count = drop(loop, 0, "ZR_Op_Sum");
+    type(count, 1, "3");
+    Node& change = make("ZR_Ins_AddVariable", &body(loop));
+    make("ZR_Ins_WhenKeyPressed", &body(loop)); // a trigger inside another stack's body
+    Node& key = make("ZR_Ins_WhenKeyPressed");
+    key.setLocalPosition({-300.0f, -300.0f, 0.0f});
+    h.frame();
+    choose(change, "lives");
+    type(change, 0, "2");
+    choose(key, "B");
+    make("ZR_Ins_TurnDirection", &body(key));
+    make("ZR_Ins_WhenKeyPressed", &body(make("ZR_Ins_Repeat", &body(key))));
+    h.frame();
+    release();
+    h.frame();
+    // A block whose template is gone, holding blocks of its own, and one after it.
+    const std::string text = save() +
+                             "<Block><blockName>ZR_Ins_Teleport</blockName><sections><Section><childBlocks>"
+                             "<Block><blockName>ZR_Ins_MoveUp</blockName></Block></childBlocks></Section>"
+                             "</sections></Block>\n#\n<Block><blockName>ZR_Ins_Wait</blockName></Block>\n#\n";
+
+    // Every stack the execution manager runs, in order, with its instructions and their jumps; the
+    // variables; the environment's tree.
+    const auto locations = [](const std::vector<int>& l) {
+        std::string out;
+        for (int at : l)
+            out += std::to_string(at) + " ";
+        return out;
+    };
+    const auto state = [&] {
+        Json::Array stacks;
+        for (const auto& stack : manager().blocksStacksArray) {
+            Json::Array instructions;
+            for (const auto& i : stack->InstructionsArray())
+                instructions.emplace_back(Json::Array{
+                    Json(dynamic_cast<Component*>(i.get())->node().path()),
+                    Json(locations(i->InstructionBase()->LocationsArray()))});
+            stacks.emplace_back(Json::Array{Json(dynamic_cast<Component*>(stack.get())->node().path()),
+                                            Json(std::move(instructions))});
+        }
+        Json::Array vars;
+        for (const auto& [name, value] : ZR_VariablesManager::Instance()->variablesList)
+            vars.emplace_back(Json::Array{Json(name), Json(value)});
+        return Json(Json::Array{treeOf(*env), Json(std::move(stacks)), Json(std::move(vars))}).dump(1);
+    };
+
+    for (const bool duringAFrame : {false, true}) {
+        SCOPED_TRACE(duringAFrame ? "loaded during a frame" : "loaded between frames");
+        struct Seen {
+            int frames = 0;
+            std::string settled, saved;
+            std::size_t stacks = 0;
+        } seen[2];
+        for (const bool oneLevelAFrame : {true, false}) {
+            RestoreOneLevelAFrame mode(oneLevelAFrame);
+            Seen& s = seen[oneLevelAFrame ? 0 : 1];
+            h.loadScene("Programming");
+            env = h.find("Canvas/Environment/Content");
+            drone = h.engine().findByName("Drone");
+            h.frame();
+            if (duringAFrame) {
+                auto* loader = env->addComponent<LoadDuringUpdate>();
+                loader->text = text;
+                loader->env = environment();
+            } else {
+                ZR_BlocksSerializer::LoadText(text, environment());
+            }
+            do {
+                h.frame();
+                ++s.frames;
+            } while (ZR_BlocksSerializer::PendingRestores() > 0 && s.frames < 100);
+            // Sizes reach the blocks holding them a level a frame.
+            h.frames(6);
+            s.settled = state();
+            s.stacks = manager().blocksStacksArray.size();
+            s.saved = save();
+            const glm::vec3 flown = run();
+            s.settled += "\nflown to " + std::to_string(flown.x) + " " + std::to_string(flown.y) + " " + std::to_string(flown.z);
+        }
+        EXPECT_EQ(seen[0].stacks, 5u);
+        EXPECT_EQ(seen[1].saved, seen[0].saved);
+        EXPECT_NE(seen[0].saved.find("ZR_Ins_Wait"), std::string::npos);
+        EXPECT_EQ(seen[1].settled, seen[0].settled);
+        // Four levels of blocks: one frame a level before, now all in the frame they start in.
+        EXPECT_EQ(seen[0].frames, duringAFrame ? 5 : 4);
+        EXPECT_EQ(seen[1].frames, duringAFrame ? 2 : 1);
+    }
+    EXPECT_EQ(h.errorCount(), 0);
 }
