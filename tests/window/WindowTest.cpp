@@ -551,6 +551,46 @@ TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
     EXPECT_EQ(bluish(100, afterF - 2), 0);
 }
 
+// The online race's start screen: its waiting mark ("…") and every count are drawn in the
+// count's yellow, whole and inside the count's box.
+TEST_F(WindowTest, TheRaceStartScreensCountIsDrawnWholeInItsBox) {
+    avicle::registerAll();
+    h.loadScene("NetworkRace");
+    h.frames(2);
+    Node* countdown = h.engine().findByName("Countdown");
+    Node* notice = h.engine().findByName("NoRoom", true);
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(notice, nullptr);
+    auto* text = countdown->getComponent<Text>();
+    EXPECT_EQ(text->text.get(), "") << "out of a room the count gives way to the notice";
+    notice->setActive(false); // as in a room, before the master's first count
+    const auto box = worldCorners(*countdown);
+    // Looked for on the whole dark start screen around the count.
+    const auto screen = worldCorners(*countdown->parent());
+    auto yellow = [](glm::ivec3 c) { return c.x > 200 && c.y > 160 && c.y < 240 && c.z < 110; };
+    for (const char* shown : {"\xE2\x80\xA6", " 9", " 0"}) {
+        SCOPED_TRACE(shown);
+        text->setText(shown);
+        h.frames(2);
+        const Picture p = picture();
+        int n = 0, left = p.size.x, right = -1, bottom = p.size.y, top = -1;
+        for (int y = static_cast<int>(screen[0].y) + 2; y < static_cast<int>(screen[2].y) - 2; ++y)
+            for (int x = static_cast<int>(screen[0].x) + 2; x < static_cast<int>(screen[2].x) - 2; ++x)
+                if (yellow(p.at(x, y))) {
+                    ++n;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::min(bottom, y);
+                    top = std::max(top, y);
+                }
+        EXPECT_GT(n, 40) << "the glyphs are drawn";
+        EXPECT_GE(left, box[0].x - 1.0f);
+        EXPECT_LE(right, box[2].x + 1.0f);
+        EXPECT_GE(bottom, box[0].y - 1.0f) << "nothing cut off below";
+        EXPECT_LE(top, box[2].y + 1.0f) << "nothing cut off above";
+    }
+}
+
 TEST_F(WindowTest, TheDronesPixelsMoveWhenItFliesForward) {
     avicle::registerAll();
     h.loadScene("FlightTest");
