@@ -250,9 +250,12 @@ void addItem(Node& header, const Item& item, int index) {
     case Item::Choice: {
         Node& n = rectChild(header, name, {100, 40});
         n.addComponent<Image>()->sprite = "block_dropdown";
+        // The choice stands a little in from the box's round left edge; the arrow takes the right.
+        constexpr float kInset = 8.0f, kArrow = 30.0f;
         Node& caption = rectChild(n, "Label", {100, 40});
         setAnchors(caption, {0, 0}, {1, 1});
-        setSizeDelta(caption, {-30, 0});
+        setSizeDelta(caption, {-(kInset + kArrow), 0});
+        setAnchoredPosition(caption, {kInset, 0});
         Text& t = textOn(caption, item.text);
         t.color = {0.2f, 0.2f, 0.2f, 1.0f};
         auto* dropdown = n.addComponent<Dropdown>();
@@ -260,9 +263,12 @@ void addItem(Node& header, const Item& item, int index) {
         dropdown->addOptions(item.options);
         for (std::size_t i = 0; i < item.options.size(); ++i)
             if (item.options[i] == item.text) dropdown->setValueWithoutNotify(static_cast<int>(i));
-        setSize(n, {dynamicWidth(t.preferredWidthOf(dropdown->selectedText()), 70.0f, 35.0f, 0.0f), 40});
+        constexpr float kOffset = kInset + kArrow + 5.0f;
+        setSize(n, {dynamicWidth(t.preferredWidthOf(dropdown->selectedText()), 70.0f, kOffset, 0.0f), 40});
         n.addComponent<ZR_BlockSectionHeader_Dropdown>()->_dropdown = dropdown;
-        n.addComponent<ZR_DropdownDynamicResize>()->_dropdown = dropdown;
+        auto* resize = n.addComponent<ZR_DropdownDynamicResize>();
+        resize->_dropdown = dropdown;
+        resize->_offset = kOffset;
         break;
     }
     }

@@ -5,6 +5,7 @@
 #include "editor/ZR_UI_SelectionBlock.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 
 using namespace engine;
@@ -168,6 +169,37 @@ TEST_F(EditorFixture, APicturesDropdownShowsTheChoiceItsBlockWillHave) {
     EXPECT_TRUE(fits(set));
     EXPECT_EQ(caption(dragOut(set)), "lives");
     EXPECT_EQ(caption(dragOut(change)), "lives");
+}
+
+// Every drop-down of every block, longest option chosen, shows its choice whole inside its box:
+// clear of the box's round left edge and of the arrow on its right.
+TEST_F(EditorFixture, EveryDropdownsChoiceStandsInsideItsBox) {
+    ZR_VariablesManager::Instance()->AddOrUpdateVariable("distance travelled", "0");
+    int dropdowns = 0;
+    for (const auto& panel : h.find(kPanels)->children())
+        for (const auto& item : panel->children()) {
+            if (item->name().rfind("ZR_", 0) != 0) continue;
+            Node& made = block(item->name());
+            h.frames(2);
+            for (Dropdown* d : made.getComponentsInChildren<Dropdown>(true)) {
+                for (std::size_t i = 0; i < d->options.size(); ++i) {
+                    d->setValue(static_cast<int>(i));
+                    h.frames(1);
+                    SCOPED_TRACE(item->name() + ": " + d->selectedText());
+                    const TextGraphic& caption = *d->captionText;
+                    const auto box = worldCorners(d->node());
+                    const auto text = worldCorners(caption.node());
+                    const float scale = (box[2].x - box[0].x) / rectSize(d->node()).x;
+                    EXPECT_GE(text[0].x - box[0].x, 6.0f * scale);
+                    EXPECT_LE(caption.preferredWidth(), rectSize(caption.node()).x + 0.5f);
+                    EXPECT_GE(box[2].x - text[2].x, 25.0f * scale) << "room for the arrow";
+                }
+                ++dropdowns;
+            }
+            h.engine().destroy(&made);
+            h.frames(1);
+        }
+    EXPECT_GE(dropdowns, 9);
 }
 
 // One finger on the palette drags blocks, never the list; two fingers scroll it by their
