@@ -200,6 +200,8 @@ void buildResidential(Scene& scene) {
     manager->DroneDeliveryScore2 = &label(score, "Total", "Total Deliveries: 0", {1.0f, 0.5f}, {-10, 0}, {260, 60}, 24);
 
     Button& online = button(canvas, "OnlineButton", "", {1.0f, 1.0f}, {-20, -20}, {200, 64}, manager, "OnlineBtn");
+    // The bright green or red of the label reads on a dark button, not on a white one.
+    online.node().getComponent<Image>()->color = {0.06f, 0.09f, 0.16f, 0.85f};
     Text* onlineLabel = online.node().find("Text")->getComponent<Text>();
     onlineLabel->text = "Online";
     onlineLabel->color = {0, 1, 0, 1};

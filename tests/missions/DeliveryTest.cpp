@@ -103,6 +103,28 @@ TEST_F(Delivery, GoingOfflineSuppressesOffersAndComingBackWaitsAgain) {
     EXPECT_GE(wait, 4.95);
 }
 
+// The online button's green and red words stand out from the button behind them, so that a
+// child reads at a glance whether offers come (a contrast of at least 3 to 1).
+TEST_F(Delivery, TheOnlineButtonsWordReadsOnItsButton) {
+    load();
+    auto luminance = [](glm::vec4 c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.x) + 0.7152f * lin(c.y) + 0.0722f * lin(c.z);
+    };
+    auto* back = manager->onlineToggle->getComponent<Image>();
+    ASSERT_NE(back, nullptr);
+    // What shows behind the word: the button over the sky, as see-through as it is.
+    const glm::vec4 sky{0.55f, 0.75f, 0.95f, 1.0f};
+    const glm::vec4 shown = glm::mix(sky, back->color, back->color.w);
+    for (int i = 0; i < 2; ++i) {
+        const glm::vec4 word = manager->onlineToggleText->color;
+        SCOPED_TRACE(manager->onlineToggleText->text.get());
+        const float a = luminance(word), b = luminance(shown);
+        EXPECT_GE((std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f), 3.0f);
+        manager->OnlineBtn();
+    }
+}
+
 TEST_F(Delivery, OffAndOnAgainStartsASecondWaitAndTheFirstToEndShowsTheOffer) {
     load(3);
     h.seconds(2.0);
