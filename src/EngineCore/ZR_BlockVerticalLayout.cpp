@@ -96,7 +96,8 @@ void ZR_BlockVerticalLayout::LateUpdate() {
             if (I_ZR_BlockSectionBody* b = s->Body()) out.push_back(b->Size());
         }
     };
-    std::vector<glm::vec2> before, after;
+    // Kept from call to call: a frame of new blocks asks for no memory here.
+    thread_local std::vector<glm::vec2> before, after;
     sizesNow(before);
     UpdateLayout();
     sizesNow(after);

@@ -1,13 +1,16 @@
 #include "BlockFixture.h"
 #include "EngineCore/ZR_BlockSectionHeader.h"
 #include "EngineCore/ZR_BlockVerticalLayout.h"
+#include "EngineCore/ZR_BlocksSerializer.h"
 #include "EngineCore/ZR_MainEventsManager.h"
+#include "EngineCore/ZR_ProgrammingEnv.h"
 #include "platform/core/Engine.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/Scenes.h"
 
@@ -185,4 +188,208 @@ TEST_F(BlockLayoutFixture, ABlockMovedWithoutARelease) {
     second.setParent(env);
     h.frames(10);
     EXPECT_EQ(size(loop), size(reference));
+}
+
+// --- the frames against laying out everything from the top --------------------------------
+
+namespace {
+
+// Where every node under the environment stands and how big it is, in scene order.
+struct Placement {
+    std::string path;
+    glm::vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+    glm::vec3 localPosition;
+    bool operator==(const Placement&) const = default;
+};
+using Shot = std::vector<Placement>;
+
+struct Session {
+    engine::testing::Harness& h;
+    Node* env;
+    std::vector<Shot> shots;
+
+    void step(int n) {
+        for (int i = 0; i < n; ++i) {
+            h.frame();
+            Shot shot;
+            std::vector<Node*> todo{env};
+            while (!todo.empty()) {
+                Node* node = todo.back();
+                todo.pop_back();
+                if (const RectData* r = node->rect())
+                    shot.push_back({node->path(), r->anchorMin, r->anchorMax, r->anchoredPosition, r->sizeDelta,
+                                    r->pivot, node->localPosition()});
+                for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
+                    if (!(*it)->isDestroyed()) todo.push_back(it->get());
+            }
+            shots.push_back(std::move(shot));
+        }
+    }
+    Node& block(const char* cls, Node* parent = nullptr) {
+        return h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)),
+                                      parent ? parent : env);
+    }
+    static Node& body(Node& b, int s = 0) { return *b.child(s)->child(1); }
+    static Node& header(Node& b) { return *b.child(0)->child(0); }
+    static void type(Node& b, const std::string& text) {
+        for (const auto& item : header(b).children())
+            if (auto* field = item->getComponent<InputField>(); field && item->activeSelf()) {
+                field->typeAndEndEdit(text);
+                return;
+            }
+    }
+    // An operation dropped into the first input of the block, as the editor drops it.
+    Node& drop(Node& host, const char* cls) {
+        Node& head = header(host);
+        Node* input = nullptr;
+        for (const auto& item : head.children())
+            if (item->activeSelf() && item->getComponent<InputField>()) {
+                input = item.get();
+                break;
+            }
+        Node& op = block(cls, &head);
+        if (input) {
+            op.setSiblingIndex(input->siblingIndex());
+            input->setActive(false);
+        }
+        ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
+        return op;
+    }
+};
+
+std::vector<Shot> play(void (*session)(Session&), bool layoutEverything) {
+    registerAll();
+    ZR_MainEventsManager::Reset();
+    engine::testing::Harness h;
+    h.loadScene("Programming");
+    UiSystem::of(h.engine()).setLayoutEverything(layoutEverything);
+    Session s{h, h.find("Canvas/Environment/Content"), {}};
+    session(s);
+    ZR_MainEventsManager::Reset();
+    return std::move(s.shots);
+}
+
+void nestedBodies(Session& s) {
+    Node& t = s.block("ZR_Ins_WhenPlayClicked");
+    Node& loop = s.block("ZR_Ins_Repeat", &Session::body(t));
+    Node& inner = s.block("ZR_Ins_Repeat", &Session::body(loop));
+    s.block("ZR_Ins_MoveForward", &Session::body(inner));
+    Node& second = s.block("ZR_Ins_MoveUp", &Session::body(inner));
+    s.block("ZR_Ins_MoveForward", &Session::body(loop));
+    Node& choice = s.block("ZR_Ins_IfElse", &Session::body(t));
+    s.block("ZR_Ins_RotateAxis", &Session::body(choice, 0));
+    Node& wait = s.block("ZR_Ins_Wait", &Session::body(choice, 1));
+    Node* deep = &Session::body(t);
+    for (int i = 0; i < 6; ++i)
+        deep = &Session::body(s.block("ZR_Ins_Repeat", deep));
+    s.step(30);
+    second.setParent(deep); // dragged from a middle body into the deepest
+    ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
+    s.step(15);
+    s.h.engine().destroyImmediate(&wait);
+    s.step(15);
+}
+
+void operationsInInputs(Session& s) {
+    Node& t = s.block("ZR_Ins_WhenPlayClicked");
+    Node& move = s.block("ZR_Ins_MoveForward", &Session::body(t));
+    Node& sum = s.drop(move, "ZR_Op_Sum");
+    s.step(3);
+    Node& inner = s.drop(sum, "ZR_Op_Sum");
+    s.step(10);
+    Session::type(inner, "a long left-hand side of a sum");
+    s.step(10);
+    Node& loop = s.block("ZR_Ins_Repeat", &Session::body(t));
+    s.drop(loop, "ZR_Op_Random");
+    s.step(10);
+}
+
+void textsThatChangeWidth(Session& s) {
+    Node& t = s.block("ZR_Ins_WhenPlayClicked");
+    Node& loop = s.block("ZR_Ins_Repeat", &Session::body(t));
+    Node& move = s.block("ZR_Ins_MoveForward", &Session::body(loop));
+    Node& rotate = s.block("ZR_Ins_RotateAxis", &Session::body(loop));
+    s.step(10);
+    Session::type(move, "a much longer distance than fits");
+    s.step(8);
+    Session::type(move, "2");
+    s.step(8);
+    for (const auto& item : Session::header(rotate).children())
+        if (auto* d = item->getComponent<Dropdown>()) d->setValue(2);
+    s.step(8);
+    Session::header(loop).child(2)->setActive(false); // an item hidden, re-listed as a drag does
+    ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnDrag);
+    s.step(8);
+}
+
+void looseBlocks(Session& s) {
+    std::vector<Node*> blocks;
+    for (int i = 0; i < 12; ++i) {
+        Node& b = s.block(i % 3 ? "ZR_Ins_MoveForward" : "ZR_Ins_Repeat");
+        b.setLocalPosition({40.0f * static_cast<float>(i), -30.0f * static_cast<float>(i), 0.0f});
+        if (i % 4 == 1) Session::type(b, "a wider number " + std::to_string(i));
+        blocks.push_back(&b);
+    }
+    s.step(6);
+    for (std::size_t i = 0; i < blocks.size(); i += 3)
+        Session::type(*blocks[i], "typed once they stand");
+    s.step(6);
+}
+
+void aLoadedProgram(Session& s) {
+    Node& t = s.block("ZR_Ins_WhenPlayClicked");
+    for (int i = 0; i < 4; ++i) {
+        Node& loop = s.block("ZR_Ins_Repeat", &Session::body(t));
+        if (i % 2) Session::type(s.drop(loop, "ZR_Op_Sum"), "12345678");
+        for (int m = 0; m < 2; ++m)
+            Session::type(s.block("ZR_Ins_MoveForward", &Session::body(loop)), std::string(m + i, '7'));
+    }
+    s.step(20);
+    auto* env = s.env->getComponent<ZR_ProgrammingEnv>();
+    const std::string file = (s.h.userDir() / "layout.ZR").string();
+    ASSERT_TRUE(ZR_BlocksSerializer::SaveCode(file, env));
+    env->ClearBlocks();
+    s.step(2);
+    ASSERT_TRUE(ZR_BlocksSerializer::LoadCode(file, env));
+    s.step(30);
+}
+
+} // namespace
+
+// Whatever a session does to its blocks, each frame leaves every part where laying out every
+// layout of the scene whole after that frame would: the marks miss nothing, and the rebuilds
+// that leave parts out (the layouts a block's start already did, the children a group only
+// moves, the groups whose placing does not follow their size) leave out only what stays.
+TEST(BlockLayout, EveryFrameLeavesWhatLayingOutEverythingFromTheTopGives) {
+    struct Case {
+        const char* name;
+        void (*session)(Session&);
+    } cases[] = {
+        {"nested bodies", nestedBodies},
+        {"operations in inputs", operationsInInputs},
+        {"texts that change width", textsThatChangeWidth},
+        {"loose blocks", looseBlocks},
+        {"a loaded program", aLoadedProgram},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Shot> reference = play(c.session, true);
+        const std::vector<Shot> frames = play(c.session, false);
+        ASSERT_EQ(reference.size(), frames.size());
+        bool moved = false, same = true;
+        for (std::size_t f = 0; f < frames.size() && same; ++f) {
+            ASSERT_EQ(reference[f].size(), frames[f].size()) << "frame " << f;
+            for (std::size_t i = 0; i < frames[f].size() && same; ++i) {
+                const Placement& want = reference[f][i];
+                const Placement& got = frames[f][i];
+                same = want == got;
+                EXPECT_EQ(want, got) << "frame " << f << " " << want.path << ": at " << got.anchoredPosition.x << ","
+                                     << got.anchoredPosition.y << " size " << got.sizeDelta.x << "," << got.sizeDelta.y
+                                     << ", from the top at " << want.anchoredPosition.x << "," << want.anchoredPosition.y
+                                     << " size " << want.sizeDelta.x << "," << want.sizeDelta.y;
+            }
+            if (f > 0 && frames[f] != frames[f - 1]) moved = true;
+        }
+        EXPECT_TRUE(moved) << "the session changed nothing";
+    }
 }

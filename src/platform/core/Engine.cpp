@@ -587,6 +587,7 @@ void Engine::destroyComponentNow(Component& c) {
     if (it != n.components_.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         n.components_.erase(it);
+        n.layoutState_.kinds = 0;
         bury(std::move(owned));
     }
     hierarchyChanged();

@@ -384,6 +384,7 @@ Component* Node::attach(std::unique_ptr<Component> component, unsigned callbacks
     c->node_ = this;
     c->callbacks_ = callbacks;
     components_.push_back(std::move(component));
+    layoutState_.kinds = 0;
     engine_->hierarchyChanged();
     if (activeInHierarchy_) {
         c->awoken_ = true;

@@ -134,6 +134,17 @@ public:
     void setTransformWatched(bool watched) { transformWatched_ = watched; }
     void rectChanged();
 
+    // What the interface layer keeps of this node between its passes, never copied with it:
+    // which of its components take part in layouts (worked out on first use, forgotten whenever
+    // a component comes or goes) and the node's place among the layouts waiting for a rebuild.
+    struct LayoutState {
+        std::uint64_t kinds = 0;     // 0: not worked out yet
+        std::uint64_t markedIn = 0;  // the rebuild count when the node's layout was last marked
+        std::uint64_t laidOutIn = 0; // the rebuild that last laid the node out whole
+        bool queued = false;         // waiting in the queue of layouts to rebuild
+    };
+    LayoutState& layoutState() const { return layoutState_; }
+
     // --- components -----------------------------------------------------------------------
     template <class T, class... Args> T* addComponent(Args&&... args);
     Component* addComponentByName(std::string_view className);
@@ -195,6 +206,7 @@ private:
 
     std::unique_ptr<RectData> rect_;
     std::uint64_t rectVersion_ = 0;
+    mutable LayoutState layoutState_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/ComponentCast.h"
+#include "platform/ui/LayoutKinds.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UiSystem.h"
 
@@ -64,16 +65,13 @@ struct Opinion {
 LayoutSizes layoutSizes(const Node& node, RectAxis axis) {
     const bool h = axis == RectAxis::Horizontal;
     Opinion min{0.0f}, preferred{0.0f}, flexible{0.0f};
-    for (std::size_t i = 0; i < node.componentCount(); ++i) {
-        Component* c = node.componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        auto* e = ui::componentAs<ILayoutElement>(c);
-        if (!e) continue;
+    ui::anyLayoutPart<ILayoutElement>(node, ui::LayoutKind::Element, [&](ILayoutElement* e) {
         const int p = e->layoutPriority();
         min.offer(h ? e->minWidth() : e->minHeight(), p);
         preferred.offer(h ? e->preferredWidth() : e->preferredHeight(), p);
         flexible.offer(h ? e->flexibleWidth() : e->flexibleHeight(), p);
-    }
+        return false;
+    });
     return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
@@ -94,12 +92,8 @@ float preferredLayoutHeight(const Node& node) {
 }
 
 bool ignoresLayout(const Node& node) {
-    for (std::size_t i = 0; i < node.componentCount(); ++i) {
-        Component* c = node.componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* ig = ui::componentAs<ILayoutIgnorer>(c); ig && ig->ignoreLayout()) return true;
-    }
-    return false;
+    return ui::anyLayoutPart<ILayoutIgnorer>(node, ui::LayoutKind::Ignorer,
+                                             [](ILayoutIgnorer* ig) { return ig->ignoreLayout(); });
 }
 
 } // namespace engine

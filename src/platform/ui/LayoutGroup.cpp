@@ -55,6 +55,12 @@ void LayoutGroup::setDirty() {
     markLayoutForRebuild(node());
 }
 
+bool LayoutGroup::placementFollowsSize(int axis) const {
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    return control || expand || alignmentOnAxis(axis) != 0.0f;
+}
+
 std::size_t LayoutGroup::layoutStamp() const {
     const RectOffset& p = padding;
     return ui::detail::stamp(p.left, p.right, p.top, p.bottom, spacing, static_cast<int>(childAlignment.get()), childControlWidth, childControlHeight,
@@ -64,17 +70,22 @@ std::size_t LayoutGroup::layoutStamp() const {
 
 std::vector<Node*> LayoutGroup::rectChildren() const {
     std::vector<Node*> out;
+    collectInto(out);
+    return out;
+}
+
+void LayoutGroup::collectInto(std::vector<Node*>& out) const {
+    out.clear();
     for (const auto& c : node().children()) {
         Node& child = *c;
         if (child.isDestroyed() || !child.activeInHierarchy() || !child.rect()) continue;
         if (ignoresLayout(child)) continue;
         out.push_back(&child);
     }
-    return out;
 }
 
 void LayoutGroup::collectChildren() {
-    rectChildren_ = rectChildren();
+    collectInto(rectChildren_);
 }
 
 void LayoutGroup::calculateLayoutInputHorizontal() {

@@ -56,9 +56,14 @@ public:
     virtual bool isVertical() const = 0;
     // Rebuilds the layout at the end of this frame's updates.
     void setDirty();
+    // Whether the children are placed differently when the group's own size along `axis`
+    // changes: they are when it sizes or stretches them there, or aligns them away from its
+    // left (x) or top (y) edge.
+    bool placementFollowsSize(int axis) const;
 
 private:
     void collectChildren();
+    void collectInto(std::vector<Node*>& out) const;
     void calcAlongAxis(int axis);
     void setChildrenAlongAxis(int axis);
     LayoutSizes childSizes(const Node& child, int axis) const;

@@ -4,6 +4,7 @@
 #include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/LayoutKinds.h"
 #include "platform/ui/UiSystem.h"
 
 #include <vector>
@@ -17,22 +18,14 @@ thread_local std::uint64_t pass = 0;
 // layout changed are marked themselves. A forced rebuild lays out everything below its root.
 thread_local bool pruning = false;
 
-template <class T> bool hasEnabled(const Node& node) {
-    for (std::size_t i = 0; i < node.componentCount(); ++i) {
-        Component* c = node.componentAt(i);
-        if (!c->isDestroyed() && c->enabled() && ui::componentAs<T>(c)) return true;
-    }
-    return false;
+bool controlsChildSizes(const Node& node, int axis) {
+    return ui::anyLayoutPart<LayoutGroup>(node, ui::LayoutKind::Group, [axis](LayoutGroup* g) {
+        return axis == 0 ? g->childControlWidth.get() : g->childControlHeight.get();
+    });
 }
 
-bool controlsChildSizes(const Node& node, int axis) {
-    for (std::size_t i = 0; i < node.componentCount(); ++i) {
-        Component* c = node.componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = ui::componentAs<LayoutGroup>(c); g && (axis == 0 ? g->childControlWidth : g->childControlHeight))
-            return true;
-    }
-    return false;
+bool hasSelfController(const Node& node) {
+    return ui::hasLayoutPart(node, ui::LayoutKind::SelfController);
 }
 
 // Measures bottom-up: the children of a group before the group itself.
@@ -41,52 +34,43 @@ void calculate(Node& node, int axis) {
     if (ui::hasLayoutGroup(node)) {
         const bool sized = !pruning || controlsChildSizes(node, axis);
         for (const auto& child : node.children())
-            if (sized || hasEnabled<ILayoutSelfController>(*child)) calculate(*child, axis);
+            if (sized || hasSelfController(*child)) calculate(*child, axis);
     }
-    for (std::size_t i = 0; i < node.componentCount(); ++i) {
-        Component* c = node.componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* e = ui::componentAs<ILayoutElement>(c)) {
-            if (axis == 0)
-                e->calculateLayoutInputHorizontal();
-            else
-                e->calculateLayoutInputVertical();
-        }
-    }
+    ui::anyLayoutPart<ILayoutElement>(node, ui::LayoutKind::Element, [axis](ILayoutElement* e) {
+        if (axis == 0)
+            e->calculateLayoutInputHorizontal();
+        else
+            e->calculateLayoutInputVertical();
+        return false;
+    });
+    // Measured and (the walk that follows) set whole: what a rebuild of its own would do now.
+    if (!pruning && axis == 1) node.layoutState().laidOutIn = pass;
 }
 
 // Sets sizes top-down: a node's own size fitter first, then its group, then the children.
 void control(Node& node, int axis) {
     if (node.isDestroyed() || !node.activeInHierarchy() || !node.rect()) return;
-    ILayoutController* others[8];
-    int otherCount = 0;
-    bool any = false;
-    for (std::size_t i = 0; i < node.componentCount(); ++i) {
-        Component* c = node.componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        auto* controller = ui::componentAs<ILayoutController>(c);
-        if (!controller) continue;
-        any = true;
-        if (ui::componentAs<ILayoutSelfController>(c)) {
-            if (axis == 0)
-                controller->setLayoutHorizontal();
-            else
-                controller->setLayoutVertical();
-        } else if (otherCount < 8) {
-            others[otherCount++] = controller;
-        }
-    }
-    if (!any) return;
-    for (int i = 0; i < otherCount; ++i) {
+    if (!ui::hasLayoutController(node)) return;
+    const auto set = [axis](ILayoutController* controller) {
         if (axis == 0)
-            others[i]->setLayoutHorizontal();
+            controller->setLayoutHorizontal();
         else
-            others[i]->setLayoutVertical();
-    }
+            controller->setLayoutVertical();
+    };
+    ui::anyLayoutPart<ILayoutSelfController>(node, ui::LayoutKind::SelfController, [&](ILayoutSelfController* c) {
+        set(c);
+        return false;
+    });
+    // Then the others (groups), which place the children inside the node's size.
+    constexpr ui::LayoutKind self = ui::LayoutKind::SelfController;
+    ui::anyLayoutPart<ILayoutController>(node, ui::LayoutKind::Controller, [&](ILayoutController* c) {
+        set(c);
+        return false;
+    }, &self);
     // Children a group only moves keep their sizes, and with them their own layouts.
     const bool sized = !pruning || !ui::hasLayoutGroup(node) || controlsChildSizes(node, axis);
     for (const auto& child : node.children())
-        if (sized || hasEnabled<ILayoutSelfController>(*child)) control(*child, axis);
+        if (sized || hasSelfController(*child)) control(*child, axis);
 }
 
 } // namespace
@@ -98,15 +82,15 @@ std::uint64_t layoutPass() {
 }
 
 bool hasLayoutGroup(const Node& node) {
-    return node.activeInHierarchy() && hasEnabled<LayoutGroup>(node);
+    return node.activeInHierarchy() && hasLayoutPart(node, LayoutKind::Group);
 }
 
 bool hasLayoutController(const Node& node) {
-    return hasEnabled<ILayoutController>(node);
+    return hasLayoutPart(node, LayoutKind::Controller);
 }
 
 bool sizeFollowsChildren(const Node& node) {
-    if (hasEnabled<ILayoutSelfController>(node)) return true;
+    if (hasSelfController(node)) return true;
     const Node* parent = node.parent();
     if (!parent || parent->isDestroyed() || !parent->activeInHierarchy()) return false;
     return controlsChildSizes(*parent, 0) || controlsChildSizes(*parent, 1);
@@ -134,8 +118,15 @@ void rebuildLayoutRoot(Node& root, bool whole) {
 
 } // namespace ui
 
-void markLayoutForRebuild(Node& node) {
+namespace {
+
+// Marks the layout the node takes part in and, when `ownLayout`, the layout of its own
+// controllers.
+void markLayout(Node& node, bool ownLayout) {
     if (node.isDestroyed()) return;
+    // A node outside the live hierarchy concerns no layout that runs: it is marked again when it
+    // joins it (its components waking, or its being shown or moved there).
+    if (!node.activeInHierarchy() && !(node.parent() && node.parent()->activeInHierarchy())) return;
     UiSystem* ui = node.engine().findModule<UiSystem>();
     // What changes while a layout is rebuilt is that rebuild's own doing.
     if (!ui || ui->rebuildingRoot()) return;
@@ -147,11 +138,34 @@ void markLayoutForRebuild(Node& node) {
         root = p;
         if (!ui::sizeFollowsChildren(*p)) break;
     }
-    const bool controller = ui::hasLayoutController(node);
+    const bool controller = ownLayout && ui::hasLayoutController(node);
     if (root == &node && !controller) return;
     ui->markLayoutRootDirty(*root);
     // The rebuild above re-places this node but leaves its own layout alone.
     if (root != &node && controller) ui->markLayoutRootDirty(node);
+}
+
+// Whether the node's own controllers place anything differently when its size along `axis`
+// changes. Groups that neither size nor stretch their children and align them to their top
+// left edge place them the same whatever their own size.
+bool ownLayoutFollowsSize(const Node& node, int axis) {
+    constexpr ui::LayoutKind group = ui::LayoutKind::Group;
+    if (ui::anyLayoutPart<ILayoutController>(node, ui::LayoutKind::Controller, [](ILayoutController*) { return true; },
+                                             &group))
+        return true;
+    return ui::anyLayoutPart<LayoutGroup>(node, ui::LayoutKind::Group,
+                                          [axis](LayoutGroup* g) { return g->placementFollowsSize(axis); });
+}
+
+} // namespace
+
+void markLayoutForRebuild(Node& node) {
+    markLayout(node, true);
+}
+
+void markLayoutForRectChange(Node& node, bool anchorsOrPivot, bool width, bool height) {
+    markLayout(node, anchorsOrPivot || (width && ownLayoutFollowsSize(node, 0)) ||
+                         (height && ownLayoutFollowsSize(node, 1)));
 }
 
 void markLayoutIfController(Node& node) {
@@ -168,7 +182,6 @@ void markLayoutIfController(Node& node) {
 void forceRebuildLayoutImmediate(Node& root) {
     ui::attachRectLayout(root.engine());
     if (root.isDestroyed() || !root.activeInHierarchy()) return;
-    if (UiSystem* ui = root.engine().findModule<UiSystem>(); ui && !ui->rebuildingRoot()) ui->layoutRootRebuilt(root);
     ui::rebuildLayoutRoot(root, true);
 }
 

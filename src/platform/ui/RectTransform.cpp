@@ -16,6 +16,14 @@ namespace {
 thread_local int placing = 0;
 // Rectangle edits made by the layer's setters: data changes, not changes of the hierarchy.
 thread_local int ownEdit = 0;
+// What the layer's edit under way changed, for the layouts it concerns.
+struct EditedParts {
+    const Node* node = nullptr;
+    bool anchorsOrPivot = true;
+    bool width = true;
+    bool height = true;
+};
+thread_local EditedParts edited;
 
 bool finite(glm::vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -88,7 +96,10 @@ void RectLayout::onRectEvent(Node& node, RectEvent event, Node* formerParent) {
         if (node.rect()) {
             place(node);
             placeChildren(node);
-            markLayoutForRebuild(node);
+            if (ownEdit && edited.node == &node)
+                markLayoutForRectChange(node, edited.anchorsOrPivot, edited.width, edited.height);
+            else
+                markLayoutForRebuild(node);
         }
         break;
     case RectEvent::Reparented:
@@ -124,9 +135,19 @@ template <class Fn> void editRect(Node& node, Fn fn) {
         before.anchoredPosition == r.anchoredPosition && before.sizeDelta == r.sizeDelta &&
         before.pivot == r.pivot)
         return;
+    // The parent's size is the same before and after; it only counts for stretched anchors.
+    const glm::vec2 span = stretched(before) || stretched(r) ? parentRectOf(node).size() : glm::vec2(0.0f);
+    const auto sizeOf = [&](const RectData& d) {
+        return glm::max((d.anchorMax - d.anchorMin) * span + d.sizeDelta, glm::vec2(0.0f));
+    };
+    const glm::vec2 was = sizeOf(before), now = sizeOf(r);
+    const EditedParts outer = edited;
+    edited = {&node, before.anchorMin != r.anchorMin || before.anchorMax != r.anchorMax || before.pivot != r.pivot,
+              was.x != now.x, was.y != now.y};
     ++ownEdit;
     node.rectChanged();
     --ownEdit;
+    edited = outer;
 }
 
 glm::vec2 parentSize(const Node& node) {

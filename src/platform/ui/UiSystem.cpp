@@ -49,25 +49,59 @@ void UiSystem::onLateUpdate() {
 // --- layouts --------------------------------------------------------------------------------
 
 void UiSystem::markLayoutRootDirty(Node& root) {
-    if (!dirtyIds_.insert(root.id()).second) return;
+    Node::LayoutState& state = root.layoutState();
+    state.markedIn = ui::layoutPass();
+    if (state.queued) return;
+    state.queued = true;
     dirty_.emplace_back(&root);
 }
 
-void UiSystem::layoutRootRebuilt(Node& root) {
-    dirtyIds_.erase(root.id());
+namespace {
+// Every outermost layout below `node`, outer ones first: a node with a controller whose parent
+// has no group.
+void collectLayoutRoots(Node& node, int depth, std::vector<std::pair<int, Node*>>& out) {
+    if (node.isDestroyed() || !node.activeInHierarchy()) return;
+    const Node* parent = node.parent();
+    if (node.rect() && ui::hasLayoutController(node) && !(parent && ui::hasLayoutGroup(*parent)))
+        out.emplace_back(depth, &node);
+    for (const auto& child : node.children())
+        collectLayoutRoots(*child, depth + 1, out);
+}
+} // namespace
+
+void UiSystem::rebuildEveryLayout() {
+    for (const Ref<Node>& r : dirty_)
+        if (Node* n = r.get()) n->layoutState().queued = false;
+    dirty_.clear();
+    std::vector<std::pair<int, Node*>> roots;
+    for (Scene* scene : {&engine_.activeScene(), &engine_.keptScene()})
+        for (const auto& root : scene->roots())
+            collectLayoutRoots(*root, 0, roots);
+    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, n] : roots) {
+        (void)depth;
+        if (!n->isDestroyed()) ui::rebuildLayoutRoot(*n, true);
+    }
 }
 
 void UiSystem::rebuildDirtyLayouts() {
+    if (layoutEverything_) {
+        rebuildEveryLayout();
+        return;
+    }
     for (int pass = 0; pass < kMaxRebuildPasses && !dirty_.empty(); ++pass) {
         std::vector<Ref<Node>> roots;
         roots.swap(dirty_);
-        // A root rebuilt at once since it was marked (a block lays itself out when it starts)
-        // is no longer waiting; one marked again after that is, once.
+        // A root laid out whole since it was last marked (a block lays itself out when it starts,
+        // and everything in it with it) is no longer waiting; one marked again after that is.
         std::vector<std::pair<int, Node*>> live;
-        for (const Ref<Node>& r : roots)
-            if (Node* n = r.get(); n && n->activeInHierarchy() && dirtyIds_.erase(n->id()))
-                live.emplace_back(depthOf(*n), n);
-        dirtyIds_.clear();
+        for (const Ref<Node>& r : roots) {
+            Node* n = r.get();
+            if (!n) continue;
+            Node::LayoutState& state = n->layoutState();
+            state.queued = false;
+            if (n->activeInHierarchy() && state.laidOutIn <= state.markedIn) live.emplace_back(depthOf(*n), n);
+        }
         // Outer layouts first: they may resize the inner ones.
         std::stable_sort(live.begin(), live.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

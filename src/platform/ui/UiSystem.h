@@ -4,7 +4,6 @@
 #include "platform/core/Ref.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,10 +41,11 @@ public:
 
     // --- layouts --------------------------------------------------------------------------
     void markLayoutRootDirty(Node& root);
-    // The root was just rebuilt whole: a rebuild it was waiting for is done.
-    void layoutRootRebuilt(Node& root);
     // Rebuilds the roots marked so far.
     void rebuildDirtyLayouts();
+    // Rebuilds every layout of the scene whole after each frame's updates instead, marked or
+    // not: the reference that the marks and the rebuilds that leave parts out are held to.
+    void setLayoutEverything(bool on) { layoutEverything_ = on; }
     bool hasDirtyLayouts() const { return !dirty_.empty(); }
     // The root whose rebuild runs now: marks made meanwhile are its own doing and are dropped.
     Node* rebuildingRoot() const { return rebuilding_; }
@@ -87,12 +87,14 @@ private:
         LayoutFieldWatch* fields;
     };
     void noticeFieldEdits();
+    void rebuildEveryLayout();
 
     std::uint64_t structureVersion_ = 1;
     std::uint64_t raycastFieldsVersion_ = 0;
+    // The roots waiting, each once (its node's layout state says it is queued).
     std::vector<Ref<Node>> dirty_;
-    std::unordered_set<std::uint64_t> dirtyIds_;
     Node* rebuilding_ = nullptr;
+    bool layoutEverything_ = false;
     std::vector<Ref<Node>> deferred_;
     std::vector<Written> written_;
     std::vector<Canvas*> canvases_;

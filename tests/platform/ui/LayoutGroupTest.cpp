@@ -252,6 +252,11 @@ TEST(LayoutGroup, InactiveAndIgnoringChildrenAreLeftOut) {
     hidden.setActive(true);
     h.frame();
     EXPECT_NEAR(topLeft(b).y, -100, 1e-3f);
+
+    // Hidden once laid out: the node is out of the hierarchy, its group is not.
+    hidden.setActive(false);
+    h.frame();
+    EXPECT_NEAR(topLeft(b).y, -50, 1e-3f);
 }
 
 TEST(LayoutGroup, DestroyingAChildRebuildsTheGroup) {
