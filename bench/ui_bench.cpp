@@ -47,8 +47,8 @@ void RaycastOver5000Widgets(benchmark::State& state) {
 }
 BENCHMARK(RaycastOver5000Widgets)->Unit(benchmark::kMicrosecond);
 
-// The same after every change of the hierarchy: the drawing order is walked again first.
-void RaycastOver5000WidgetsAfterAHierarchyChange(benchmark::State& state) {
+// The same after a canvas came or went: the drawing order is walked again whole first.
+void RaycastOver5000WidgetsAfterACanvasChange(benchmark::State& state) {
     testing::Harness h;
     Node& canvas = canvasOf5000Widgets(h);
     auto* raycaster = canvas.getComponent<GraphicRaycaster>();
@@ -57,13 +57,32 @@ void RaycastOver5000WidgetsAfterAHierarchyChange(benchmark::State& state) {
     data.position = {640, 360};
     std::vector<RaycastResult> results;
     for (auto _ : state) {
-        UiSystem::of(h.engine()).structureChanged();
+        UiSystem::of(h.engine()).canvasesChanged();
         results.clear();
         raycaster->raycast(data, results);
         benchmark::DoNotOptimize(results.data());
     }
 }
-BENCHMARK(RaycastOver5000WidgetsAfterAHierarchyChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RaycastOver5000WidgetsAfterACanvasChange)->Unit(benchmark::kMicrosecond);
+
+// The same after one panel of 100 widgets went to the front: only what changed is walked again.
+void RaycastOver5000WidgetsAfterAPanelMoved(benchmark::State& state) {
+    testing::Harness h;
+    Node& canvas = canvasOf5000Widgets(h);
+    auto* raycaster = canvas.getComponent<GraphicRaycaster>();
+    h.frame();
+    PointerEventData data;
+    data.position = {640, 360};
+    std::vector<RaycastResult> results;
+    int i = 0;
+    for (auto _ : state) {
+        canvas.child(static_cast<std::size_t>(i++ % 50))->setAsLastSibling();
+        results.clear();
+        raycaster->raycast(data, results);
+        benchmark::DoNotOptimize(results.data());
+    }
+}
+BENCHMARK(RaycastOver5000WidgetsAfterAPanelMoved)->Unit(benchmark::kMicrosecond);
 
 // A vertical group with a 50-high leaf and the next group inside, `depth` times over.
 Node& nestedGroups(testing::Harness& h, int depth, Node*& deepestLeaf) {

@@ -39,14 +39,14 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     UiSystem& ui = UiSystem::of(engine());
     ui.addCanvas(*this);
-    ui.structureChanged();
+    ui.canvasesChanged();
     placeOnScreen();
 }
 
 void Canvas::OnDisable() {
     UiSystem& ui = UiSystem::of(engine());
     ui.removeCanvas(*this);
-    ui.structureChanged();
+    ui.canvasesChanged();
 }
 
 Canvas* canvasOf(const Node& node) {

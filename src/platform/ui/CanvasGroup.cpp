@@ -18,10 +18,10 @@ void CanvasGroup::reflect(Reflector& r) {
 }
 
 void CanvasGroup::OnEnable() {
-    UiSystem::of(engine()).structureChanged();
+    UiSystem::of(engine()).structureChanged(node());
 }
 void CanvasGroup::OnDisable() {
-    UiSystem::of(engine()).structureChanged();
+    UiSystem::of(engine()).structureChanged(node());
 }
 
 namespace {
@@ -73,10 +73,10 @@ void RectMask2D::Awake() {
     rectData(node());
 }
 void RectMask2D::OnEnable() {
-    UiSystem::of(engine()).structureChanged();
+    UiSystem::of(engine()).structureChanged(node());
 }
 void RectMask2D::OnDisable() {
-    UiSystem::of(engine()).structureChanged();
+    UiSystem::of(engine()).structureChanged(node());
 }
 
 bool RectMask2D::containsScreenPoint(glm::vec2 screen, const Camera* camera) const {

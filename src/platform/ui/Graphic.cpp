@@ -18,12 +18,12 @@ void Graphic::raycastFieldWritten() {
 }
 
 void Graphic::OnEnable() {
-    UiSystem::of(engine()).structureChanged();
+    UiSystem::of(engine()).structureChanged(node());
     markLayoutForRebuild(node());
 }
 
 void Graphic::OnDisable() {
-    UiSystem::of(engine()).structureChanged();
+    UiSystem::of(engine()).structureChanged(node());
     markLayoutForRebuild(node());
 }
 

@@ -60,87 +60,18 @@ int GraphicRaycaster::renderOrderPriority() const {
     return INT_MIN;
 }
 
-int GraphicRaycaster::addFilters(Node& n, int filter) {
-    for (std::size_t i = 0; i < n.componentCount(); ++i) {
-        Component* c = n.componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        const bool group = ui::componentAs<CanvasGroup>(c) != nullptr;
-        if (group || ui::componentAs<RectMask2D>(c)) {
-            filters_.push_back({c, group, filter});
-            filter = static_cast<int>(filters_.size()) - 1;
-        }
-    }
-    return filter;
-}
-
-// Walks the sorting group in drawing order. Every graphic counts for the depth, also those of
-// nested canvases that draw with this group; only this canvas's own graphics are kept.
-void GraphicRaycaster::collect(Node& n, Canvas& own, int filter, int& depth) {
-    if (n.isDestroyed() || !n.activeInHierarchy()) return;
-    Canvas* here = enabledCanvasOn(n);
-    if (here && here->overrideSorting && here != sortingGroup_) return;
-    filter = addFilters(n, filter);
-    collectOwner_ = here ? here : collectOwner_;
-    Canvas* owner = collectOwner_;
-    for (std::size_t i = 0; i < n.componentCount(); ++i) {
-        Component* c = n.componentAt(i);
-        if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = ui::componentAs<Graphic>(c)) {
-            if (owner == &own) entries_.push_back({g, &n, depth, filter});
-            ++depth;
-        }
-    }
-    for (const auto& child : n.children()) {
-        collect(*child, own, filter, depth);
-        collectOwner_ = owner;
-    }
-}
-
-void GraphicRaycaster::rebuildCache(Canvas& own) {
-    entries_.clear();
-    filters_.clear();
-    const Canvas* sorting = own.sortingCanvas();
-    sortingGroup_ = sorting;
-    Node& top = sorting->node();
-    // Groups and masks above the sorting canvas govern all of it; outermost first.
-    std::vector<Node*> above;
-    for (Node* p = top.parent(); p; p = p->parent())
-        above.push_back(p);
-    int filter = -1;
-    for (auto it = above.rbegin(); it != above.rend(); ++it)
-        filter = addFilters(**it, filter);
-    int depth = 0;
-    collectOwner_ = const_cast<Canvas*>(sorting);
-    collect(top, own, filter, depth);
-    cachedCanvas_ = &own;
-    cachedVersion_ = UiSystem::of(engine()).structureVersion();
-    geometry_.clear();
-}
-
-void GraphicRaycaster::measure(const Entry& e, const RayKey& ray, Geometry& out) const {
-    out = Geometry{};
-    out.known = true;
-    const glm::mat4& m = e.node->localToWorld();
-    out.version = e.node->rectVersion();
-    const glm::vec3 o(m[3]), ex(m[0]), ey(m[1]);
-    const glm::vec3 normal = glm::cross(ex, ey);
-    if (ray.ignoreReversed && glm::dot(ray.forward, normal) <= 0.0f) return;
-    const float denom = glm::dot(ray.dir, normal);
-    if (std::abs(denom) < 1e-20f) return;
-    const float t = glm::dot(o - ray.origin, normal) / denom;
-    if (ray.camera && t < 0.0f) return;
-    const glm::vec3 hit = ray.origin + ray.dir * t;
-    const glm::vec3 d = hit - o;
-    const float a = glm::dot(ex, ex), b = glm::dot(ex, ey), c = glm::dot(ey, ey);
-    const float det = a * c - b * b;
-    if (std::abs(det) < 1e-20f) return;
-    const float pu = glm::dot(d, ex), pv = glm::dot(d, ey);
-    const glm::vec2 local((pu * c - pv * b) / det, (a * pv - b * pu) / det);
-    if (!localRect(*e.node).contains(local)) return;
-    out.inside = true;
-    out.t = t;
-    out.hit = hit;
-    out.normal = -glm::normalize(normal);
+bool GraphicRaycaster::meets(const DrawingOrder::Placement& at, const RayKey& ray, float& t, glm::vec3& hit) {
+    if (ray.ignoreReversed && glm::dot(ray.forward, at.normal) <= 0.0f) return false;
+    const float denom = glm::dot(ray.dir, at.normal);
+    if (std::abs(denom) < 1e-20f) return false;
+    t = glm::dot(at.origin - ray.origin, at.normal) / denom;
+    if (ray.camera && t < 0.0f) return false;
+    hit = ray.origin + ray.dir * t;
+    const glm::vec3 d = hit - at.origin;
+    if (std::abs(at.det) < 1e-20f) return false;
+    const float pu = glm::dot(d, at.ex), pv = glm::dot(d, at.ey);
+    const glm::vec2 local((pu * at.c - pv * at.b) / at.det, (at.a * pv - at.b * pu) / at.det);
+    return at.rect.contains(local);
 }
 
 void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
@@ -148,7 +79,8 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
     if (!own || !own->isActiveAndEnabled()) return;
     own->rootCanvas()->placeOnScreen();
     UiSystem& ui = UiSystem::of(engine());
-    if (cachedVersion_ != ui.structureVersion() || cachedCanvas_ != own) rebuildCache(*own);
+    const Canvas* sorting = own->sortingCanvas();
+    DrawingOrder& order = engine().module<DrawingOrders>().orderOf(*sorting);
 
     const Camera* cam = eventCamera();
     const glm::vec2 p = data.position;
@@ -162,73 +94,60 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
         forward = cam->node().forward();
     }
 
-    verdicts_.assign(filters_.size(), Unknown);
-    const auto verdictOf = [&](int f) {
-        // Filters come before their children, so a chain is resolved root-first once.
-        std::vector<int> chain;
-        for (int i = f; i >= 0 && verdicts_[static_cast<std::size_t>(i)] == Unknown;
-             i = filters_[static_cast<std::size_t>(i)].parent)
-            chain.push_back(i);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            const Filter& fl = filters_[static_cast<std::size_t>(*it)];
-            const signed char inherited =
-                fl.parent < 0 ? Pass : verdicts_[static_cast<std::size_t>(fl.parent)];
-            signed char v = inherited;
-            if (fl.component->isActiveAndEnabled()) {
-                if (fl.isGroup) {
-                    const auto& g = static_cast<const CanvasGroup&>(*fl.component);
-                    v = !g.blocksRaycasts ? Reject : g.ignoreParentGroups ? Pass : inherited;
-                } else if (inherited == Pass) {
-                    v = static_cast<const RectMask2D&>(*fl.component).containsScreenPoint(p, cam) ? Pass
-                                                                                                  : Reject;
-                }
+    // Filters come after the filters they sit in, so one pass settles them all.
+    const std::vector<DrawingOrder::Filter>& filters = order.filters();
+    verdicts_.resize(filters.size());
+    for (std::size_t f = 0; f < filters.size(); ++f) {
+        const DrawingOrder::Filter& fl = filters[f];
+        const signed char inherited = fl.parent < 0 ? Pass : verdicts_[static_cast<std::size_t>(fl.parent)];
+        signed char v = inherited;
+        if (fl.component->isActiveAndEnabled()) {
+            if (fl.isGroup) {
+                const auto& g = static_cast<const CanvasGroup&>(*fl.component);
+                v = !g.blocksRaycasts ? Reject : g.ignoreParentGroups ? Pass : inherited;
+            } else if (inherited == Pass) {
+                v = static_cast<const RectMask2D&>(*fl.component).containsScreenPoint(p, cam) ? Pass : Reject;
             }
-            verdicts_[static_cast<std::size_t>(*it)] = v;
         }
-        return f < 0 ? Pass : verdicts_[static_cast<std::size_t>(f)];
-    };
+        verdicts_[f] = v;
+    }
 
     const RayKey key{p, origin, dir, forward, cam != nullptr, ignoreReversedGraphics};
     const int sortingOrder = own->drawingSortingOrder();
-    for (std::size_t f = 0; f < filters_.size(); ++f)
-        verdictOf(static_cast<int>(f));
-    HitsBasis basis{key, cachedVersion_, engine().rectMoves(), ui.raycastFieldsVersion(), sortingOrder, verdicts_};
-    if (reuseHits && lastBasis_ == basis) {
+    const HitsBasis basis{key, order.revision(), engine().rectMoves(), ui.raycastFieldsVersion(), sortingOrder};
+    if (reuseHits && lastBasis_ == basis && lastVerdicts_ == verdicts_) {
         results.insert(results.end(), lastHits_.begin(), lastHits_.end());
         return;
     }
-    if (!(geometryRay_ == key) || geometry_.size() != entries_.size()) {
-        geometry_.assign(entries_.size(), Geometry{});
-        geometryRay_ = key;
-    }
 
+    // The entries come in drawing order; the hits go front-most first.
     const std::size_t first = results.size();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
+    const std::vector<DrawingOrder::Entry>& entries = order.entries();
+    for (std::size_t i = entries.size(); i-- > 0;) {
+        const DrawingOrder::Entry& e = entries[i];
+        if (e.owner != own || (e.filter >= 0 && verdicts_[static_cast<std::size_t>(e.filter)] != Pass)) continue;
         const Graphic* g = e.graphic;
         if (!g->raycastTarget || !g->enabled() || !e.node->activeInHierarchy() || g->isDestroyed()) continue;
         if (!e.node->rect()) continue;
-        Geometry& at = geometry_[i];
-        if (!at.known || at.version != e.node->rectVersion()) measure(e, key, at);
-        if (!at.inside) continue;
-        if (verdictOf(e.filter) != Pass) continue;
+        const DrawingOrder::Placement& at = order.placement(i);
+        float t = 0.0f;
+        glm::vec3 hit{0.0f};
+        if (!meets(at, key, t, hit)) continue;
         RaycastResult r;
         r.node = e.node;
         r.module = this;
-        r.distance = cam ? at.t : 0.0f;
-        r.depth = e.depth;
+        r.distance = cam ? t : 0.0f;
+        r.depth = static_cast<int>(i);
         r.sortingOrder = sortingOrder;
-        r.sortingGroup = sortingGroup_;
+        r.sortingGroup = sorting;
+        r.index = static_cast<int>(results.size() - first);
         r.screenPosition = p;
-        r.worldPosition = at.hit;
-        r.worldNormal = at.normal;
+        r.worldPosition = hit;
+        r.worldNormal = -glm::normalize(at.normal);
         results.push_back(std::move(r));
     }
-    std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
-                     [](const RaycastResult& x, const RaycastResult& y) { return x.depth > y.depth; });
-    for (std::size_t i = first; i < results.size(); ++i)
-        results[i].index = static_cast<int>(i - first);
-    lastBasis_ = std::move(basis);
+    lastBasis_ = basis;
+    lastVerdicts_ = verdicts_;
     lastHits_.assign(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 

@@ -78,7 +78,7 @@ void takeAnchoredPosition(Node& node) {
 }
 
 void structureChanged(Node& node) {
-    if (UiSystem* ui = node.engine().findModule<UiSystem>()) ui->structureChanged();
+    if (UiSystem* ui = node.engine().findModule<UiSystem>()) ui->structureChanged(node);
 }
 
 // Keeps every rect node placed: the same listener serves every engine, it holds no state.
@@ -103,7 +103,7 @@ void RectLayout::onRectEvent(Node& node, RectEvent event, Node* formerParent) {
         }
         break;
     case RectEvent::Reparented:
-        structureChanged(node);
+        if (UiSystem* ui = node.engine().findModule<UiSystem>()) ui->nodeMoved(node, formerParent);
         if (node.rect()) {
             place(node);
             placeChildren(node);

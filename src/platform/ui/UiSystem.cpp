@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/BaseRaycaster.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DrawingOrder.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -148,6 +149,23 @@ void UiSystem::noticeFieldEdits() {
 
 void LayoutFieldWatch::layoutFieldWritten() {
     if (watcher_ && !queued_) watcher_->layoutFieldWritten(*this);
+}
+
+// --- the hierarchy seen by the raycasters ----------------------------------------------------
+
+void UiSystem::structureChanged(Node& where) {
+    ++structureVersion_;
+    if (DrawingOrders* orders = engine_.findModule<DrawingOrders>()) orders->nodeChanged(where);
+}
+
+void UiSystem::nodeMoved(Node& node, Node* formerParent) {
+    ++structureVersion_;
+    if (DrawingOrders* orders = engine_.findModule<DrawingOrders>()) orders->nodeMoved(node, formerParent);
+}
+
+void UiSystem::canvasesChanged() {
+    ++structureVersion_;
+    if (DrawingOrders* orders = engine_.findModule<DrawingOrders>()) orders->canvasesChanged();
 }
 
 // --- canvases -------------------------------------------------------------------------------

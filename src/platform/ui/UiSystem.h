@@ -34,7 +34,13 @@ public:
     // Bumped whenever graphics, canvases or filters come or go or the hierarchy changes, so
     // that cached orders are rebuilt.
     std::uint64_t structureVersion() const { return structureVersion_; }
-    void structureChanged() { ++structureVersion_; }
+    // What changed is named, so that the drawing orders walk again only there: a node's place
+    // among its siblings, its rectangle, its graphics or filters; or a node moved to another
+    // parent (`formerParent` is the one it left, null for a root).
+    void structureChanged(Node& where);
+    void nodeMoved(Node& node, Node* formerParent);
+    // A canvas came or went: every drawing order is worked out again.
+    void canvasesChanged();
     // Bumped when a graphic's raycast target flag is written.
     std::uint64_t raycastFieldsVersion() const { return raycastFieldsVersion_; }
     void raycastFieldsChanged() { ++raycastFieldsVersion_; }

@@ -259,10 +259,30 @@ TEST(Raycast, AStillPointerSeesEveryMoveUnderIt) {
 
 namespace {
 
-// A still pointer over a canvas that changes in every way a hit can change, frame by frame:
-// what it hits each frame (names and drawing depths), asked twice a frame.
-std::vector<std::vector<std::string>> stillPointerSession(bool reuseHits) {
-    GraphicRaycaster::reuseHits = reuseHits;
+// A block as the editor has them: a panel, a label and an input in its header, and a body that
+// holds further blocks.
+Node& blockBox(Node& parent, const std::string& name, glm::vec2 center) {
+    Node& b = imageBox(parent, name, center, {120, 60});
+    imageBox(b, name + ".Label", {30, 45}, {50, 20});
+    imageBox(b, name + ".Input", {90, 45}, {40, 20});
+    uitest::box(b, name + ".Body", {70, 15}, {100, 30});
+    return b;
+}
+Node& bodyOf(Node& block) {
+    return *block.child(2);
+}
+
+struct Session {
+    bool reuseHits, followChanges;
+};
+
+// A still pointer over a canvas that changes in every way a hit can change, frame by frame,
+// with every change the block editor makes (blocks made, loaded, dragged, dropped, deleted):
+// what is hit each frame (names and drawing depths), under the pointer asked twice, and over a
+// grid of points that covers the canvas.
+std::vector<std::vector<std::string>> stillPointerSession(Session mode, std::vector<std::string>* labels = nullptr) {
+    GraphicRaycaster::reuseHits = mode.reuseHits;
+    DrawingOrders::followChanges = mode.followChanges;
     Harness h;
     Node& c = uitest::overlayCanvas(h);
     uitest::eventSystem(h);
@@ -275,62 +295,192 @@ std::vector<std::vector<std::string>> stillPointerSession(bool reuseHits) {
     imageBox(clip, "Clipped", {50, 50}, {80, 80});
     Node& plain = clip.addChild("Plain"); // no rectangle of its own
     Node& loose = imageBox(plain, "Loose", {0, 0}, {20, 20});
+
+    // A pop-up on a canvas of its own, drawn before the environment.
+    Node& popup = imageBox(c, "Popup", {500, 150}, {120, 120});
+    auto* popupCanvas = popup.addComponent<Canvas>();
+    popup.addComponent<GraphicRaycaster>();
+    imageBox(popup, "PopupItem", {60, 60}, {60, 60});
+    // A programming environment: a nested canvas with its own raycaster, a canvas group and a
+    // mask, whose content holds the blocks; and the container that carries what is dragged.
+    Node& envArea = imageBox(c, "Environment", {550, 200}, {300, 380});
+    envArea.addComponent<Canvas>();
+    envArea.addComponent<GraphicRaycaster>();
+    auto* envGroup = envArea.addComponent<CanvasGroup>();
+    envArea.addComponent<RectMask2D>();
+    Node& content = uitest::box(envArea, "Content", {150, 190}, {300, 380});
+    Node& first = blockBox(content, "First", {70, 330});
+    Node& second = blockBox(bodyOf(first), "Second", {60, 0});
+    Node& third = blockBox(content, "Third", {70, 200});
+    Node& dragged = uitest::box(c, "Dragged", {0, 0}, {0, 0});
+    Node& templates = h.root("Templates");
+    templates.setActive(false);
+    Node& tpl = blockBox(templates, "Made", {70, 90});
+    blockBox(bodyOf(tpl), "MadeInner", {60, 0});
+
     const glm::vec2 at{200, 200};
     h.pointerMove(at);
 
     std::vector<std::vector<std::string>> seen;
-    const auto step = [&](const std::function<void()>& change) {
+    const auto hitsAt = [&](glm::vec2 p) {
+        std::vector<std::string> row;
+        PointerEventData data(EventSystem::current());
+        data.position = p;
+        std::vector<RaycastResult> results;
+        EventSystem::current()->raycastAll(data, results);
+        for (const RaycastResult& r : results)
+            row.push_back(r.node->name() + "@" + std::to_string(r.depth) + "/" + r.module->node().name());
+        return row;
+    };
+    const auto step = [&](const char* label, const std::function<void()>& change) {
         change();
         h.frame();
         for (int ask = 0; ask < 2; ++ask) {
-            std::vector<std::string> row;
-            PointerEventData data(EventSystem::current());
-            data.position = at;
-            std::vector<RaycastResult> results;
-            EventSystem::current()->raycastAll(data, results);
-            for (const RaycastResult& r : results)
-                row.push_back(r.node->name() + "@" + std::to_string(r.depth));
-            seen.push_back(row);
+            seen.push_back(hitsAt(at));
+            if (labels) labels->push_back(std::string(label) + " (under the pointer)");
         }
+        for (float x = 25; x < 720; x += 50)
+            for (float y = 15; y < 400; y += 40) {
+                seen.push_back(hitsAt({x, y}));
+                if (labels) labels->push_back(std::string(label) + " at " + std::to_string(x) + "," + std::to_string(y));
+            }
+    };
+    const auto made = [&](Node& parent, const std::string& name, glm::vec2 where) -> Node& {
+        Node& b = h.engine().instantiate(tpl, &parent);
+        b.setName(name);
+        setAnchoredPosition(b, where);
+        return b;
     };
     std::string error;
     const auto noPaths = [](std::string_view) -> Node* { return nullptr; };
-    step([] {});
-    step([] {}); // idle
-    step([&] { a.getComponent<Image>()->raycastTarget = false; });
-    step([&] { writeField(*a.getComponent<Image>(), "raycastTarget", "true", noPaths, error); });
-    step([&] { group->blocksRaycasts = false; });
-    step([&] { group->blocksRaycasts = true; });
-    step([&] { setSizeDelta(clip, {10, 10}); }); // the mask no longer covers the pointer
-    step([&] { setSizeDelta(clip, {100, 100}); });
-    step([&] { mask->setEnabled(false); });
-    step([&] { mask->setEnabled(true); });
-    step([&] { plain.setLocalPosition({50, 50, 0}); }); // moved from above by a plain node
-    step([&] { plain.setLocalPosition({0, 0, 0}); });
-    step([&] { loose.getComponent<Image>()->setEnabled(false); });
-    step([&] { loose.getComponent<Image>()->setEnabled(true); });
-    step([&] { a.setActive(false); });
-    step([&] { a.setActive(true); });
-    step([&] { a.setSiblingIndex(3); });
-    step([&] { holder.setLocalPosition(holder.localPosition() + glm::vec3(0, 400, 0)); });
-    step([&] { holder.setLocalPosition(holder.localPosition() - glm::vec3(0, 400, 0)); });
-    step([&] { h.pointerMove({20, 20}); });
-    step([&] { h.pointerMove(at); });
-    step([&] { h.engine().destroyImmediate(&grouped); });
-    step([] {});
+    step("first frame", [] {});
+    step("idle", [] {});
+    step("raycast target off", [&] { a.getComponent<Image>()->raycastTarget = false; });
+    step("raycast target written back", [&] { writeField(*a.getComponent<Image>(), "raycastTarget", "true", noPaths, error); });
+    step("group blocks no raycasts", [&] { group->blocksRaycasts = false; });
+    step("group blocks raycasts", [&] { group->blocksRaycasts = true; });
+    step("mask shrunk", [&] { setSizeDelta(clip, {10, 10}); });
+    step("mask grown", [&] { setSizeDelta(clip, {100, 100}); });
+    step("mask off", [&] { mask->setEnabled(false); });
+    step("mask on", [&] { mask->setEnabled(true); });
+    step("plain parent moved", [&] { plain.setLocalPosition({50, 50, 0}); });
+    step("plain parent back", [&] { plain.setLocalPosition({0, 0, 0}); });
+    step("image off", [&] { loose.getComponent<Image>()->setEnabled(false); });
+    step("image on", [&] { loose.getComponent<Image>()->setEnabled(true); });
+    step("node off", [&] { a.setActive(false); });
+    step("node on", [&] { a.setActive(true); });
+    step("sibling index", [&] { a.setSiblingIndex(3); });
+    step("holder moved away", [&] { holder.setLocalPosition(holder.localPosition() + glm::vec3(0, 400, 0)); });
+    step("holder back", [&] { holder.setLocalPosition(holder.localPosition() - glm::vec3(0, 400, 0)); });
+    step("pointer away", [&] { h.pointerMove({20, 20}); });
+    step("pointer back", [&] { h.pointerMove(at); });
+    step("destroyed", [&] { h.engine().destroyImmediate(&grouped); });
+    step("idle after destroy", [] {});
+
+    // What making, loading, dragging and deleting blocks does.
+    step("a block made", [&] { made(content, "M1", {70, 90}); });
+    step("many blocks made", [&] {
+        for (int i = 0; i < 12; ++i)
+            made(content, "Many" + std::to_string(i), {20.0f + 20.0f * static_cast<float>(i), 60.0f});
+    });
+    step("made into a body and a nested one", [&] {
+        Node& outer = made(bodyOf(third), "Nested", {60, 0});
+        made(bodyOf(outer), "Deeper", {60, -10});
+    });
+    step("loaded: made loose, then moved into bodies", [&] {
+        Node& loadedTop = made(content, "Loaded", {200, 330});
+        Node& loadedChild = made(content, "LoadedChild", {0, 0});
+        loadedChild.setParent(&bodyOf(loadedTop), false);
+        setAnchoredPosition(loadedChild, {60, 0});
+    });
+    step("picked up: moved under the dragged container", [&] { second.setParent(&dragged, true); });
+    step("dragged along", [&] { dragged.setLocalPosition(dragged.localPosition() + glm::vec3(480, 100, 0)); });
+    step("dragged further", [&] { dragged.setLocalPosition(dragged.localPosition() + glm::vec3(20, 40, 0)); });
+    step("dropped into another body", [&] {
+        second.setParent(&bodyOf(third), false);
+        setAnchoredPosition(second, {60, -20});
+    });
+    step("dropped loose at the front", [&] {
+        third.setParent(&content, true);
+        third.setAsFirstSibling();
+    });
+    step("moved to the end", [&] { first.setAsLastSibling(); });
+    step("moved to the middle", [&] { first.setSiblingIndex(4); });
+    step("a body's child changed, then its block moved", [&] {
+        second.child(0)->getComponent<Image>()->setEnabled(false);
+        third.setParent(&bodyOf(first), false);
+    });
+    step("a block moved, then its child changed", [&] {
+        third.setParent(&content, false);
+        setAnchoredPosition(third, {70, 200});
+        second.child(0)->getComponent<Image>()->setEnabled(true);
+    });
+    step("a stack switched off", [&] { first.setActive(false); });
+    step("a child switched on inside it", [&] { bodyOf(first).setActive(false); bodyOf(first).setActive(true); });
+    step("the stack switched on", [&] { first.setActive(true); });
+    step("an image added", [&] { bodyOf(first).addComponent<Image>(); });
+    step("an image removed", [&] { h.engine().destroyImmediate(bodyOf(first).getComponent<Image>()); });
+    step("a block gets a group that lets the pointer through", [&] {
+        third.addComponent<CanvasGroup>()->blocksRaycasts = false;
+    });
+    step("a group inside that catches it again", [&] {
+        auto* own = bodyOf(third).addComponent<CanvasGroup>();
+        own->ignoreParentGroups = true;
+    });
+    step("the group removed", [&] { h.engine().destroyImmediate(third.getComponent<CanvasGroup>()); });
+    step("a body gets a mask", [&] { bodyOf(third).addComponent<RectMask2D>(); });
+    step("the environment hidden", [&] { envGroup->blocksRaycasts = false; });
+    step("the environment shown", [&] { envGroup->blocksRaycasts = true; });
+    step("a block of its own canvas", [&] { first.addComponent<Canvas>(); });
+    step("a raycaster for it", [&] { first.addComponent<GraphicRaycaster>(); });
+    step("its canvas gone", [&] { h.engine().destroyImmediate(first.getComponent<Canvas>()); });
+    step("the pop-up sorts by itself", [&] {
+        popupCanvas->overrideSorting = true;
+        popupCanvas->sortingOrder = -1;
+    });
+    step("in front", [&] { popupCanvas->sortingOrder = 3; });
+    step("the pop-up sorts with its canvas again", [&] { popupCanvas->overrideSorting = false; });
+    step("a block moved to another canvas", [&] { made(content, "Travel", {100, 100}).setParent(&popup, true); });
+    step("duplicated", [&] { h.engine().instantiate(third, &content).setName("Copy"); });
+    step("deleted", [&] { h.engine().destroyImmediate(&third); });
+    step("deleted at the end of the frame", [&] { h.engine().destroy(&first); });
+    step("deleted while switched off", [&] {
+        Node& gone = *content.child(0);
+        gone.setActive(false);
+        h.engine().destroyImmediate(&gone);
+    });
+    step("everything cleared", [&] {
+        for (Node* n : std::vector<Node*>{content.child(0), content.child(1), content.child(2)})
+            h.engine().destroyImmediate(n);
+    });
+    step("the environment switched off", [&] { envArea.setActive(false); });
+    step("the environment switched on", [&] { envArea.setActive(true); });
     GraphicRaycaster::reuseHits = true;
+    DrawingOrders::followChanges = true;
     return seen;
 }
 
 } // namespace
 
+// Reusing the hits of a still pointer and following what changed in the drawing order give the
+// hits that a look at every graphic of a drawing order walked afresh every frame gives.
 TEST(Raycast, AStillPointerReusesItsHitsWithTheResultsOfLookingAgain) {
-    const auto lookingAgain = stillPointerSession(false);
-    const auto reusing = stillPointerSession(true);
-    ASSERT_EQ(lookingAgain.size(), reusing.size());
-    for (std::size_t i = 0; i < reusing.size(); ++i)
-        EXPECT_EQ(reusing[i], lookingAgain[i]) << "step " << i / 2;
+    std::vector<std::string> labels;
+    const auto lookingAgain = stillPointerSession({false, false}, &labels);
+    for (Session mode : {Session{true, true}, Session{false, true}, Session{true, false}}) {
+        SCOPED_TRACE(std::string("reusing hits ") + (mode.reuseHits ? "on" : "off") + ", following changes " +
+                     (mode.followChanges ? "on" : "off"));
+        const auto other = stillPointerSession(mode);
+        ASSERT_EQ(lookingAgain.size(), other.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < other.size() && wrong < 5; ++i)
+            if (other[i] != lookingAgain[i]) {
+                ++wrong;
+                ADD_FAILURE() << labels[i] << "\n  looking again: " << ::testing::PrintToString(lookingAgain[i])
+                              << "\n  this way:      " << ::testing::PrintToString(other[i]);
+            }
+    }
     // The session changed what is hit (a test of nothing would pass too).
     std::set<std::vector<std::string>> distinct(lookingAgain.begin(), lookingAgain.end());
-    EXPECT_GE(distinct.size(), 6u);
+    EXPECT_GE(distinct.size(), 60u);
 }
