@@ -2,6 +2,8 @@
 
 #include "EngineCore/ZR_BlockXMLUtils.h"
 
+#include <cstring>
+
 namespace avicle {
 
 namespace {
@@ -18,12 +20,6 @@ void optionalElement(pugi::xml_node parent, const char* name, const std::optiona
 }
 const char* flag(bool b) {
     return b ? "true" : "false";
-}
-std::string textOf(pugi::xml_node element, const char* child) {
-    return element.child(child).text().get();
-}
-bool flagOf(pugi::xml_node element, const char* child) {
-    return textOf(element, child) == "true";
 }
 } // namespace
 
@@ -71,15 +67,40 @@ std::optional<ZR_SerializableInput> ZR_BlockXML::XMLToInput(pugi::xml_node eleme
     return XMLToInput(element, 0);
 }
 
+// The reader takes the first child element of each name it knows, found in one walk over the
+// children, and the text of each without copying it before it is kept.
+namespace {
+const char* textIn(pugi::xml_node element) {
+    return element.text().get();
+}
+bool isTrue(pugi::xml_node element) {
+    return std::strcmp(textIn(element), "true") == 0;
+}
+bool named(pugi::xml_node n, const char* name) {
+    return std::strcmp(n.name(), name) == 0;
+}
+} // namespace
+
 std::optional<ZR_SerializableBlock> ZR_BlockXML::XMLToBlock(pugi::xml_node element, int depth) {
     if (!element || depth > kMaxDepth) return std::nullopt;
+    pugi::xml_node blockName, position, isVariable, varName, sections;
+    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+        pugi::xml_node* slot = named(n, "blockName")    ? &blockName
+                               : named(n, "position")   ? &position
+                               : named(n, "isVariable") ? &isVariable
+                               : named(n, "varName")    ? &varName
+                               : named(n, "sections")   ? &sections
+                                                        : nullptr;
+        if (slot && !*slot) *slot = n;
+    }
     ZR_SerializableBlock b;
-    b.blockName = textOf(element, "blockName");
-    b.position = ZR_BlockXMLUtils::StringToVector3(textOf(element, "position"));
-    b.isVariable = flagOf(element, "isVariable");
-    b.varName = textOf(element, "varName");
-    for (pugi::xml_node s : element.child("sections").children("Section")) {
-        auto section = XMLToSection(s, depth);
+    b.blockName = textIn(blockName);
+    b.position = ZR_BlockXMLUtils::StringToVector3(textIn(position));
+    b.isVariable = isTrue(isVariable);
+    b.varName = textIn(varName);
+    for (pugi::xml_node n = sections.first_child(); n; n = n.next_sibling()) {
+        if (!named(n, "Section")) continue;
+        auto section = XMLToSection(n, depth);
         if (!section) return std::nullopt;
         b.sections.push_back(std::move(*section));
     }
@@ -88,14 +109,23 @@ std::optional<ZR_SerializableBlock> ZR_BlockXML::XMLToBlock(pugi::xml_node eleme
 
 std::optional<ZR_SerializableSection> ZR_BlockXML::XMLToSection(pugi::xml_node element, int depth) {
     if (!element) return std::nullopt;
+    pugi::xml_node childBlocks, inputs;
+    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+        if (!childBlocks && named(n, "childBlocks"))
+            childBlocks = n;
+        else if (!inputs && named(n, "inputs"))
+            inputs = n;
+    }
     ZR_SerializableSection s;
-    for (pugi::xml_node child : element.child("childBlocks").children("Block")) {
-        auto block = XMLToBlock(child, depth + 1);
+    for (pugi::xml_node n = childBlocks.first_child(); n; n = n.next_sibling()) {
+        if (!named(n, "Block")) continue;
+        auto block = XMLToBlock(n, depth + 1);
         if (!block) return std::nullopt;
         s.childBlocks.push_back(std::move(*block));
     }
-    for (pugi::xml_node in : element.child("inputs").children("Input")) {
-        auto input = XMLToInput(in, depth);
+    for (pugi::xml_node n = inputs.first_child(); n; n = n.next_sibling()) {
+        if (!named(n, "Input")) continue;
+        auto input = XMLToInput(n, depth);
         if (!input) return std::nullopt;
         s.inputs.push_back(std::move(*input));
     }
@@ -104,11 +134,19 @@ std::optional<ZR_SerializableSection> ZR_BlockXML::XMLToSection(pugi::xml_node e
 
 std::optional<ZR_SerializableInput> ZR_BlockXML::XMLToInput(pugi::xml_node element, int depth) {
     if (!element) return std::nullopt;
+    pugi::xml_node isOperation, value, operation;
+    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+        pugi::xml_node* slot = named(n, "isOperation") ? &isOperation
+                               : named(n, "value")     ? &value
+                               : named(n, "operation") ? &operation
+                                                       : nullptr;
+        if (slot && !*slot) *slot = n;
+    }
     ZR_SerializableInput i;
-    i.isOperation = flagOf(element, "isOperation");
-    i.value = textOf(element, "value");
+    i.isOperation = isTrue(isOperation);
+    i.value = textIn(value);
     if (i.isOperation) {
-        if (pugi::xml_node op = element.child("operation").child("Block")) {
+        if (pugi::xml_node op = operation.child("Block")) {
             auto block = XMLToBlock(op, depth + 1);
             if (!block) return std::nullopt;
             i.operation = std::make_shared<ZR_SerializableBlock>(std::move(*block));

@@ -266,6 +266,40 @@ TEST(BlocksSerializer, SplitsAtSeparatorsButNotAtCharacterReferences) {
     EXPECT_TRUE(ZR_BlocksSerializer::SplitPieces("").empty());
 }
 
+// A hand-edited file: children in any order, unknown ones among them, some missing, some twice
+// (the first counts), texts with references and blanks.
+TEST(BlocksSerializer, ReadsTheFirstChildOfEachNameWhereverItStands) {
+    const auto record = ZR_BlocksSerializer::XMLToSerializable(
+        "<Block><note>x</note><sections><Section><inputs><Input><value> a &amp; b </value><isOperation>false"
+        "</isOperation><value>second</value></Input><Input><isOperation>true</isOperation><operation><other/>"
+        "<Block><blockName>ZR_Op_Not</blockName></Block><Block><blockName>ZR_Op_And</blockName></Block>"
+        "</operation></Input><Input/></inputs><childBlocks><Block><isVariable>true</isVariable><varName>"
+        "score</varName></Block></childBlocks></Section><Other/><Section/></sections><position>(1.5, -2)"
+        "</position><isVariable>True</isVariable><blockName>ZR_Ins_If</blockName><blockName>ZR_Ins_Wait"
+        "</blockName><sections><Section/></sections></Block>");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->blockName, "ZR_Ins_If");
+    EXPECT_EQ(record->position, glm::vec3(1.5f, -2.0f, 0.0f));
+    EXPECT_FALSE(record->isVariable);
+    EXPECT_EQ(record->varName, "");
+    ASSERT_EQ(record->sections.size(), 2u);
+    const ZR_SerializableSection& s = record->sections[0];
+    ASSERT_EQ(s.inputs.size(), 3u);
+    EXPECT_FALSE(s.inputs[0].isOperation);
+    EXPECT_EQ(s.inputs[0].value, " a & b ");
+    EXPECT_TRUE(s.inputs[1].isOperation);
+    ASSERT_TRUE(s.inputs[1].operation);
+    EXPECT_EQ(s.inputs[1].operation->blockName, "ZR_Op_Not");
+    EXPECT_FALSE(s.inputs[2].isOperation);
+    EXPECT_EQ(s.inputs[2].value, "");
+    ASSERT_EQ(s.childBlocks.size(), 1u);
+    EXPECT_TRUE(s.childBlocks[0].isVariable);
+    EXPECT_EQ(s.childBlocks[0].varName, "score");
+    EXPECT_EQ(s.childBlocks[0].blockName, "");
+    EXPECT_TRUE(record->sections[1].inputs.empty());
+    EXPECT_TRUE(record->sections[1].childBlocks.empty());
+}
+
 TEST(BlocksSerializer, ReadsOnlyOneWellFormedBlockElementPerPiece) {
     const char* bad[] = {"<Block><blockName>x</blockName>", "<Block/><Block/>", "<Other/>", "plain words",
                          "<Block><sections><Section><childBlocks>" /* cut off */};
