@@ -100,7 +100,8 @@ struct Program {
     // after it, which lays out and shows the whole program, has run.
     [[gnu::noinline]] void load(const std::string& file) {
         ZR_BlocksSerializer::LoadCode(file, env);
-        while (ZR_BlocksSerializer::PendingRestores() > 0)
+        loadFrames = 1;
+        for (; ZR_BlocksSerializer::PendingRestores() > 0; ++loadFrames)
             h.frame();
         h.frame();
     }
@@ -109,6 +110,8 @@ struct Program {
         h.frame();
     }
     bool operations;
+    // Frames the last load took, the one after the last restore included.
+    int loadFrames = 0;
     testing::Harness h;
     Node* envNode;
     ZR_ProgrammingEnv* env;
@@ -142,6 +145,7 @@ void loadThousandBlocks(benchmark::State& state, bool withOperations) {
         state.ResumeTiming();
     }
     p.load(file);
+    state.counters["frames"] = p.loadFrames;
     if (blocks != 1000 || p.blocks() != blocks || !p.stack() || p.stack()->InstructionsArray().size() != instructions)
         state.SkipWithError(("the loaded program is not the saved one: " + std::to_string(blocks) + " blocks, " +
                              std::to_string(p.blocks()) + " loaded; " + std::to_string(instructions) + " instructions, " +
