@@ -223,11 +223,13 @@ std::string ZR_BlocksSerializer::SerializableToXML(const ZR_SerializableBlock& r
     return escapeHashes(out.text);
 }
 
-std::optional<ZR_SerializableBlock> ZR_BlocksSerializer::XMLToSerializable(std::string_view text) {
-    pugi::xml_document doc;
-    // A text made only of blanks is still a text (a typed "  ").
-    if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-        return std::nullopt;
+namespace {
+
+// A text made only of blanks is still a text (a typed "  ").
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// The record of a piece that holds one "Block" element and nothing else.
+std::optional<ZR_SerializableBlock> recordOf(const pugi::xml_document& doc) {
     pugi::xml_node root;
     for (pugi::xml_node n : doc.children()) {
         if (n.type() != pugi::node_element) continue;
@@ -236,6 +238,14 @@ std::optional<ZR_SerializableBlock> ZR_BlocksSerializer::XMLToSerializable(std::
     }
     if (!root || std::string_view(root.name()) != "Block") return std::nullopt;
     return ZR_BlockXML::XMLToBlock(root);
+}
+
+} // namespace
+
+std::optional<ZR_SerializableBlock> ZR_BlocksSerializer::XMLToSerializable(std::string_view text) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size(), kParseOptions)) return std::nullopt;
+    return recordOf(doc);
 }
 
 // --- files --------------------------------------------------------------------------------
@@ -276,23 +286,6 @@ std::vector<std::string_view> ZR_BlocksSerializer::SplitPieces(std::string_view 
     return pieces;
 }
 
-bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv* targetEnv) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!in) {
-        Debug::logError("The program file cannot be read.");
-        return false;
-    }
-    // Read whole in one go (a file that grows meanwhile is read as far as it goes).
-    std::string text(static_cast<std::size_t>(std::filesystem::file_size(path, ec)), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
-    char chunk[1 << 12];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;)
-        text.append(chunk, got);
-    LoadText(text, targetEnv);
-    return true;
-}
 
 // --- blocks -------------------------------------------------------------------------------
 
@@ -509,13 +502,20 @@ Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<
     if (Engine* e = Engine::current()) finishRestore(*e, 1);
 }
 
-int ZR_BlocksSerializer::LoadText(std::string_view text, I_ZR_ProgrammingEnv* env) {
+namespace {
+
+// Loads a program's text, in file order, up to a piece that is not a block element. Each piece is
+// read where it lies in `text`, which the reading changes.
+int loadText(std::string& text, I_ZR_ProgrammingEnv* env) {
     if (!env || !env->Transform()) return 0;
     std::vector<Made> made;
     int index = 0;
-    for (std::string_view piece : SplitPieces(text)) {
+    for (std::string_view piece : ZR_BlocksSerializer::SplitPieces(text)) {
         ++index;
-        std::optional<ZR_SerializableBlock> record = XMLToSerializable(piece);
+        pugi::xml_document doc;
+        char* at = text.data() + (piece.data() - text.data());
+        std::optional<ZR_SerializableBlock> record;
+        if (doc.load_buffer_inplace(at, piece.size(), kParseOptions)) record = recordOf(doc);
         if (!record) {
             Debug::logWarning("The program file is damaged at block " + std::to_string(index) +
                               "; only the blocks before it were loaded.");
@@ -527,6 +527,31 @@ int ZR_BlocksSerializer::LoadText(std::string_view text, I_ZR_ProgrammingEnv* en
     const int count = static_cast<int>(made.size());
     restore(std::move(made), *env);
     return count;
+}
+
+} // namespace
+
+int ZR_BlocksSerializer::LoadText(std::string_view text, I_ZR_ProgrammingEnv* env) {
+    std::string copy(text);
+    return loadText(copy, env);
+}
+
+bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv* targetEnv) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        Debug::logError("The program file cannot be read.");
+        return false;
+    }
+    // Read whole in one go (a file that grows meanwhile is read as far as it goes).
+    std::string text(static_cast<std::size_t>(std::filesystem::file_size(path, ec)), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
+    char chunk[1 << 12];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;)
+        text.append(chunk, got);
+    loadText(text, targetEnv);
+    return true;
 }
 
 int ZR_BlocksSerializer::PendingRestores() {
