@@ -133,6 +133,8 @@ InputField& shownField(InputField& field) {
 void buildMenus(Node& managers, ZR_UI_ContextMenuManager& contextMenus) {
     rectData(managers);
     managers.addComponent<Canvas>()->sortingOrder = 10;
+    // Scaled like the editor, so that a menu fits a small screen as the editor does.
+    scaleToScreen(managers);
     managers.addComponent<GraphicRaycaster>();
 
     Node& cancel = rectNode(managers, "PanelCancel");

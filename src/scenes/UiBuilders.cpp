@@ -22,14 +22,19 @@ Node& overlayCanvas(Scene& scene, const std::string& name, int sortingOrder) {
     rectData(canvas);
     auto* c = canvas.addComponent<Canvas>();
     c->sortingOrder = sortingOrder;
+    scaleToScreen(canvas);
+    canvas.addComponent<GraphicRaycaster>();
+    return canvas;
+}
+
+CanvasScaler& scaleToScreen(Node& canvas) {
     // Laid out for a 1280 by 720 screen and scaled to the one there is, so that a smaller or
     // larger screen shows the same layout, never widgets run into each other.
     auto* scaler = canvas.addComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
     scaler->matchWidthOrHeight = 0.5f;
-    canvas.addComponent<GraphicRaycaster>();
-    return canvas;
+    return *scaler;
 }
 
 Node& panel(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,

@@ -182,6 +182,35 @@ TEST_F(ContextMenuTest, APressOutsideTheMenuClosesIt) {
     EXPECT_EQ(blocksIn(*env), 1);
 }
 
+// The menus are scaled with the editor: on a small screen the save/load menu is seen whole and
+// keeps the same place in the editor as on the screen the editor is laid out for.
+TEST_F(ContextMenuTest, TheSaveLoadMenuFitsScreensOfAnySize) {
+    useSavesFolder();
+    Node& menu = *h.find("Managers/SaveLoadContextMenu");
+    const Node& screen = *h.find("Managers");
+    struct Case {
+        int width, height;
+    } cases[] = {{1280, 720}, {720, 405}, {640, 360}, {1920, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        h.input().screen().width = c.width;
+        h.input().screen().height = c.height;
+        h.frames(3);
+        press("DroneCanvas/SaveLoad");
+        ASSERT_TRUE(menu.activeSelf());
+        const auto m = worldCorners(menu);
+        const auto s = worldCorners(screen);
+        EXPECT_GE(m[0].x, s[0].x);
+        EXPECT_GE(m[0].y, s[0].y);
+        EXPECT_LE(m[2].x, s[2].x);
+        EXPECT_LE(m[2].y, s[2].y);
+        // The same share of the screen's height whatever its size.
+        EXPECT_NEAR((m[2].y - m[0].y) / (s[2].y - s[0].y), 460.0f / 720.0f, 0.01f);
+        press("Managers/SaveLoadContextMenu/DefaultButtons/Cancel");
+        ASSERT_FALSE(menu.activeSelf());
+    }
+}
+
 TEST_F(ContextMenuTest, SavingAChildsNameKeepsOnlyItsLettersAndLoadingBringsTheBlocksBack) {
     const std::string folder = useSavesFolder();
     block("ZR_Ins_MoveForward");
