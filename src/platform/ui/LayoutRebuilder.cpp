@@ -122,7 +122,7 @@ namespace {
 
 // Marks the layout the node takes part in and, when `ownLayout`, the layout of its own
 // controllers.
-void markLayout(Node& node, bool ownLayout) {
+void markLayout(Node& node, bool ownLayout, bool groupAbove = true) {
     if (node.isDestroyed()) return;
     // A node outside the live hierarchy concerns no layout that runs: it is marked again when it
     // joins it (its components waking, or its being shown or moved there).
@@ -134,7 +134,8 @@ void markLayout(Node& node, bool ownLayout) {
     // A group's children are re-placed when one of them changes; the layout above it only has
     // to follow when the group's own size comes from its children (a size fitter, or a parent
     // group that sizes it). Otherwise nothing outside the group moves.
-    for (Node* p = root->parent(); p && !p->isDestroyed() && ui::hasLayoutGroup(*p); p = p->parent()) {
+    for (Node* p = groupAbove ? root->parent() : nullptr; p && !p->isDestroyed() && ui::hasLayoutGroup(*p);
+         p = p->parent()) {
         root = p;
         if (!ui::sizeFollowsChildren(*p)) break;
     }
@@ -163,9 +164,37 @@ void markLayoutForRebuild(Node& node) {
     markLayout(node, true);
 }
 
-void markLayoutForRectChange(Node& node, bool anchorsOrPivot, bool width, bool height) {
-    markLayout(node, anchorsOrPivot || (width && ownLayoutFollowsSize(node, 0)) ||
-                         (height && ownLayoutFollowsSize(node, 1)));
+namespace {
+
+// Whether a group on `parent` places one of its children differently when the size of `child`
+// along `axis` changes (the child was resized, nothing else).
+bool placementFollowsChildSize(const Node& parent, const Node& child, int axis) {
+    if (ui::sizeFollowsChildren(parent)) return true; // the group's own size changes
+    const RectData* r = child.rect();
+    // Hung from its left (x) or top (y) edge, a child stays where its group puts that edge.
+    if (!r || r->pivot[axis] != (axis == 0 ? 0.0f : 1.0f)) return true;
+    return ui::anyLayoutPart<LayoutGroup>(parent, ui::LayoutKind::Group, [&](LayoutGroup* g) {
+        if (g->placementFollowsSize(axis)) return true;
+        if (g->isVertical() != (axis == 1)) return false; // across: only the child itself
+        // Along: the children after it move; it has none when it is the last one arranged.
+        bool after = false;
+        for (const auto& c : parent.children()) {
+            if (after && !c->isDestroyed() && c->activeInHierarchy() && c->rect() && !ignoresLayout(*c)) return true;
+            if (c.get() == &child) after = true;
+        }
+        return false;
+    });
+}
+
+} // namespace
+
+void markLayoutForRectChange(Node& node, bool placed, bool anchorsOrPivot, bool width, bool height) {
+    const bool own = anchorsOrPivot || (width && ownLayoutFollowsSize(node, 0)) || (height && ownLayoutFollowsSize(node, 1));
+    const Node* parent = node.parent();
+    const bool above = placed || !parent || !node.activeInHierarchy() ||
+                       (width && placementFollowsChildSize(*parent, node, 0)) ||
+                       (height && placementFollowsChildSize(*parent, node, 1));
+    markLayout(node, own, above);
 }
 
 void markLayoutIfController(Node& node) {

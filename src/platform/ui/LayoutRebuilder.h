@@ -14,10 +14,12 @@ class Node;
 // Marks the layout the node takes part in (by its size, its children or its own group) for
 // the rebuild after this frame's updates. Nothing happens when no layout is concerned.
 void markLayoutForRebuild(Node& node);
-// The same for a change of the node's own rectangle: its own layout is marked only when its
+// The same for a change of the node's own rectangle. Its own layout is marked only when its
 // controllers read what changed (the size they place its children in along a changed axis; a
-// change of anchors or pivot always counts).
-void markLayoutForRectChange(Node& node, bool anchorsOrPivot, bool widthChanged, bool heightChanged);
+// change of anchors or pivot always counts). When only its size changed, its group re-places its
+// children only when that moves one of them: a later sibling along the group's direction, or the
+// node itself when it is aligned or hangs from other than its leading edge.
+void markLayoutForRectChange(Node& node, bool placed, bool anchorsOrPivot, bool widthChanged, bool heightChanged);
 // Marks the node's own layout when it carries a layout controller.
 void markLayoutIfController(Node& node);
 // Rebuilds the layout of `root` and everything it controls now.

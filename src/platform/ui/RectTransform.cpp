@@ -19,6 +19,7 @@ thread_local int ownEdit = 0;
 // What the layer's edit under way changed, for the layouts it concerns.
 struct EditedParts {
     const Node* node = nullptr;
+    bool placed = true; // anchors, pivot or anchored position
     bool anchorsOrPivot = true;
     bool width = true;
     bool height = true;
@@ -97,7 +98,7 @@ void RectLayout::onRectEvent(Node& node, RectEvent event, Node* formerParent) {
             place(node);
             placeChildren(node);
             if (ownEdit && edited.node == &node)
-                markLayoutForRectChange(node, edited.anchorsOrPivot, edited.width, edited.height);
+                markLayoutForRectChange(node, edited.placed, edited.anchorsOrPivot, edited.width, edited.height);
             else
                 markLayoutForRebuild(node);
         }
@@ -142,8 +143,11 @@ template <class Fn> void editRect(Node& node, Fn fn) {
     };
     const glm::vec2 was = sizeOf(before), now = sizeOf(r);
     const EditedParts outer = edited;
-    edited = {&node, before.anchorMin != r.anchorMin || before.anchorMax != r.anchorMax || before.pivot != r.pivot,
-              was.x != now.x, was.y != now.y};
+    const bool anchorsOrPivot =
+        before.anchorMin != r.anchorMin || before.anchorMax != r.anchorMax || before.pivot != r.pivot;
+    // Groups that leave their children's sizes alone read the size delta itself.
+    edited = {&node, anchorsOrPivot || before.anchoredPosition != r.anchoredPosition, anchorsOrPivot,
+              was.x != now.x || before.sizeDelta.x != r.sizeDelta.x, was.y != now.y || before.sizeDelta.y != r.sizeDelta.y};
     ++ownEdit;
     node.rectChanged();
     --ownEdit;

@@ -410,3 +410,50 @@ TEST(LayoutGroup, AGroupInsideAMovingGroupLaysItsOwnChildrenOut) {
     expectNear(topLeft(b), {-50, 40});
     EXPECT_NEAR(worldCorners(b)[1].x, 100, 1e-3f);
 }
+
+// A child that only changes size moves its neighbours only when some come after it along the
+// group, or when it is aligned or hangs from other than its leading edge: only then is its
+// group laid out again, and the group ends where laying it out from the top puts it.
+TEST(LayoutGroup, AResizedChildRelaysItsGroupOnlyWhenThatMovesSomething) {
+    struct Case {
+        const char* name;
+        int resized;      // which of the three children
+        glm::vec2 size;   // its new size
+        TextAnchor align; // the group's
+        glm::vec2 pivot;  // the children's
+        bool relaid;
+    } cases[] = {
+        {"the first grows: the others move down", 0, {100, 80}, TextAnchor::UpperLeft, {0, 1}, true},
+        {"the last grows: nothing moves", 2, {100, 80}, TextAnchor::UpperLeft, {0, 1}, false},
+        {"the first widens: nothing moves", 0, {160, 50}, TextAnchor::UpperLeft, {0, 1}, false},
+        {"the first widens, centred: it moves", 0, {160, 50}, TextAnchor::UpperCenter, {0, 1}, true},
+        {"the last grows, hung from its middle", 2, {100, 80}, TextAnchor::UpperLeft, {0.5f, 0.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        auto& g = group<VerticalLayoutGroup>(h, {300, 600});
+        g.spacing = -10;
+        g.childAlignment = c.align;
+        g.childControlWidth = g.childControlHeight = false;
+        g.childForceExpandWidth = g.childForceExpandHeight = false;
+        auto* counter = g.node().addComponent<MeasureCounter>();
+        std::vector<Node*> children;
+        for (const char* name : {"A", "B", "C"}) {
+            Node& n = child(g.node(), name, {100, 50});
+            setPivot(n, c.pivot);
+            children.push_back(&n);
+        }
+        h.frames(2);
+        const int measured = counter->measured;
+        setSize(*children[c.resized], c.size);
+        h.frame();
+        EXPECT_EQ(counter->measured > measured, c.relaid);
+        std::vector<glm::vec2> placed;
+        for (Node* n : children)
+            placed.push_back(topLeft(*n));
+        forceRebuildLayoutImmediate(g.node());
+        for (std::size_t i = 0; i < children.size(); ++i)
+            expectNear(topLeft(*children[i]), placed[i]);
+    }
+}
