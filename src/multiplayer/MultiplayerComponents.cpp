@@ -16,6 +16,7 @@
 #include "multiplayer/RandomCustomPropertyGernator.h"
 #include "multiplayer/RoomCanvaces.h"
 #include "multiplayer/RoomListing.h"
+#include "multiplayer/EmptyListNotice.h"
 #include "multiplayer/RoomListingMenu.h"
 #include "multiplayer/SimpleObjectMover.h"
 #include "multiplayer/SingletonRefrences.h"
@@ -36,6 +37,7 @@ void registerMultiplayerComponents() {
         r.add<CurrentRoomCanvas>();
         r.add<CreateRoomMenu>();
         r.add<RoomListingMenu>();
+        r.add<EmptyListNotice>();
         r.add<RoomListing>();
         r.add<LeaveRoomMenu>();
         r.add<PlayerListingMenu>();

@@ -2,6 +2,7 @@
 
 #include "multiplayer/CreateOrJoinRoomCanvas.h"
 #include "multiplayer/CreateRoomMenu.h"
+#include "multiplayer/EmptyListNotice.h"
 #include "multiplayer/CurrentRoomCanvas.h"
 #include "multiplayer/LeaveRoomMenu.h"
 #include "multiplayer/MultiplayerComponents.h"
@@ -161,6 +162,11 @@ void buildLobby(Scene& scene) {
     auto* listMenu = list.addComponent<RoomListingMenu>();
     label(list, "Title", "Open rooms", 34, kTop, {0, -20}, {600, 50}, kInk);
     listMenu->_content = &rowList(list, "Content", {0, -90}, {580, 530});
+    auto* emptyList = list.addComponent<EmptyListNotice>();
+    emptyList->list = listMenu->_content.get();
+    emptyList->notice = &label(list, "Empty", "No open rooms yet. Make one above, or wait here for a friend's.", 26,
+                               kTop, {0, -200}, {560, 100}, kSlate)
+                             .node();
     listMenu->_roomListing = e.resources().loadTemplate("Lobby/RoomListing")->getComponent<RoomListing>();
     colourButton(createOrJoin, "Menu", "Back to the menu", kBottom, {0, 40}, {420, 80}, kSlate, createMenu,
                  "MainMenuOpen", "", 26);

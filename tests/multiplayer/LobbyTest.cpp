@@ -126,6 +126,30 @@ TEST(Lobby, RoomRowsAreMatchedByNameAndNeverRefreshed) {
     EXPECT_EQ(menu->_listings[0]->RoomInfo().playerCount, 1);
 }
 
+// An empty list of open rooms says so, and what to do; the note goes while rooms are listed.
+TEST(Lobby, AnEmptyRoomListSaysWhatToDo) {
+    LobbyWorld w;
+    Member& p = w.connected("Ann");
+    auto* menu = p.get<RoomListingMenu>(kRooms + "/CreateOrJoinRoomCanvas/RoomList");
+    const std::string notice = kRooms + "/CreateOrJoinRoomCanvas/RoomList/Empty";
+    RoomInfo sky;
+    sky.name = "Sky";
+    sky.playerCount = 1;
+    struct Step {
+        const char* what;
+        bool removed;
+        bool shown;
+    } steps[] = {{"a room is listed", false, false}, {"it goes", true, true}, {"it comes back", false, false}};
+    p.harness->frames(2);
+    EXPECT_TRUE(p.active(notice)) << "no rooms at first";
+    for (const Step& s : steps) {
+        sky.removedFromList = s.removed;
+        menu->OnRoomListUpdate({sky});
+        p.harness->frames(2);
+        EXPECT_EQ(p.active(notice), s.shown) << s.what;
+    }
+}
+
 TEST(Lobby, RoomsCreatedByOthersAppearAndJoinedOnesClearTheList) {
     LobbyWorld w;
     auto players = w.room({"Ann", "Bob"});
