@@ -598,6 +598,9 @@ void Engine::bury(std::unique_ptr<Object> object) {
 }
 
 void Engine::flushGraveyard() {
+    // A walk still under way holds plain pointers to what it visits: the dead wait for the end
+    // of the frame.
+    if (walkDepth_ > 0) return;
     while (!graveyard_.empty()) {
         std::vector<std::unique_ptr<Object>> dead;
         dead.swap(graveyard_);

@@ -135,6 +135,25 @@ public:
     Scene& stagingScene() { return *staging_; }
     Scene& assetScene() { return *assets_; }
 
+    // One level of a walk that calls into the scene (waking, enabling, disabling a tree): it
+    // keeps the lists it walks on the engine's shared stack and gives the room back when done.
+    // While any walk is under way nothing destroyed is freed, so the raw pointers on the stack
+    // stay readable (as destroyed) whatever the callbacks do.
+    struct WalkFrame {
+        explicit WalkFrame(Engine& e) : engine(e), stack(e.walkStack_), base(e.walkStack_.size()) {
+            ++engine.walkDepth_;
+        }
+        ~WalkFrame() {
+            stack.resize(base);
+            --engine.walkDepth_;
+        }
+        WalkFrame(const WalkFrame&) = delete;
+        WalkFrame& operator=(const WalkFrame&) = delete;
+        Engine& engine;
+        std::vector<Object*>& stack;
+        const std::size_t base;
+    };
+
 private:
     // The copy, its fields applied, still outside every live scene (no callbacks yet).
     Node& stageCopy(const Node& original);
@@ -190,6 +209,8 @@ private:
     };
     std::vector<Deferred> deferred_;
     std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<Object*> walkStack_;
+    int walkDepth_ = 0;
 
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;

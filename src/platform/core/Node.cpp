@@ -29,13 +29,22 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !isDestroyed();
     if (now == activeInHierarchy_) return;
     // The callbacks may destroy, add or re-enable components and children: the walk is over the
-    // lists as they were, and whatever was added wakes on its own when it is attached.
+    // lists as they were (the components before their callbacks, the children after them), and
+    // whatever was added wakes on its own when it is attached. The lists are copied onto the
+    // engine's walk stack, which the nested walks share, so that waking a tree allocates nothing;
+    // what a callback destroys stays in memory until the walk is over, and reads as destroyed.
+    Engine::WalkFrame frame(*engine_);
+    std::vector<Object*>& stack = frame.stack;
+    const std::size_t first = stack.size();
+    for (const auto& c : components_)
+        if (!c->isDestroyed()) stack.push_back(c.get());
+    const std::size_t last = stack.size();
     if (now) {
         activeInHierarchy_ = true;
         everActive_ = true;
-        for (const Ref<Component>& ref : componentSnapshot()) {
-            Component* c = ref.get();
-            if (!c || c->node_ != this) continue;
+        for (std::size_t i = first; i < last; ++i) {
+            auto* c = static_cast<Component*>(stack[i]);
+            if (c->isDestroyed() || c->node_ != this) continue;
             if (!c->awoken_) {
                 c->awoken_ = true;
                 engine_->safely(*c, "Awake", [c] { c->Awake(); });
@@ -48,13 +57,18 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
                 if (!activeInHierarchy_) return;
             }
         }
-        for (const Ref<Node>& ref : childSnapshot())
-            if (Node* child = ref.get(); child && child->parent_ == this && activeInHierarchy_)
+        const std::size_t firstChild = stack.size();
+        for (const auto& n : children_)
+            if (!n->isDestroyed()) stack.push_back(n.get());
+        const std::size_t lastChild = stack.size();
+        for (std::size_t i = firstChild; i < lastChild; ++i)
+            if (auto* child = static_cast<Node*>(stack[i]);
+                !child->isDestroyed() && child->parent_ == this && activeInHierarchy_)
                 child->refreshActiveInHierarchy(true);
     } else {
-        for (const Ref<Component>& ref : componentSnapshot()) {
-            Component* c = ref.get();
-            if (!c || c->node_ != this) continue;
+        for (std::size_t i = first; i < last; ++i) {
+            auto* c = static_cast<Component*>(stack[i]);
+            if (c->isDestroyed() || c->node_ != this) continue;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 engine_->safely(*c, "OnDisable", [c] { c->OnDisable(); });
@@ -62,8 +76,13 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
             c->stopAllRoutines();
         }
         activeInHierarchy_ = false;
-        for (const Ref<Node>& ref : childSnapshot())
-            if (Node* child = ref.get(); child && child->parent_ == this && !activeInHierarchy_)
+        const std::size_t firstChild = stack.size();
+        for (const auto& n : children_)
+            if (!n->isDestroyed()) stack.push_back(n.get());
+        const std::size_t lastChild = stack.size();
+        for (std::size_t i = firstChild; i < lastChild; ++i)
+            if (auto* child = static_cast<Node*>(stack[i]);
+                !child->isDestroyed() && child->parent_ == this && !activeInHierarchy_)
                 child->refreshActiveInHierarchy(false);
     }
 }
