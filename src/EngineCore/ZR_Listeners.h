@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace avicle {
@@ -21,30 +20,30 @@ namespace avicle {
 template <class... Args> class ZR_Listeners {
 public:
     template <class C> void add(C* target, void (C::*method)(Args...)) {
-        Slot s;
+        const std::size_t index = _slots.size();
+        Slot& s = _slots.emplace_back();
         s.key = keyOf(target, method);
         if constexpr (std::is_base_of_v<engine::Object, C>) s.live = target->liveness();
         s.call = &callOn<C>;
-        _byKey[s.key].push_back(_slots.size());
-        _slots.push_back(std::move(s));
+        link(index);
         ++_live;
     }
 
     // Takes off the earliest subscription of that object and method still listening.
     template <class C> void remove(C* target, void (C::*method)(Args...)) {
-        auto it = _byKey.find(keyOf(target, method));
-        if (it == _byKey.end()) return;
-        std::vector<std::size_t>& at = it->second;
+        const Key key = keyOf(target, method);
+        Chain* chain = _byKey.find(key);
+        if (!chain) return;
         // Subscriptions of an object that is gone belong to it, not to a new one at its address.
-        while (!at.empty() && gone(_slots[at.front()]))
-            at.erase(at.begin());
-        if (at.empty()) {
-            _byKey.erase(it);
+        while (chain->head != kNone && gone(_slots[chain->head]))
+            chain->head = _slots[chain->head].next;
+        if (chain->head == kNone) {
+            _byKey.erase(key);
             return;
         }
-        const std::size_t index = at.front();
-        at.erase(at.begin());
-        if (at.empty()) _byKey.erase(it);
+        const std::size_t index = chain->head;
+        chain->head = _slots[index].next;
+        if (chain->head == kNone) _byKey.erase(key);
         _slots[index].removed = true;
         _slots[index].removedAt = _published;
         --_live;
@@ -94,6 +93,83 @@ private:
         void (*call)(const Key&, Args...) = nullptr;
         bool removed = false;
         std::uint64_t removedAt = 0; // the publication under way (or last made) when it left
+        std::size_t next = kNone;    // the next subscription of the same object and method
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The subscriptions of one object and method, oldest first, linked through their slots.
+    struct Chain {
+        std::size_t head = kNone, tail = kNone;
+    };
+    // The chains by key in one open-addressed table: subscribing allocates nothing but the odd
+    // growth of the table.
+    class ChainTable {
+    public:
+        Chain* find(const Key& k) {
+            if (_entries.empty()) return nullptr;
+            for (std::size_t i = home(k);; i = (i + 1) & mask()) {
+                Entry& e = _entries[i];
+                if (!e.used) return nullptr;
+                if (e.key == k) return &e.chain;
+            }
+        }
+        Chain& findOrAdd(const Key& k) {
+            if ((_count + 1) * 2 > _entries.size()) grow();
+            for (std::size_t i = home(k);; i = (i + 1) & mask()) {
+                Entry& e = _entries[i];
+                if (!e.used) {
+                    e = Entry{k, Chain{}, true};
+                    ++_count;
+                    return e.chain;
+                }
+                if (e.key == k) return e.chain;
+            }
+        }
+        // Takes the key out and moves up the entries that had to step past it.
+        void erase(const Key& k) {
+            if (_entries.empty()) return;
+            std::size_t i = home(k);
+            while (_entries[i].used && !(_entries[i].key == k))
+                i = (i + 1) & mask();
+            if (!_entries[i].used) return;
+            for (std::size_t j = (i + 1) & mask(); _entries[j].used; j = (j + 1) & mask()) {
+                const std::size_t h = home(_entries[j].key);
+                // Entry j may fill the hole at i when its home is not between i and j (cyclically).
+                if (((j - h) & mask()) >= ((j - i) & mask())) {
+                    _entries[i] = _entries[j];
+                    i = j;
+                }
+            }
+            _entries[i].used = false;
+            --_count;
+        }
+        void clear() {
+            for (Entry& e : _entries)
+                e.used = false;
+            _count = 0;
+        }
+
+    private:
+        struct Entry {
+            Key key;
+            Chain chain;
+            bool used = false;
+        };
+        std::size_t mask() const { return _entries.size() - 1; }
+        // Objects sit at aligned addresses: the hash is mixed so that its low bits pick the place.
+        std::size_t home(const Key& k) const {
+            std::uint64_t h = KeyHash()(k) * 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(h ^ (h >> 32)) & mask();
+        }
+        void grow() {
+            std::vector<Entry> old = std::move(_entries);
+            _entries.assign(old.empty() ? 16 : old.size() * 2, Entry{});
+            _count = 0;
+            for (const Entry& e : old)
+                if (e.used) findOrAdd(e.key) = e.chain;
+        }
+        std::vector<Entry> _entries;
+        std::size_t _count = 0;
     };
 
     template <class C> static Key keyOf(C* target, void (C::*method)(Args...)) {
@@ -111,6 +187,16 @@ private:
         (target->*method)(args...);
     }
 
+    // Puts the slot at the end of the chain of its object and method.
+    void link(std::size_t index) {
+        Chain& chain = _byKey.findOrAdd(_slots[index].key);
+        if (chain.head == kNone)
+            chain.head = index;
+        else
+            _slots[chain.tail].next = index;
+        chain.tail = index;
+    }
+
     bool gone(const Slot& s) const { return s.removed || (s.live && !s.live->object); }
 
     // Sweeps the gaps out once they are as many as the listeners, never while publishing (the
@@ -122,14 +208,16 @@ private:
             if (!gone(s)) kept.push_back(std::move(s));
         _slots = std::move(kept);
         _byKey.clear();
-        for (std::size_t i = 0; i < _slots.size(); ++i)
-            _byKey[_slots[i].key].push_back(i);
+        for (std::size_t i = 0; i < _slots.size(); ++i) {
+            _slots[i].next = kNone;
+            link(i);
+        }
         _live = _slots.size();
     }
 
     // A deque: a listener subscribing while a publication runs never moves the one being called.
     std::deque<Slot> _slots;
-    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> _byKey;
+    ChainTable _byKey;
     std::size_t _live = 0;
     std::uint64_t _published = 0;
     int _publishing = 0;

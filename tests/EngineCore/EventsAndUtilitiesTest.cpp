@@ -9,6 +9,7 @@
 #include "platform/testing/Harness.h"
 #include "scenes/Scenes.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -200,6 +201,52 @@ TEST(EventHub, ThousandsOfListenersComeAndGoInSubscriptionOrder) {
         ASSERT_EQ(log[k], 3 * k);
     EXPECT_EQ(log.back(), 1);
     EXPECT_EQ(hub.listenerCount(ZREventTypes::OnPointerUpEnd), 1001u);
+}
+
+namespace {
+// Listens with one of two methods and writes which one ran into a shared log.
+struct Tagged {
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    void first() { log->push_back(id * 2); }
+    void second() { log->push_back(id * 2 + 1); }
+};
+} // namespace
+
+// Random subscriptions and departures of many objects (some twice, with either method) against
+// the plain rule: publishing calls the subscriptions still listening in the order they came, and
+// a departure takes off the earliest subscription of that object and method.
+TEST(EventHub, RandomComingsAndGoingsMatchThePlainRule) {
+    ZR_EventsManager hub;
+    std::vector<int> log;
+    std::vector<Tagged> objects(300);
+    for (int i = 0; i < 300; ++i)
+        objects[i] = {&log, i};
+    std::vector<int> model; // the listening subscriptions in order, as id * 2 + method
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int id = static_cast<int>(next(300));
+        const bool second = next(2) == 1;
+        const int tag = id * 2 + (second ? 1 : 0);
+        void (Tagged::*method)() = second ? &Tagged::second : &Tagged::first;
+        const std::uint32_t what = next(10);
+        if (what < 5) {
+            hub.StartListening(ZREventTypes::OnDrag, &objects[id], method);
+            model.push_back(tag);
+        } else if (what < 9) {
+            hub.StopListening(ZREventTypes::OnDrag, &objects[id], method);
+            if (auto it = std::find(model.begin(), model.end(), tag); it != model.end()) model.erase(it);
+        } else {
+            log.clear();
+            hub.TriggerEvent(ZREventTypes::OnDrag);
+            ASSERT_EQ(log, model) << "after step " << step;
+        }
+        ASSERT_EQ(hub.listenerCount(ZREventTypes::OnDrag), model.size()) << "after step " << step;
+    }
 }
 
 TEST(EventHub, AListenerWhoseObjectIsGoneIsNeverCalled) {
