@@ -38,15 +38,13 @@ ClassTable& ClassTable::of(const std::type_info& type) {
     return *table;
 }
 
-CrossCastEntry& crossCastEntry(const std::type_info* type, std::ptrdiff_t fromTop, std::size_t from,
-                               std::size_t to) {
-    constexpr std::size_t kEntries = 256;
-    thread_local CrossCastEntry cache[kEntries];
-    std::size_t h = reinterpret_cast<std::uintptr_t>(type) >> 4;
-    h ^= static_cast<std::size_t>(fromTop) * 0x9E3779B1u;
+CrossCastSet& crossCastSet(const std::type_info* type, std::ptrdiff_t fromTop, std::size_t from, std::size_t to) {
+    constexpr unsigned kSetBits = 8;
+    thread_local CrossCastSet cache[1u << kSetBits];
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(type);
+    h ^= static_cast<std::uint64_t>(fromTop) * 0x9E3779B1u;
     h ^= (from * 0x85EBCA77u) ^ (to * 0xC2B2AE3Du);
-    h ^= h >> 13;
-    return cache[h % kEntries];
+    return cache[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits)];
 }
 
 std::size_t nextCastSlot() {

@@ -76,15 +76,23 @@ template <class T, class From> T* cachedCast(From* object, ClassTable& table) {
 
 // A cast between any two polymorphic types (an interface to the object behind it, an object to
 // an interface) remembered per thread by what decides its result: the dynamic class, where in
-// it the source points, and the two types. Forgotten entries are simply worked out again.
+// it the source points, and the two types. Each place of the cache holds two casts, the one used
+// last kept when a third comes, so that two casts a loop takes in turn never push each other out;
+// forgotten entries are simply worked out again.
 struct CrossCastEntry {
     const std::type_info* type = nullptr;
     std::ptrdiff_t fromTop = 0;
     std::size_t from = 0, to = 0;
     std::ptrdiff_t offset = 0;
+    bool matches(const std::type_info* t, std::ptrdiff_t top, std::size_t f, std::size_t o) const {
+        return type == t && fromTop == top && from == f && to == o;
+    }
 };
-CrossCastEntry& crossCastEntry(const std::type_info* type, std::ptrdiff_t fromTop, std::size_t from,
-                               std::size_t to);
+struct CrossCastSet {
+    CrossCastEntry way[2];
+    unsigned recent = 0;
+};
+CrossCastSet& crossCastSet(const std::type_info* type, std::ptrdiff_t fromTop, std::size_t from, std::size_t to);
 
 template <class To, class From> To* crossCast(From* p) {
     if (!p) return nullptr;
@@ -92,14 +100,17 @@ template <class To, class From> To* crossCast(From* p) {
     const char* at = reinterpret_cast<const char*>(p);
     const std::ptrdiff_t fromTop = at - static_cast<const char*>(dynamic_cast<const void*>(p));
     const std::size_t from = castSlot<std::remove_cv_t<From>>(), to = castSlot<std::remove_cv_t<To>>();
-    CrossCastEntry& e = crossCastEntry(type, fromTop, from, to);
-    if (e.type != type || e.fromTop != fromTop || e.from != from || e.to != to) {
-        To* cast = dynamic_cast<To*>(p);
-        e = {type, fromTop, from, to,
-             cast ? reinterpret_cast<const char*>(cast) - at : ClassTable::kNone};
-        return cast;
+    CrossCastSet& set = crossCastSet(type, fromTop, from, to);
+    for (unsigned w = 0; w < 2; ++w) {
+        const CrossCastEntry& e = set.way[w];
+        if (!e.matches(type, fromTop, from, to)) continue;
+        set.recent = w;
+        return e.offset == ClassTable::kNone ? nullptr : reinterpret_cast<To*>(const_cast<char*>(at) + e.offset);
     }
-    return e.offset == ClassTable::kNone ? nullptr : reinterpret_cast<To*>(const_cast<char*>(at) + e.offset);
+    To* cast = dynamic_cast<To*>(p);
+    set.recent ^= 1u;
+    set.way[set.recent] = {type, fromTop, from, to, cast ? reinterpret_cast<const char*>(cast) - at : ClassTable::kNone};
+    return cast;
 }
 
 } // namespace engine::detail

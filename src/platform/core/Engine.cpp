@@ -40,6 +40,7 @@ Engine::~Engine() {
     kept_.reset();
     staging_.reset();
     assets_.reset();
+    startQueue_.clear(); // nothing starts any more
     flushGraveyard();
     resources_.reset();
     modules_.clear();
@@ -164,39 +165,58 @@ void Engine::runFixedStep() {
 void Engine::queueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
-    startQueue_.emplace_back(&c);
+    startQueue_.push_back(&c);
 }
 
 void Engine::runStarts() {
     // By execution order, then in the order the components were made. Starts may add
-    // components: those start in this same pass, in a round of their own.
-    struct Due {
-        int order;
-        std::uint64_t id;
-        std::size_t at;
+    // components: those start in this same pass, in a round of their own. The queue holds plain
+    // pointers: what is destroyed meanwhile stays in memory until the graveyard is flushed, which
+    // first takes it off the queue.
+    std::vector<Component*> round = std::move(startRound_);
+    const auto before = [](const StartDue& a, const StartDue& b) {
+        return a.order != b.order ? a.order < b.order : a.id < b.id;
     };
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> round;
+        round.clear();
         round.swap(startQueue_);
         // Each component's place is read once; a round queued in creation order, as a copy's
         // is, needs no sorting at all. Ids are unique, so any sort keeps the same order.
-        std::vector<Due> due;
-        due.reserve(round.size());
-        for (std::size_t i = 0; i < round.size(); ++i)
-            if (Component* c = round[i].get()) due.push_back({c->executionOrder(), c->id(), i});
-        const auto before = [](const Due& a, const Due& b) {
-            return a.order != b.order ? a.order < b.order : a.id < b.id;
-        };
-        if (!std::is_sorted(due.begin(), due.end(), before)) std::sort(due.begin(), due.end(), before);
-        for (const Due& d : due) {
-            Component* c = round[d.at].get();
-            if (!c) continue;
-            c->startQueued_ = false;
-            if (c->started_ || !c->isActiveAndEnabled()) continue; // queued again when enabled
-            c->started_ = true;
-            safely(*c, "Start", [c] { c->Start(); });
+        bool sorted = true;
+        StartDue last{};
+        bool any = false;
+        for (Component* c : round) {
+            if (c->isDestroyed()) continue;
+            const StartDue d{c->executionOrder(), c->id(), 0};
+            if (any && !before(last, d)) {
+                sorted = false;
+                break;
+            }
+            last = d;
+            any = true;
         }
+        if (sorted) {
+            for (Component* c : round)
+                startOne(*c);
+            continue;
+        }
+        startDue_.clear();
+        for (std::size_t i = 0; i < round.size(); ++i)
+            if (Component* c = round[i]; !c->isDestroyed()) startDue_.push_back({c->executionOrder(), c->id(), i});
+        std::sort(startDue_.begin(), startDue_.end(), before);
+        for (const StartDue& d : startDue_)
+            startOne(*round[d.at]);
     }
+    round.clear();
+    startRound_ = std::move(round);
+}
+
+void Engine::startOne(Component& c) {
+    if (c.isDestroyed()) return;
+    c.startQueued_ = false;
+    if (c.started_ || !c.isActiveAndEnabled()) return; // queued again when enabled
+    c.started_ = true;
+    safely(c, "Start", [&c] { c.Start(); });
 }
 
 void Engine::rebuildOrder() {
@@ -601,6 +621,11 @@ void Engine::flushGraveyard() {
     // A walk still under way holds plain pointers to what it visits: the dead wait for the end
     // of the frame.
     if (walkDepth_ > 0) return;
+    // Nothing on the start queue may outlive its memory.
+    if (!graveyard_.empty() && !startQueue_.empty())
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                         [](Component* c) { return c->isDestroyed(); }),
+                          startQueue_.end());
     while (!graveyard_.empty()) {
         std::vector<std::unique_ptr<Object>> dead;
         dead.swap(graveyard_);

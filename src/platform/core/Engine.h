@@ -163,6 +163,7 @@ private:
     void runSceneLoad();
     void replaceScene(const SceneRegistry::Entry& entry);
     void runStarts();
+    void startOne(Component& c);
     void runFixedStep();
     void rebuildOrder();
     void queueStart(Component& c);
@@ -202,7 +203,15 @@ private:
     bool orderDirty_ = true;
     std::uint64_t hierarchyVersion_ = 1;
     std::vector<Component*> updateList_, fixedList_, lateList_;
-    std::vector<Ref<Component>> startQueue_;
+    std::vector<Component*> startQueue_;
+    // Reused by every pass of the starts, so that a pass allocates nothing once warm.
+    struct StartDue {
+        int order;
+        std::uint64_t id;
+        std::size_t at;
+    };
+    std::vector<Component*> startRound_;
+    std::vector<StartDue> startDue_;
     struct Deferred {
         Ref<Object> target;
         double atTime;

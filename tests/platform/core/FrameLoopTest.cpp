@@ -72,6 +72,34 @@ TEST_F(FrameLoop, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "Spawned.Update"), 1);
 }
 
+// Components made and destroyed within one frame's updates (one whole node, one alone) wait for
+// a Start that never comes; the frame frees them, and the next frame starts only the survivor.
+TEST_F(FrameLoop, ComponentsDestroyedBeforeTheirStartAreForgottenWhenFreed) {
+    struct MakeAndBreak : Component {
+        std::string_view className() const override { return "MakeAndBreak"; }
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            Node& gone = engine().createNode("Gone");
+            gone.addComponent<Recorder>();
+            Node& kept = engine().createNode("Kept");
+            auto* lost = kept.addComponent<Recorder>();
+            lost->label = "lost";
+            kept.addComponent<Recorder>()->label = "kept";
+            engine().destroyImmediate(&gone);
+            engine().destroyImmediate(lost);
+        }
+    };
+    h.root("S").addComponent<MakeAndBreak>();
+    h.frame();
+    h.frame();
+    std::vector<std::string> starts;
+    for (const auto& j : journal)
+        if (j.ends_with(".Start")) starts.push_back(j);
+    EXPECT_EQ(starts, (std::vector<std::string>{"Kept.kept.Start"}));
+}
+
 TEST_F(FrameLoop, InactiveNodeIsAwokenWhenFirstActivated) {
     Node& parent = h.root("P");
     parent.setActive(false);
