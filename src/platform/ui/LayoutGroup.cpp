@@ -178,6 +178,11 @@ void LayoutGroup::placeChild(Node& child, int axis, float pos, float size, float
     r.sizeDelta[axis] = size;
     r.anchoredPosition[axis] =
         axis == 0 ? pos + size * r.pivot[axis] * scale : -pos - size * (1.0f - r.pivot[axis]) * scale;
+    // Most children of a rebuilt group stay where they were.
+    const RectData& now = *child.rect();
+    if (now.anchorMin[axis] == anchor && now.anchorMax[axis] == anchor && now.sizeDelta[axis] == r.sizeDelta[axis] &&
+        now.anchoredPosition[axis] == r.anchoredPosition[axis])
+        return;
     setRect(child, r);
 }
 

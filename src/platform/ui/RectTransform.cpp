@@ -265,6 +265,14 @@ void setRect(Node& node, const RectData& data) {
 }
 
 void setSize(Node& node, glm::vec2 size) {
+    // Unstretched, the size is the size delta whatever the parent's size; a block's passes mostly
+    // set the size it already has.
+    if (const RectData* now = node.rect(); now && now->anchorMin == now->anchorMax) {
+        const glm::vec2 delta = glm::max(size, glm::vec2(0.0f));
+        if (now->sizeDelta == delta) return;
+        editRect(node, [&](RectData& r) { r.sizeDelta = delta; });
+        return;
+    }
     const glm::vec2 span = parentSize(node);
     editRect(node, [&](RectData& r) {
         r.sizeDelta = glm::max(size, glm::vec2(0.0f)) - (r.anchorMax - r.anchorMin) * span;
