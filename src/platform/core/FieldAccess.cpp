@@ -144,7 +144,9 @@ std::string unquote(std::string_view text) {
 class Setter final : public Reflector {
 public:
     Setter(std::vector<std::string_view> path, std::string_view text, const PathResolver& resolve)
-        : path_(std::move(path)), text_(text), resolve_(resolve) {}
+        : path_(std::move(path)), text_(text), resolve_(resolve) {
+        wantsEnumValues = true;
+    }
     bool found = false;
     std::string error;
 

@@ -60,7 +60,8 @@ public:
 
     virtual void visitBool(std::string_view name, bool& v) = 0;
     virtual void visitInt(std::string_view name, std::int64_t& v) = 0;
-    // An enum field: a number that must be one of `values`; visitors that only read it see an int.
+    // An enum field, to visitors that set `wantsEnumValues`: a number that must be one of
+    // `values`. Other visitors see it as an int.
     virtual void visitEnum(std::string_view name, std::int64_t& v, const EnumValues& values) {
         (void)values;
         visitInt(name, v);
@@ -82,6 +83,8 @@ public:
 
     // The component whose fields are visited, for operations bound to it.
     class Component* self = nullptr;
+    // Enum fields come to visitEnum with their values (tools that offer or check them).
+    bool wantsEnumValues = false;
 };
 
 namespace detail {
@@ -133,10 +136,12 @@ template <class T> void Reflector::field(std::string_view name, T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         const std::int64_t was = static_cast<std::int64_t>(value);
         std::int64_t v = was;
-        const EnumValues values = enumValues<T>();
-        visitEnum(name, v, values);
+        if (wantsEnumValues)
+            visitEnum(name, v, enumValues<T>());
+        else
+            visitInt(name, v);
         // A number that names no value of the enum is never stored.
-        if (v != was && values.contains(v)) value = static_cast<T>(v);
+        if (v != was && enumValues<T>().contains(v)) value = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
         std::int64_t v = static_cast<std::int64_t>(value);
         visitInt(name, v);

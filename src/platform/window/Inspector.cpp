@@ -19,6 +19,7 @@ namespace {
 // Draws every reflected field as an editable widget; edits land in the field at once.
 class ImGuiReflector final : public Reflector {
 public:
+    ImGuiReflector() { wantsEnumValues = true; }
     void visitBool(std::string_view name, bool& v) override { ImGui::Checkbox(label(name), &v); }
     void visitInt(std::string_view name, std::int64_t& v) override {
         ImGui::InputScalar(label(name), ImGuiDataType_S64, &v);
