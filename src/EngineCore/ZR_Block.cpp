@@ -74,34 +74,32 @@ void ZR_Block::SetShadowActive(bool value) {
     }
 }
 
-std::vector<I_ZR_Spot*> ZR_Block::spots() {
-    std::vector<I_ZR_Spot*> out;
+template <class Fn> void ZR_Block::forEachSpot(Fn fn) {
     if (_layout) {
         for (const auto& s : _layout->SectionsArray()) {
             if (!s) continue;
             if (I_ZR_BlockSectionBody* b = s->Body())
-                if (I_ZR_Spot* spot = b->Spot()) out.push_back(spot);
+                if (I_ZR_Spot* spot = b->Spot()) fn(*spot);
             if (I_ZR_BlockSectionHeader* h = s->Header())
                 for (const auto& input : h->InputsArray())
-                    if (input && input->Spot()) out.push_back(input->Spot());
+                    if (input)
+                        if (I_ZR_Spot* spot = input->Spot()) fn(*spot);
         }
     }
     if (node().childCount() > 0)
-        if (auto* outer = node().child(node().childCount() - 1)->getComponent<I_ZR_Spot>())
-            out.push_back(outer);
-    return out;
+        if (auto* outer = node().child(node().childCount() - 1)->getComponent<I_ZR_Spot>()) fn(*outer);
 }
 
 void ZR_Block::AddSpotsToManager() {
     if (!_dragDropManager || !spotRegistrar) return;
-    for (I_ZR_Spot* s : spots())
-        spotRegistrar(*_dragDropManager, *s, true);
+    Component& manager = *_dragDropManager;
+    forEachSpot([&](I_ZR_Spot& s) { spotRegistrar(manager, s, true); });
 }
 
 void ZR_Block::RemoveSpotsFromManager() {
     if (!_dragDropManager || !spotRegistrar) return;
-    for (I_ZR_Spot* s : spots())
-        spotRegistrar(*_dragDropManager, *s, false);
+    Component& manager = *_dragDropManager;
+    forEachSpot([&](I_ZR_Spot& s) { spotRegistrar(manager, s, false); });
 }
 
 } // namespace avicle

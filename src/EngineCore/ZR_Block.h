@@ -45,13 +45,14 @@ public:
     void GetParentSection();
     void AddSpotsToManager();
     void RemoveSpotsFromManager();
-    // The drop spots of the block: its bodies', its header inputs', its outer area's.
-    std::vector<I_ZR_Spot*> spots();
 
     // How spots reach the drag-and-drop manager (the editor installs it).
     static std::function<void(engine::Component& manager, I_ZR_Spot& spot, bool add)> spotRegistrar;
 
 private:
+    // The drop spots of the block: its bodies', its header inputs', its outer area's.
+    template <class Fn> void forEachSpot(Fn fn);
+
     engine::Ref<engine::Node> _transform;
     engine::Ref<I_ZR_BlockLayout> _layout;
     engine::Ref<I_ZR_Instruction> _instruction;

@@ -11,8 +11,13 @@ ZR_SceneRegistry* ZR_SceneRegistry::current() {
     return e ? &e->module<ZR_SceneRegistry>() : nullptr;
 }
 
+ZR_SceneRegistry::Entry& ZR_SceneRegistry::entryFor(std::string_view className) {
+    if (auto it = _entries.find(className); it != _entries.end()) return it->second;
+    return _entries.try_emplace(std::string(className)).first->second;
+}
+
 Component* ZR_SceneRegistry::find(std::string_view className) {
-    Entry& entry = _entries.try_emplace(std::string(className)).first->second;
+    Entry& entry = entryFor(className);
     if (entry.component) return entry.component.get();
     // None found before: none still. One found before and gone since is looked for once more.
     if (entry.searched && !entry.found) return nullptr;
@@ -28,7 +33,7 @@ Component* ZR_SceneRegistry::find(std::string_view className) {
 }
 
 void ZR_SceneRegistry::add(Component& manager) {
-    Entry& entry = _entries.try_emplace(std::string(manager.className())).first->second;
+    Entry& entry = entryFor(manager.className());
     entry.component = &manager;
     entry.searched = entry.found = true;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,7 +33,13 @@ private:
         bool searched = false;
         bool found = false;
     };
-    std::unordered_map<std::string, Entry> _entries;
+    // Looked up by the class name as given, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    Entry& entryFor(std::string_view className);
+    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> _entries;
 };
 
 } // namespace avicle

@@ -55,7 +55,7 @@ void registerEditorComponents() {
     r.add<ZR_UI_VariableViewer>();
     r.add<CustomScrollRect>();
     ZR_Block::spotRegistrar = [](engine::Component& manager, I_ZR_Spot& spot, bool add) {
-        auto* m = dynamic_cast<ZR_DragDropManager*>(&manager);
+        auto* m = engine::componentCast<ZR_DragDropManager>(&manager);
         if (!m) return;
         if (add)
             m->AddToSpotsList(&spot);
