@@ -242,6 +242,28 @@ TEST_F(Program, VariablesAddAsNumbersOrText) {
     }
 }
 
+// Before the player has made a variable, set and change have no name to work on: they make no
+// nameless variable and the program goes on past them.
+TEST_F(Program, SetAndChangeWithNoVariableMadeLeaveTheVariablesAlone) {
+    auto* vars = ZR_VariablesManager::Instance();
+    for (const char* cls : {"ZR_Ins_SetVariable", "ZR_Ins_AddVariable"}) {
+        SCOPED_TRACE(cls);
+        drone->setPosition({0, 1, 0});
+        Node& t = trigger();
+        Node& change = block(cls, &body(t));
+        type(change, 0, "5");
+        block("ZR_Ins_MoveForward", &body(t));
+        h.frame();
+        play();
+        h.frame();
+        EXPECT_TRUE(vars->variablesList.empty());
+        EXPECT_NEAR(drone->position().z, 1.0f, 1e-4);
+        stop();
+        h.engine().destroyImmediate(&t);
+        h.frame();
+    }
+}
+
 TEST_F(Program, SetVariableListsTheVariablesInItsDropDown) {
     auto* vars = ZR_VariablesManager::Instance();
     vars->AddOrUpdateVariable("speed", "1");

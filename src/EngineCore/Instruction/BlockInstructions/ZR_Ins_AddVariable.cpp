@@ -14,8 +14,10 @@ void ZR_Ins_AddVariable::reflect(Reflector& r) {
 }
 
 void ZR_Ins_AddVariable::Function() {
-    if (ZR_VariablesManager* vars = variables()) {
-        _vs0 = inputText(0);
+    ZR_VariablesManager* vars = variables();
+    _vs0 = inputText(0);
+    // With no variable made yet the drop-down is empty: there is nothing to change.
+    if (vars && !_vs0.empty()) {
         // A variable that does not exist yet reads as the number 0.
         const ZR_InputValues _varValues = vars->GetVariableValues(_vs0);
         const ZR_InputValues _v1 = inputValues(1);

@@ -12,7 +12,9 @@ void ZR_Ins_SetVariable::reflect(Reflector& r) {
 }
 
 void ZR_Ins_SetVariable::Function() {
-    if (ZR_VariablesManager* vars = variables()) vars->AddOrUpdateVariable(inputText(0), inputText(1));
+    // With no variable made yet the drop-down is empty: there is nothing to set.
+    ZR_VariablesManager* vars = variables();
+    if (const std::string name = inputText(0); vars && !name.empty()) vars->AddOrUpdateVariable(name, inputText(1));
     ExecuteNextInstruction();
 }
 
