@@ -28,61 +28,57 @@ Node& canvasOf5000Widgets(testing::Harness& h) {
     return canvas;
 }
 
-// One raycast of the pointer over a canvas of 5,000 widgets (the order of the graphics cached).
-void RaycastOver5000Widgets(benchmark::State& state) {
+// Raycasts of the pointer over a canvas of 5,000 widgets, each after `change(canvas, i)`.
+template <class Change> void raycastsOver5000Widgets(benchmark::State& state, Change change) {
     testing::Harness h;
     Node& canvas = canvasOf5000Widgets(h);
     auto* raycaster = canvas.getComponent<GraphicRaycaster>();
     h.frame();
     PointerEventData data;
+    data.position = {640, 360};
     std::vector<RaycastResult> results;
     int i = 0;
     for (auto _ : state) {
-        data.position = {static_cast<float>((i * 37) % 1280), static_cast<float>((i * 53) % 720)};
-        ++i;
+        change(canvas, data, i++);
         results.clear();
         raycaster->raycast(data, results);
         benchmark::DoNotOptimize(results.data());
     }
+}
+
+// One raycast of a moving pointer (the order of the graphics cached).
+void RaycastOver5000Widgets(benchmark::State& state) {
+    raycastsOver5000Widgets(state, [](Node&, PointerEventData& data, int i) {
+        data.position = {static_cast<float>((i * 37) % 1280), static_cast<float>((i * 53) % 720)};
+    });
 }
 BENCHMARK(RaycastOver5000Widgets)->Unit(benchmark::kMicrosecond);
 
-// The same after a canvas came or went: the drawing order is walked again whole first.
+// After a canvas came or went: the drawing order is walked again whole first.
 void RaycastOver5000WidgetsAfterACanvasChange(benchmark::State& state) {
-    testing::Harness h;
-    Node& canvas = canvasOf5000Widgets(h);
-    auto* raycaster = canvas.getComponent<GraphicRaycaster>();
-    h.frame();
-    PointerEventData data;
-    data.position = {640, 360};
-    std::vector<RaycastResult> results;
-    for (auto _ : state) {
-        UiSystem::of(h.engine()).canvasesChanged();
-        results.clear();
-        raycaster->raycast(data, results);
-        benchmark::DoNotOptimize(results.data());
-    }
+    raycastsOver5000Widgets(state, [](Node& canvas, PointerEventData&, int) {
+        UiSystem::of(canvas.engine()).canvasesChanged();
+    });
 }
 BENCHMARK(RaycastOver5000WidgetsAfterACanvasChange)->Unit(benchmark::kMicrosecond);
 
-// The same after one panel of 100 widgets went to the front: only what changed is walked again.
+// After one panel of 100 widgets went to the front: only what changed is walked again.
 void RaycastOver5000WidgetsAfterAPanelMoved(benchmark::State& state) {
-    testing::Harness h;
-    Node& canvas = canvasOf5000Widgets(h);
-    auto* raycaster = canvas.getComponent<GraphicRaycaster>();
-    h.frame();
-    PointerEventData data;
-    data.position = {640, 360};
-    std::vector<RaycastResult> results;
-    int i = 0;
-    for (auto _ : state) {
-        canvas.child(static_cast<std::size_t>(i++ % 50))->setAsLastSibling();
-        results.clear();
-        raycaster->raycast(data, results);
-        benchmark::DoNotOptimize(results.data());
-    }
+    raycastsOver5000Widgets(state, [](Node& canvas, PointerEventData&, int i) {
+        canvas.child(static_cast<std::size_t>(i % 50))->setAsLastSibling();
+    });
 }
 BENCHMARK(RaycastOver5000WidgetsAfterAPanelMoved)->Unit(benchmark::kMicrosecond);
+
+// A still pointer while one widget moves each time: every graphic is looked at again, the
+// places of those that did not move are kept.
+void RaycastOver5000WidgetsWhileOneMoves(benchmark::State& state) {
+    raycastsOver5000Widgets(state, [](Node& canvas, PointerEventData&, int i) {
+        Node& w = *canvas.child(static_cast<std::size_t>(i % 50))->child(0);
+        w.setLocalPosition(w.localPosition() + glm::vec3(i % 2 ? 1.0f : -1.0f, 0.0f, 0.0f));
+    });
+}
+BENCHMARK(RaycastOver5000WidgetsWhileOneMoves)->Unit(benchmark::kMicrosecond);
 
 // A vertical group with a 50-high leaf and the next group inside, `depth` times over.
 Node& nestedGroups(testing::Harness& h, int depth, Node*& deepestLeaf) {

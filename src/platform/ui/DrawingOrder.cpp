@@ -119,22 +119,38 @@ void DrawingOrder::Lists::clear() {
     visits.clear();
 }
 
-const DrawingOrder::Placement& DrawingOrder::placement(std::size_t i) {
+bool DrawingOrder::placementKept(std::size_t i, std::uint64_t rectMoves) {
+    Placement& p = now_.placements[i];
+    if (p.checkedAt == rectMoves) return true;
+    if (p.version != now_.entries[i].node->rectVersion()) return false;
+    p.checkedAt = rectMoves;
+    return true;
+}
+
+const DrawingOrder::Placement& DrawingOrder::placement(std::size_t i, std::uint64_t rectMoves) {
+    if (placementKept(i, rectMoves)) return now_.placements[i];
     Placement& p = now_.placements[i];
     const Node& n = *now_.entries[i].node;
-    if (p.known && p.version == n.rectVersion()) return p;
+    p.checkedAt = rectMoves;
     const glm::mat4& m = n.localToWorld();
-    p.known = true;
     p.version = n.rectVersion();
     p.origin = glm::vec3(m[3]);
     p.ex = glm::vec3(m[0]);
     p.ey = glm::vec3(m[1]);
-    p.normal = glm::cross(p.ex, p.ey);
-    p.a = glm::dot(p.ex, p.ex);
-    p.b = glm::dot(p.ex, p.ey);
-    p.c = glm::dot(p.ey, p.ey);
-    p.det = p.a * p.c - p.b * p.b;
     p.rect = localRect(n);
+    const glm::vec2 o(p.origin), ex(p.ex), ey(p.ey);
+    const glm::vec2 corners[4] = {o + ex * p.rect.x + ey * p.rect.y, o + ex * (p.rect.x + p.rect.width) + ey * p.rect.y,
+                                  o + ex * p.rect.x + ey * (p.rect.y + p.rect.height),
+                                  o + ex * (p.rect.x + p.rect.width) + ey * (p.rect.y + p.rect.height)};
+    p.lo = p.hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        p.lo = glm::min(p.lo, c);
+        p.hi = glm::max(p.hi, c);
+    }
+    const glm::vec2 far = glm::max(glm::abs(p.lo), glm::abs(p.hi));
+    const float slack = 1e-3f * (1.0f + std::max(far.x, far.y));
+    p.lo -= slack;
+    p.hi += slack;
     return p;
 }
 
@@ -144,15 +160,16 @@ bool DrawingOrder::sortingFlagsChanged() const {
     return false;
 }
 
-void DrawingOrder::rebuild(const IdTable* dirty) {
+void DrawingOrder::rebuild(const IdTable* dirty, const std::vector<std::uint64_t>& moved) {
     std::swap(now_, last_);
     now_.clear();
     dirty_ = dirty;
     newestKnown_ = dirty ? newestMet_ : 0;
     newestMet_ = 0;
     oldToNew_.assign(last_.filters.size(), -1);
-    lastVisits_->clear();
-    lastVisitsKnown_ = false;
+    moved_ = &moved;
+    movedFrom_->clear();
+    movedFound_ = false;
 
     // Groups and masks above the sorting canvas govern all of it; outermost first.
     Node& top = sorting_->node();
@@ -188,22 +205,29 @@ int DrawingOrder::addFilter(Component& c, bool isGroup, int parent) {
     return index;
 }
 
-// Where the last walk met a node: first among the children it met below the node's parent (from
-// `cursor` to `end`), where children mostly keep their order, so the search goes on from where
-// the last one was found; else anywhere (a node that moved here from elsewhere or went before
-// its siblings), by id. -1: the last walk did not meet it.
-int DrawingOrder::lastVisitOf(int& cursor, int end, std::uint64_t id) {
-    for (int i = cursor; i < end; i = last_.visits[static_cast<std::size_t>(i)].visitEnd)
-        if (last_.visits[static_cast<std::size_t>(i)].id == id) {
-            cursor = last_.visits[static_cast<std::size_t>(i)].visitEnd;
+// Where the last walk met a node: among the children it met below the node's parent (from
+// `begin` to `end`), where children mostly keep their order, so the search starts from where the
+// last one was found (`cursor`); else, for a node that moved here from elsewhere, wherever it
+// was. -1: the last walk did not meet it.
+int DrawingOrder::lastVisitOf(int& cursor, int begin, int end, std::uint64_t id) {
+    const auto& visits = last_.visits;
+    for (int i = cursor; i < end; i = visits[static_cast<std::size_t>(i)].visitEnd)
+        if (visits[static_cast<std::size_t>(i)].id == id) {
+            cursor = visits[static_cast<std::size_t>(i)].visitEnd;
             return i;
         }
-    if (!lastVisitsKnown_) {
-        for (std::size_t i = 0; i < last_.visits.size(); ++i)
-            lastVisits_->insert(last_.visits[i].id, static_cast<int>(i));
-        lastVisitsKnown_ = true;
+    // Put before its siblings.
+    for (int i = begin; i < cursor; i = visits[static_cast<std::size_t>(i)].visitEnd)
+        if (visits[static_cast<std::size_t>(i)].id == id) return i;
+    if (!movedFound_) {
+        for (std::uint64_t m : *moved_)
+            if (m <= newestKnown_) movedFrom_->insert(m, -1);
+        if (!movedFrom_->empty())
+            for (std::size_t i = 0; i < visits.size(); ++i)
+                if (int* at = movedFrom_->find(visits[i].id)) *at = static_cast<int>(i);
+        movedFound_ = true;
     }
-    const int* at = lastVisits_->find(id);
+    const int* at = movedFrom_->find(id);
     return at ? *at : -1;
 }
 
@@ -260,7 +284,7 @@ void DrawingOrder::walk(Node& n, int oldVisit, int filter, const Canvas* owner) 
             Node& k = *child;
             if (k.isDestroyed() || !k.activeInHierarchy()) continue;
             // A node made since the last walk is new, and so is all below it.
-            const int old = dirty_ && k.id() <= newestKnown_ ? lastVisitOf(cursor, end, k.id()) : -1;
+            const int old = dirty_ && k.id() <= newestKnown_ ? lastVisitOf(cursor, oldVisit + 1, end, k.id()) : -1;
             walk(k, old, filter, owner);
         }
     }
@@ -312,7 +336,7 @@ void DrawingOrder::copySubtree(int oldVisit) {
 
 DrawingOrder::DrawingOrder(const Canvas& sorting)
     : sorting_(&sorting), sortingRef_(const_cast<Canvas*>(&sorting)), sortingId_(sorting.id()),
-      lastVisits_(std::make_unique<IdTable>()) {}
+      movedFrom_(std::make_unique<IdTable>()) {}
 
 DrawingOrder::~DrawingOrder() = default;
 
@@ -346,6 +370,7 @@ void DrawingOrders::nodeMoved(Node& node, Node* formerParent) {
     mark(&node);
     // A node marked before it moved: its new ancestors are not yet.
     mark(node.parent());
+    moved_.push_back(node.id());
 }
 
 DrawingOrder& DrawingOrders::orderOf(const Canvas& sorting) {
@@ -366,20 +391,21 @@ DrawingOrder& DrawingOrders::orderOf(const Canvas& sorting) {
 
 void DrawingOrders::bringUpToDate() {
     if (!everything_ && dirty_->empty()) return;
-    // A canvas that came or went may change any group and may be gone itself: the orders are
-    // worked out again when next asked for. So are those nobody asked for since the last time.
-    if (everything_ || !followChanges) orders_.clear();
+    // The orders nobody asked for since the last time are dropped (one asked for again is walked
+    // afresh), and so are those whose canvas is gone. A canvas that came or went may change any
+    // group: then every order is walked afresh.
     std::erase_if(orders_, [](const auto& o) { return !o->used_ || !o->sortingRef_; });
     for (const auto& o : orders_) {
-        rebuild(*o, false);
+        rebuild(*o, everything_ || !followChanges);
         o->used_ = false;
     }
     dirty_->clear();
+    moved_.clear();
     everything_ = false;
 }
 
 void DrawingOrders::rebuild(DrawingOrder& order, bool full) {
-    order.rebuild(full ? nullptr : dirty_.get());
+    order.rebuild(full ? nullptr : dirty_.get(), moved_);
     order.revision_ = ++revisions_;
     newestListed_ = std::max(newestListed_, order.newestMet_);
 }

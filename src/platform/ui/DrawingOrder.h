@@ -44,18 +44,26 @@ public:
     // Where an entry's rectangle lies in the world, worked out from its node's matrix and
     // rectangle and kept while the node's version stays the same.
     struct Placement {
+        static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
         Placement() {} // the rest is written when first worked out
-        std::uint64_t version = 0;
-        bool known = false;
-        glm::vec3 origin, ex, ey, normal;
-        float a, b, c, det;
+        std::uint64_t version = kUnknown;
+        // The engine's count of rectangle moves when the version was last compared: while no
+        // rectangle moved, the node need not be asked.
+        std::uint64_t checkedAt = kUnknown;
+        glm::vec3 origin, ex, ey;
         Rect rect;
+        // The world x and y that the rectangle covers, widened by far more than any rounding:
+        // a ray along z (an overlay's) outside them misses it.
+        glm::vec2 lo, hi;
     };
 
     const std::vector<Entry>& entries() const { return now_.entries; }
     const std::vector<Filter>& filters() const { return now_.filters; }
-    // The placement of entry `i`, worked out again if its node moved since.
-    const Placement& placement(std::size_t i);
+    // The placement of entry `i`, worked out again if its node moved since; `rectMoves` is the
+    // engine's count of rectangle moves.
+    const Placement& placement(std::size_t i, std::uint64_t rectMoves);
+    // Whether that placement holds as it is.
+    bool placementKept(std::size_t i, std::uint64_t rectMoves);
     // A number no other state of any order had: it changes whenever the list does.
     std::uint64_t revision() const { return revision_; }
 
@@ -88,14 +96,14 @@ private:
 
     explicit DrawingOrder(const Canvas& sorting);
     // Walks the group again; with `dirty`, the subtrees met by the last walk whose nodes are
-    // not in it are copied from the last list instead.
-    void rebuild(const IdTable* dirty);
+    // not in it are copied from the last list instead, also below nodes that `moved` here.
+    void rebuild(const IdTable* dirty, const std::vector<std::uint64_t>& moved);
     // Whether a canvas of the group changed how it sorts since the last walk.
     bool sortingFlagsChanged() const;
     void walk(Node& n, int oldVisit, int filter, const Canvas* owner);
     void copySubtree(int oldVisit);
     int addFilter(Component& c, bool isGroup, int parent);
-    int lastVisitOf(int& cursor, int end, std::uint64_t id);
+    int lastVisitOf(int& cursor, int begin, int end, std::uint64_t id);
     int mapFilter(int oldIndex) const { return oldIndex < 0 ? -1 : oldToNew_[static_cast<std::size_t>(oldIndex)]; }
 
     const Canvas* sorting_;
@@ -106,9 +114,10 @@ private:
     std::vector<std::pair<Component*, bool>> scratchFilters_;
     std::vector<Graphic*> scratchGraphics_;
     const IdTable* dirty_ = nullptr;
-    // The last walk's visits by node id, made when first needed.
-    std::unique_ptr<IdTable> lastVisits_;
-    bool lastVisitsKnown_ = false;
+    // Where the last walk met the nodes that moved since, found when first needed.
+    const std::vector<std::uint64_t>* moved_ = nullptr;
+    std::unique_ptr<IdTable> movedFrom_;
+    bool movedFound_ = false;
     // The newest node the last walk met: any node made since has a larger id.
     std::uint64_t newestMet_ = 0, newestKnown_ = 0;
     std::uint64_t revision_ = 0;
@@ -145,6 +154,7 @@ private:
 
     std::vector<std::unique_ptr<DrawingOrder>> orders_;
     std::unique_ptr<DrawingOrder::IdTable> dirty_;
+    std::vector<std::uint64_t> moved_;
     bool everything_ = false;
     std::uint64_t revisions_ = 0;
     // No order lists a node with a larger id.

@@ -60,17 +60,24 @@ int GraphicRaycaster::renderOrderPriority() const {
     return INT_MIN;
 }
 
-bool GraphicRaycaster::meets(const DrawingOrder::Placement& at, const RayKey& ray, float& t, glm::vec3& hit) {
-    if (ray.ignoreReversed && glm::dot(ray.forward, at.normal) <= 0.0f) return false;
-    const float denom = glm::dot(ray.dir, at.normal);
+bool GraphicRaycaster::meets(const DrawingOrder::Placement& at, const RayKey& ray, float& t, glm::vec3& hit,
+                             glm::vec3& normal) {
+    if (!ray.camera && (ray.point.x < at.lo.x || ray.point.y < at.lo.y || ray.point.x > at.hi.x || ray.point.y > at.hi.y))
+        return false;
+    const glm::vec3 &ex = at.ex, &ey = at.ey;
+    normal = glm::cross(ex, ey);
+    if (ray.ignoreReversed && glm::dot(ray.forward, normal) <= 0.0f) return false;
+    const float denom = glm::dot(ray.dir, normal);
     if (std::abs(denom) < 1e-20f) return false;
-    t = glm::dot(at.origin - ray.origin, at.normal) / denom;
+    t = glm::dot(at.origin - ray.origin, normal) / denom;
     if (ray.camera && t < 0.0f) return false;
     hit = ray.origin + ray.dir * t;
     const glm::vec3 d = hit - at.origin;
-    if (std::abs(at.det) < 1e-20f) return false;
-    const float pu = glm::dot(d, at.ex), pv = glm::dot(d, at.ey);
-    const glm::vec2 local((pu * at.c - pv * at.b) / at.det, (at.a * pv - at.b * pu) / at.det);
+    const float a = glm::dot(ex, ex), b = glm::dot(ex, ey), c = glm::dot(ey, ey);
+    const float det = a * c - b * b;
+    if (std::abs(det) < 1e-20f) return false;
+    const float pu = glm::dot(d, ex), pv = glm::dot(d, ey);
+    const glm::vec2 local((pu * c - pv * b) / det, (a * pv - b * pu) / det);
     return at.rect.contains(local);
 }
 
@@ -120,19 +127,27 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
         return;
     }
 
-    // The entries come in drawing order; the hits go front-most first.
+    // The entries come in drawing order; the hits go front-most first. Where the ray meets a
+    // kept rectangle is asked first: most graphics are missed, and then neither the graphic nor
+    // its node need be read. A rectangle to be worked out again is worked out only for a graphic
+    // that can be hit.
+    const auto canBeHit = [](const DrawingOrder::Entry& e) {
+        const Graphic* g = e.graphic;
+        return g->raycastTarget && g->enabled() && e.node->activeInHierarchy() && !g->isDestroyed() && e.node->rect();
+    };
     const std::size_t first = results.size();
     const std::vector<DrawingOrder::Entry>& entries = order.entries();
+    const std::uint64_t moves = engine().rectMoves();
     for (std::size_t i = entries.size(); i-- > 0;) {
         const DrawingOrder::Entry& e = entries[i];
         if (e.owner != own || (e.filter >= 0 && verdicts_[static_cast<std::size_t>(e.filter)] != Pass)) continue;
-        const Graphic* g = e.graphic;
-        if (!g->raycastTarget || !g->enabled() || !e.node->activeInHierarchy() || g->isDestroyed()) continue;
-        if (!e.node->rect()) continue;
-        const DrawingOrder::Placement& at = order.placement(i);
+        const bool kept = order.placementKept(i, moves);
+        if (!kept && !canBeHit(e)) continue;
+        const DrawingOrder::Placement& at = order.placement(i, moves);
         float t = 0.0f;
-        glm::vec3 hit{0.0f};
-        if (!meets(at, key, t, hit)) continue;
+        glm::vec3 hit{0.0f}, normal{0.0f};
+        if (!meets(at, key, t, hit, normal)) continue;
+        if (kept && !canBeHit(e)) continue;
         RaycastResult r;
         r.node = e.node;
         r.module = this;
@@ -143,7 +158,7 @@ void GraphicRaycaster::raycast(const PointerEventData& data, std::vector<Raycast
         r.index = static_cast<int>(results.size() - first);
         r.screenPosition = p;
         r.worldPosition = hit;
-        r.worldNormal = -glm::normalize(at.normal);
+        r.worldNormal = -glm::normalize(normal);
         results.push_back(std::move(r));
     }
     lastBasis_ = basis;

@@ -44,7 +44,8 @@ private:
         bool operator==(const RayKey&) const = default;
     };
     // Where the ray meets an entry's rectangle, if it does.
-    static bool meets(const DrawingOrder::Placement& at, const RayKey& ray, float& t, glm::vec3& hit);
+    static bool meets(const DrawingOrder::Placement& at, const RayKey& ray, float& t, glm::vec3& hit,
+                      glm::vec3& normal);
 
     // The hits of the last raycast and what they were worked out from: the same ray over a
     // canvas where no graphic, filter or rectangle changed since gets them again without a look

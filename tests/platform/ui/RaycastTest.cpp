@@ -223,6 +223,41 @@ TEST(Raycast, WorldObjectsSortAgainstCanvasesByDistance) {
     }
 }
 
+// Just inside and just outside the edges and corners of turned, scaled and stretched widgets,
+// a widget is hit exactly where its rectangle holds the point.
+TEST(Raycast, PointsAtTheEdgesOfTurnedAndScaledWidgetsHitAsTheirRectanglesSay) {
+    struct Case {
+        float turn, scale;
+        glm::vec2 size;
+    } cases[] = {{0, 1, {80, 40}}, {30, 1, {80, 40}}, {90, 2.5f, {30, 10}}, {-45, 0.3f, {300, 120}}, {180, 1, {7, 300}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.turn) + " degrees, scale " + std::to_string(k.scale));
+        Harness h;
+        Node& c = uitest::overlayCanvas(h);
+        Node& w = imageBox(c, "W", {400, 300}, k.size);
+        w.setLocalEulerAngles({0, 0, k.turn});
+        w.setLocalScale({k.scale, k.scale, 1});
+        int inside = 0, outside = 0;
+        const auto corners = worldCorners(w);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const glm::vec2 a(corners[i]), b(corners[(i + 1) % 4]);
+            const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+            for (float along : {0.0f, 0.02f, 0.5f, 0.98f}) {
+                const glm::vec2 onEdge = a + (b - a) * along;
+                const glm::vec2 outward = glm::normalize(onEdge - centre);
+                for (float off : {-0.05f, 0.05f}) {
+                    const glm::vec2 p = onEdge + outward * off;
+                    const bool holds = rectangleContainsScreenPoint(w, p, nullptr);
+                    (holds ? inside : outside)++;
+                    EXPECT_EQ(frontAt(h, p) == "W", holds) << p.x << "," << p.y;
+                }
+            }
+        }
+        EXPECT_GT(inside, 8);
+        EXPECT_GT(outside, 8);
+    }
+}
+
 // The pointer stays still while what is under it changes: every change is seen by the next
 // raycast, even though nothing new was added to the canvas.
 TEST(Raycast, AStillPointerSeesEveryMoveUnderIt) {
