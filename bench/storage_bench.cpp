@@ -20,14 +20,17 @@ using namespace avicle;
 
 namespace {
 
-// A program of 1,000 blocks under one play trigger, in one of two shapes:
+// A program of 1,000 blocks under one play trigger, in one of three shapes:
 // - plain: 333 loops, each with two moves in its body (1 + 333 × 3), every move with a number
 //   typed in;
 // - with operations: 333 loops whose count is a sum dropped into the input, each with one move
 //   in its body (1 + 333 × 3), so that a load restores 333 operations through the drag-and-drop
-//   manager.
+//   manager;
+// - deep: 37 chains of 26 loops, each loop in the body of the one before, the last holding a
+//   move (1 + 37 × 27): 28 levels of blocks.
+enum class Shape { plain, withOperations, deep };
 struct Program {
-    explicit Program(bool withOperations) : operations(withOperations) {
+    explicit Program(Shape shape) : operations(shape == Shape::withOperations), deep(shape == Shape::deep) {
         registerAll();
         ZR_MainEventsManager::Reset();
         h.loadScene("Programming");
@@ -66,7 +69,16 @@ struct Program {
     }
     void build() {
         Node& t = block("ZR_Ins_WhenPlayClicked", envNode);
-        for (int i = 0; i < 333; ++i) {
+        for (int c = 0; deep && c < 37; ++c) {
+            Node* at = &body(t);
+            for (int d = 0; d < 26; ++d) {
+                Node& loop = block("ZR_Ins_Repeat", at);
+                type(loop, 0, "1");
+                at = &body(loop);
+            }
+            type(block("ZR_Ins_MoveForward", at), 0, "3");
+        }
+        for (int i = 0; i < (deep ? 0 : 333); ++i) {
             Node& loop = block("ZR_Ins_Repeat", &body(t));
             if (operations) {
                 Node& sum = drop(loop, "ZR_Op_Sum");
@@ -76,7 +88,7 @@ struct Program {
             for (int m = 0; m < (operations ? 1 : 2); ++m)
                 type(block("ZR_Ins_MoveForward", &body(loop)), 0, std::to_string(m + 1));
         }
-        h.frames(3);
+        h.frames(deep ? 30 : 3);
         ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
         h.frame();
     }
@@ -110,6 +122,7 @@ struct Program {
         h.frame();
     }
     bool operations;
+    bool deep;
     // Frames the last load took, the one after the last restore included.
     int loadFrames = 0;
     testing::Harness h;
@@ -119,7 +132,7 @@ struct Program {
 };
 
 void SaveThousandBlocks(benchmark::State& state) {
-    Program p(false);
+    Program p(Shape::plain);
     p.build();
     const std::string file = (p.h.userDir() / "bench.ZR").string();
     for (auto _ : state)
@@ -129,8 +142,8 @@ BENCHMARK(SaveThousandBlocks)->Unit(benchmark::kMillisecond);
 
 // Until every nested block is restored and shown. Afterwards the loaded program must be the one
 // saved: as many blocks, one stack as long, and the drone flies as far.
-void loadThousandBlocks(benchmark::State& state, bool withOperations) {
-    Program p(withOperations);
+void loadThousandBlocks(benchmark::State& state, Shape shape) {
+    Program p(shape);
     p.build();
     const int blocks = p.blocks();
     const std::size_t instructions = p.stack() ? p.stack()->InstructionsArray().size() : 0;
@@ -158,13 +171,18 @@ void loadThousandBlocks(benchmark::State& state, bool withOperations) {
 }
 
 void LoadThousandBlocks(benchmark::State& state) {
-    loadThousandBlocks(state, false);
+    loadThousandBlocks(state, Shape::plain);
 }
 BENCHMARK(LoadThousandBlocks)->Unit(benchmark::kMillisecond);
 
 void LoadThousandBlocksWithOperations(benchmark::State& state) {
-    loadThousandBlocks(state, true);
+    loadThousandBlocks(state, Shape::withOperations);
 }
 BENCHMARK(LoadThousandBlocksWithOperations)->Unit(benchmark::kMillisecond);
+
+void LoadThousandBlocksNestedDeep(benchmark::State& state) {
+    loadThousandBlocks(state, Shape::deep);
+}
+BENCHMARK(LoadThousandBlocksNestedDeep)->Unit(benchmark::kMillisecond);
 
 } // namespace
