@@ -29,6 +29,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -325,6 +326,8 @@ void layOut(Node& root, BlockTypeEnum type, glm::vec4 colour) {
         height += h.y + b;
     }
     setSize(root, {width, height});
+    // Its groups place the parts now, so that a new copy's first layout finds nothing to move.
+    layOutDetached(root);
 }
 
 // The block node itself: its block, layout, instruction (when named), stack and drag handle.

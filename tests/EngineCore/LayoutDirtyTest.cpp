@@ -393,3 +393,49 @@ TEST(BlockLayout, EveryFrameLeavesWhatLayingOutEverythingFromTheTopGives) {
         EXPECT_TRUE(moved) << "the session changed nothing";
     }
 }
+
+// Templates are stored laid out: every block, copied into the editor, has each part where its
+// first frames (its start sizing it and laying it out whole) leave it, so that its first layout
+// moves nothing.
+TEST(BlockLayout, ACopyOfATemplateStandsWhereItsFirstLayoutLeavesIt) {
+    registerAll();
+    ZR_MainEventsManager::Reset();
+    engine::testing::Harness h;
+    h.loadScene("Programming");
+    Node* env = h.find("Canvas/Environment/Content");
+    const auto placements = [](Node& root) {
+        Shot shot;
+        std::vector<std::pair<Node*, std::string>> todo{{&root, root.name()}};
+        while (!todo.empty()) {
+            auto [node, path] = todo.back();
+            todo.pop_back();
+            if (const RectData* r = node->rect())
+                shot.push_back({path, r->anchorMin, r->anchorMax, r->anchoredPosition, r->sizeDelta, r->pivot,
+                                node->localPosition()});
+            for (const auto& c : node->children())
+                if (!c->isDestroyed()) todo.emplace_back(c.get(), path + "/" + c->name());
+        }
+        return shot;
+    };
+    const std::vector<std::string> paths = ResourceRegistry::global().templatePaths("Blocks/");
+    ASSERT_GT(paths.size(), 20u);
+    for (const std::string& path : paths) {
+        // Its choice, the first of the game's sounds, is filled in when it starts: it grows then.
+        if (path == "Blocks/ZR_Ins_PlaySound") continue;
+        SCOPED_TRACE(path);
+        Node& copy = h.engine().instantiate(*h.engine().resources().loadTemplate(path), env);
+        const Shot made = placements(copy);
+        h.frame();
+        h.frame();
+        const Shot laidOut = placements(copy);
+        ASSERT_EQ(made.size(), laidOut.size());
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_EQ(made[i], laidOut[i]) << made[i].path << ": made at " << made[i].anchoredPosition.x << ","
+                                           << made[i].anchoredPosition.y << " size " << made[i].sizeDelta.x << ","
+                                           << made[i].sizeDelta.y << ", laid out at " << laidOut[i].anchoredPosition.x
+                                           << "," << laidOut[i].anchoredPosition.y << " size " << laidOut[i].sizeDelta.x
+                                           << "," << laidOut[i].sizeDelta.y;
+        h.engine().destroyImmediate(&copy);
+    }
+    ZR_MainEventsManager::Reset();
+}

@@ -78,7 +78,7 @@ void LayoutGroup::collectInto(std::vector<Node*>& out) const {
     out.clear();
     for (const auto& c : node().children()) {
         Node& child = *c;
-        if (child.isDestroyed() || !child.activeInHierarchy() || !child.rect()) continue;
+        if (child.isDestroyed() || !ui::takesPartInLayout(child) || !child.rect()) continue;
         if (ignoresLayout(child)) continue;
         out.push_back(&child);
     }

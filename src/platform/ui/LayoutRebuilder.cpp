@@ -30,7 +30,7 @@ bool hasSelfController(const Node& node) {
 
 // Measures bottom-up: the children of a group before the group itself.
 void calculate(Node& node, int axis) {
-    if (node.isDestroyed() || !node.activeInHierarchy() || !node.rect()) return;
+    if (node.isDestroyed() || !ui::takesPartInLayout(node) || !node.rect()) return;
     if (ui::hasLayoutGroup(node)) {
         const bool sized = !pruning || controlsChildSizes(node, axis);
         for (const auto& child : node.children())
@@ -49,7 +49,7 @@ void calculate(Node& node, int axis) {
 
 // Sets sizes top-down: a node's own size fitter first, then its group, then the children.
 void control(Node& node, int axis) {
-    if (node.isDestroyed() || !node.activeInHierarchy() || !node.rect()) return;
+    if (node.isDestroyed() || !ui::takesPartInLayout(node) || !node.rect()) return;
     if (!ui::hasLayoutController(node)) return;
     const auto set = [axis](ILayoutController* controller) {
         if (axis == 0)
@@ -82,7 +82,7 @@ std::uint64_t layoutPass() {
 }
 
 bool hasLayoutGroup(const Node& node) {
-    return node.activeInHierarchy() && hasLayoutPart(node, LayoutKind::Group);
+    return takesPartInLayout(node) && hasLayoutPart(node, LayoutKind::Group);
 }
 
 bool hasLayoutController(const Node& node) {
@@ -97,7 +97,7 @@ bool sizeFollowsChildren(const Node& node) {
 }
 
 void rebuildLayoutRoot(Node& root, bool whole) {
-    if (root.isDestroyed() || !root.activeInHierarchy()) return;
+    if (root.isDestroyed() || !takesPartInLayout(root)) return;
     const bool wasPruning = pruning;
     pruning = !whole;
     ++pass;
@@ -212,6 +212,15 @@ void forceRebuildLayoutImmediate(Node& root) {
     ui::attachRectLayout(root.engine());
     if (root.isDestroyed() || !root.activeInHierarchy()) return;
     ui::rebuildLayoutRoot(root, true);
+}
+
+void layOutDetached(Node& root) {
+    if (root.isDestroyed() || !root.activeSelf()) return;
+    bool& detached = ui::detail::layingOutDetached;
+    const bool was = detached;
+    detached = true;
+    ui::rebuildLayoutRoot(root, true);
+    detached = was;
 }
 
 } // namespace engine

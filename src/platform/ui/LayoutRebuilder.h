@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Node.h"
+
 #include <cstdint>
 
 namespace engine {
-
-class Node;
 
 // Layouts are rebuilt from their root: the outermost of a chain of nodes whose parents carry
 // layout groups (or a node with a size fitter). A rebuild measures the tree bottom-up, then
@@ -24,8 +24,19 @@ void markLayoutForRectChange(Node& node, bool placed, bool anchorsOrPivot, bool 
 void markLayoutIfController(Node& node);
 // Rebuilds the layout of `root` and everything it controls now.
 void forceRebuildLayoutImmediate(Node& root);
+// The same for a tree outside the live hierarchy (a template as it is built), in which a node
+// takes part when it is active itself: its copies then start laid out.
+void layOutDetached(Node& root);
 
 namespace ui {
+namespace detail {
+inline thread_local bool layingOutDetached = false;
+}
+// Whether the node takes part in the layout being rebuilt: it is live, or active itself while a
+// detached tree is laid out.
+inline bool takesPartInLayout(const Node& node) {
+    return detail::layingOutDetached ? node.activeSelf() : node.activeInHierarchy();
+}
 // Counts rebuild passes, so that a group knows whether it was measured in the current one.
 std::uint64_t layoutPass();
 // The rebuild itself, used by UiSystem for the roots marked during the frame. Unless `whole`,
