@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using namespace avicle;
@@ -117,6 +118,32 @@ struct Program {
             h.frame();
         h.frame();
     }
+    // Every rectangle of the environment, in order: the same shape twice means the layout has
+    // settled.
+    std::vector<float> shape() const {
+        std::vector<float> out;
+        std::vector<const Node*> todo{envNode};
+        while (!todo.empty()) {
+            const Node* n = todo.back();
+            todo.pop_back();
+            if (const RectData* r = n->rect())
+                out.insert(out.end(), {r->anchoredPosition.x, r->anchoredPosition.y, r->sizeDelta.x, r->sizeDelta.y});
+            for (const auto& c : n->children())
+                todo.push_back(c.get());
+        }
+        return out;
+    }
+    // Frames after a load until nothing of the environment moves or changes size any more.
+    int framesUntilLaidOut() {
+        std::vector<float> before = shape();
+        for (int f = 0; f < 100; ++f) {
+            h.frame();
+            std::vector<float> now = shape();
+            if (now == before) return f;
+            before = std::move(now);
+        }
+        return 100;
+    }
     void clear() {
         env->ClearBlocks();
         h.frame();
@@ -140,9 +167,11 @@ void SaveThousandBlocks(benchmark::State& state) {
 }
 BENCHMARK(SaveThousandBlocks)->Unit(benchmark::kMillisecond);
 
-// Until every nested block is restored and shown. Afterwards the loaded program must be the one
-// saved: as many blocks, one stack as long, and the drone flies as far.
-void loadThousandBlocks(benchmark::State& state, Shape shape) {
+// Until every nested block is restored and shown; with `untilLaidOut`, also the frames after it
+// in which the blocks' sizes still settle (counted once beforehand, as "settle"). Afterwards the
+// loaded program must be the one saved: as many blocks, one stack as long, and the drone flies
+// as far.
+void loadThousandBlocks(benchmark::State& state, Shape shape, bool untilLaidOut = false) {
     Program p(shape);
     p.build();
     const int blocks = p.blocks();
@@ -151,14 +180,19 @@ void loadThousandBlocks(benchmark::State& state, Shape shape) {
     ZR_BlocksSerializer::SaveCode(file, p.env);
     const float distance = p.run();
     p.clear();
+    p.load(file);
+    const int settle = p.framesUntilLaidOut();
+    p.clear();
     for (auto _ : state) {
         p.load(file);
+        if (untilLaidOut) p.h.frames(settle);
         state.PauseTiming();
         p.clear();
         state.ResumeTiming();
     }
     p.load(file);
     state.counters["frames"] = p.loadFrames;
+    state.counters["settle"] = settle;
     if (blocks != 1000 || p.blocks() != blocks || !p.stack() || p.stack()->InstructionsArray().size() != instructions)
         state.SkipWithError(("the loaded program is not the saved one: " + std::to_string(blocks) + " blocks, " +
                              std::to_string(p.blocks()) + " loaded; " + std::to_string(instructions) + " instructions, " +
@@ -174,6 +208,11 @@ void LoadThousandBlocks(benchmark::State& state) {
     loadThousandBlocks(state, Shape::plain);
 }
 BENCHMARK(LoadThousandBlocks)->Unit(benchmark::kMillisecond);
+
+void LoadThousandBlocksUntilLaidOut(benchmark::State& state) {
+    loadThousandBlocks(state, Shape::plain, true);
+}
+BENCHMARK(LoadThousandBlocksUntilLaidOut)->Unit(benchmark::kMillisecond);
 
 void LoadThousandBlocksWithOperations(benchmark::State& state) {
     loadThousandBlocks(state, Shape::withOperations);
