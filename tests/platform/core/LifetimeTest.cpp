@@ -127,6 +127,27 @@ public:
     }
 };
 
+// Its Awake switches its own node off.
+class SelfDeactivator : public Recorder {
+    ENGINE_COMPONENT(SelfDeactivator)
+public:
+    void Awake() override {
+        Recorder::Awake();
+        node().setActive(false);
+    }
+};
+
+// Its Awake moves its node's next sibling under the node named in `to`.
+class SiblingMover : public Recorder {
+    ENGINE_COMPONENT(SiblingMover)
+public:
+    static inline Node* to = nullptr;
+    void Awake() override {
+        Recorder::Awake();
+        if (Node* parent = node().parent(); parent && parent->childCount() > 1) parent->child(1)->setParent(to);
+    }
+};
+
 class Lifetimes : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -264,4 +285,38 @@ TEST_F(Lifetimes, AComponentAddedByAwakeWakesOnce) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.Awake"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.Start"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.adder.Start"), 1);
+}
+
+// A node switched off by one of its own components while waking wakes nothing more, neither its
+// later components nor its children, until it is switched on again.
+TEST_F(Lifetimes, ANodeSwitchedOffWhileWakingWakesNothingMore) {
+    Node& n = h.root("N");
+    n.setActive(false);
+    n.addComponent<SelfDeactivator>()->label = "off";
+    n.addComponent<Recorder>()->label = "after";
+    n.addChild("C").addComponent<Recorder>();
+    n.setActive(true);
+    EXPECT_FALSE(n.activeInHierarchy());
+    EXPECT_EQ(journal, (std::vector<std::string>{"N.off.Awake"}));
+    n.setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"N.off.Awake", "N.off.OnEnable", "N.after.Awake", "N.after.OnEnable",
+                                                 "C.Awake", "C.OnEnable"}));
+}
+
+// A child taken away by an older sibling while their parent wakes (here under a node that is
+// off) is not woken with the parent: it follows its new place.
+TEST_F(Lifetimes, AChildMovedAwayWhileItsParentWakesFollowsItsNewPlace) {
+    Node& shelf = h.root("Shelf");
+    shelf.setActive(false);
+    SiblingMover::to = &shelf;
+    Node& p = h.root("P");
+    p.setActive(false);
+    p.addChild("C0").addComponent<SiblingMover>();
+    Node& moved = p.addChild("C1");
+    moved.addComponent<Recorder>();
+    p.setActive(true);
+    EXPECT_EQ(moved.parent(), &shelf);
+    EXPECT_FALSE(moved.activeInHierarchy());
+    EXPECT_EQ(journal, (std::vector<std::string>{"C0.Awake", "C0.OnEnable"}));
+    SiblingMover::to = nullptr;
 }
