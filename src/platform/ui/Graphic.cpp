@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -17,14 +16,14 @@ void Graphic::raycastFieldWritten() {
     if (hasNode()) UiSystem::of(engine()).raycastFieldsChanged();
 }
 
+// A graphic is drawn, not measured: coming or going, it changes no layout (a text, which is
+// measured, marks its own).
 void Graphic::OnEnable() {
     UiSystem::of(engine()).structureChanged(node());
-    markLayoutForRebuild(node());
 }
 
 void Graphic::OnDisable() {
     UiSystem::of(engine()).structureChanged(node());
-    markLayoutForRebuild(node());
 }
 
 Canvas* Graphic::canvas() const {

@@ -9,14 +9,17 @@
 
 namespace engine {
 
+// The layout holding the text measures it: it follows when the text comes or goes.
 void TextGraphic::OnEnable() {
     Graphic::OnEnable();
     UiSystem::of(engine()).watch(*this, *this);
+    markLayoutForRebuild(node());
 }
 
 void TextGraphic::OnDisable() {
     UiSystem::of(engine()).unwatch(*this);
     Graphic::OnDisable();
+    markLayoutForRebuild(node());
 }
 
 void TextGraphic::setText(std::string value) {

@@ -266,3 +266,29 @@ TEST(LayoutFields, AnIdleFrameAndWritesThatChangeNothingRebuildNoLayout) {
     EXPECT_EQ(ui::layoutPass(), passes);
     expectSameLook(p.look(), before);
 }
+
+// A text switched off or on changes what its layout measures, an image does not: the one has
+// the panel laid out again, where laying it out whole puts it; the other costs no layout at all.
+TEST(LayoutFields, ATextSwitchedOnOrOffRelaysItsLayoutAnImageNone) {
+    struct Case {
+        const char* name;
+        bool text;
+    } cases[] = {{"text", true}, {"image", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Panel p(h);
+        Component* graphic =
+            c.text ? static_cast<Component*>(p.words) : p.root->find("Spacer")->addComponent<Image>();
+        h.frames(2);
+        for (bool on : {false, true}) {
+            const std::uint64_t passes = ui::layoutPass();
+            graphic->setEnabled(on);
+            h.frame();
+            EXPECT_EQ(ui::layoutPass() != passes, c.text) << (on ? "switched on" : "switched off");
+            const Panel::Look seen = p.look();
+            forceRebuildLayoutImmediate(*p.root);
+            expectSameLook(seen, p.look());
+        }
+    }
+}
