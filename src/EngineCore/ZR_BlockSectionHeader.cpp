@@ -67,44 +67,41 @@ Outline* ZR_BlockSectionHeader::Shadow() {
 
 namespace {
 
-// The header's active children that carry a T, in child order, one by one.
-template <class T, class Fn> void forActiveChildrenWith(const Node& header, Fn fn) {
+// The header's active children that carry a T, in child order. The list is kept per thread and
+// refilled by every call, so that looking costs no allocation.
+template <class T> const std::vector<T*>& activeChildrenWith(const Node& header) {
+    thread_local std::vector<T*> found;
+    found.clear();
     for (const auto& child : header.children()) {
         if (child->isDestroyed() || !child->activeSelf()) continue;
-        if (auto* t = child->getComponent<T>()) fn(t);
+        if (auto* t = child->getComponent<T>()) found.push_back(t);
     }
+    return found;
 }
 
-// Whether the list holds exactly those children's, each still there: then there is nothing to
-// rebuild (a release re-links every header of the program, and most have not changed).
-template <class T> bool listsExactly(const std::vector<Ref<T>>& list, const Node& header) {
-    std::size_t i = 0;
-    bool same = true;
-    forActiveChildrenWith<T>(header, [&](T* t) {
-        same = same && i < list.size() && list[i].get() == t;
-        ++i;
-    });
-    return same && i == list.size();
-}
-
-template <class T> void relist(std::vector<Ref<T>>& list, const Node& header) {
-    list.clear();
-    list.reserve(header.childCount());
-    forActiveChildrenWith<T>(header, [&](T* t) { list.emplace_back(t); });
+// Whether the list holds exactly these, each still there: then there is nothing to rebuild (a
+// release re-links every header of the program, and most have not changed).
+template <class T> bool listsExactly(const std::vector<Ref<T>>& list, const std::vector<T*>& now) {
+    if (list.size() != now.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (list[i].get() != now[i]) return false;
+    return true;
 }
 
 } // namespace
 
 void ZR_BlockSectionHeader::UpdateItemsArray() {
-    if (listsExactly(_itemsArray, node())) return;
-    relist(_itemsArray, node());
+    const std::vector<I_ZR_BlockSectionHeaderItem*>& items = activeChildrenWith<I_ZR_BlockSectionHeaderItem>(node());
+    if (listsExactly(_itemsArray, items)) return;
+    _itemsArray.assign(items.begin(), items.end());
     // Other items, other sizes: the block is laid out again.
     ZR_BlockVerticalLayout::MarkDirtyAt(node());
 }
 
 void ZR_BlockSectionHeader::UpdateInputsArray() {
-    if (listsExactly(_inputsArray, node()) && _inputSlots.size() == _inputsArray.size()) return;
-    relist(_inputsArray, node());
+    const std::vector<I_ZR_BlockSectionHeaderInput*>& inputs = activeChildrenWith<I_ZR_BlockSectionHeaderInput>(node());
+    if (listsExactly(_inputsArray, inputs) && _inputSlots.size() == inputs.size()) return;
+    _inputsArray.assign(inputs.begin(), inputs.end());
     _inputSlots.clear();
     _inputSlots.reserve(_inputsArray.size());
     for (const Ref<I_ZR_BlockSectionHeaderInput>& ref : _inputsArray) {
