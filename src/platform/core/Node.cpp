@@ -372,17 +372,14 @@ void Node::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
 
 RectData& Node::makeRect() {
     if (!rect_) {
-        rect_ = std::make_unique<RectData>();
+        rect_.emplace();
         rectChanged();
     }
     return *rect_;
 }
 
 void Node::setRectData(const RectData& data) {
-    if (rect_)
-        *rect_ = data;
-    else
-        rect_ = std::make_unique<RectData>(data);
+    rect_ = data;
     rectChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,7 @@ public:
     Node* root();
     std::size_t childCount() const { return children_.size(); }
     Node* child(std::size_t index) const;
-    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    const NodeList& children() const { return children_; }
     // A new child at the end of the children.
     Node& addChild(std::string name);
     // Moves this node under `newParent` (null: a root of its scene). With `worldPositionStays`
@@ -122,8 +123,8 @@ public:
     void lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
 
     // --- interface rectangle --------------------------------------------------------------
-    RectData* rect() { return rect_.get(); }
-    const RectData* rect() const { return rect_.get(); }
+    RectData* rect() { return rect_ ? &*rect_ : nullptr; }
+    const RectData* rect() const { return rect_ ? &*rect_ : nullptr; }
     RectData& makeRect();
     // Gives the node this rectangle data (making it an interface node) and announces it once.
     void setRectData(const RectData& data);
@@ -192,8 +193,8 @@ private:
     bool activeInHierarchy_ = false;
     bool everActive_ = false;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    NodeList children_;
+    ComponentList components_;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -204,7 +205,8 @@ private:
 
     void tellRect(RectEvent event, Node* formerParent = nullptr);
 
-    std::unique_ptr<RectData> rect_;
+    // Held in the node itself: most nodes a block is made of are interface nodes.
+    std::optional<RectData> rect_;
     std::uint64_t rectVersion_ = 0;
     mutable LayoutState layoutState_;
 };

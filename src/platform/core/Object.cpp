@@ -8,7 +8,8 @@ namespace {
 std::atomic<std::uint64_t> nextId{1};
 }
 
-Object::Object() : id_(nextId++), liveness_(std::make_shared<Liveness>()) {
+Object::Object()
+    : id_(nextId++), liveness_(std::allocate_shared<Liveness>(detail::PoolAllocator<Liveness>{})) {
     liveness_->object = this;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ObjectPool.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +22,16 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Nodes and components come from the pool of small objects (a scene makes and drops many).
+    static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ObjectPool.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +29,7 @@ public:
 
     // A new root node (at the end of the roots).
     Node& createNode(std::string name);
-    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    const NodeList& roots() const { return roots_; }
     std::size_t rootCount() const { return roots_.size(); }
 
 private:
@@ -37,7 +39,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool live_;
-    std::vector<std::unique_ptr<Node>> roots_;
+    NodeList roots_;
 };
 
 // Scene names and build indices mapped to the functions that build them.
