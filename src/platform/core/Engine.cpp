@@ -202,7 +202,8 @@ void Engine::runStarts() {
         }
         startDue_.clear();
         for (std::size_t i = 0; i < round.size(); ++i)
-            if (Component* c = round[i]; !c->isDestroyed()) startDue_.push_back({c->executionOrder(), c->id(), i});
+            if (Component* c = round[i]; !c->isDestroyed())
+                startDue_.push_back({c->executionOrder(), c->id(), i});
         std::sort(startDue_.begin(), startDue_.end(), before);
         for (const StartDue& d : startDue_)
             startOne(*round[d.at]);
@@ -463,7 +464,6 @@ Node& Engine::stageCopy(const Node& original) {
     plan.components.clear();
     Node& copy = copyTree(*this, original, nullptr, plan);
     copy.setName(original.name() + "(Clone)");
-    plan.map.sort();
     for (auto& [from, to] : plan.components)
         plan.snapshot.copy(const_cast<Component&>(*from), *to, &plan.map);
     return copy;

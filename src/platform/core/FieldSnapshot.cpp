@@ -3,9 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
-#include <functional>
 
 namespace engine {
 
@@ -17,18 +16,44 @@ void reflectComponent(Component& c, Reflector& r) {
     c.reflect(r);
 }
 
-void CopyMap::sort() {
-    const std::less<const Object*> before;
-    std::sort(pairs_.begin(), pairs_.end(),
-              [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+std::size_t CopyMap::slotOf(const Object* o) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+void CopyMap::clear() {
+    for (std::size_t i : used_)
+        table_[i] = Entry{};
+    used_.clear();
+}
+
+void CopyMap::grow() {
+    std::vector<Entry> old;
+    old.swap(table_);
+    const std::size_t size = old.empty() ? 64 : old.size() * 2;
+    table_.assign(size, Entry{});
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+    used_.clear();
+    for (const Entry& e : old)
+        if (e.original) add(e.original, e.copy);
+}
+
+void CopyMap::add(const Object* original, Object* copy) {
+    if ((used_.size() + 1) * 2 > table_.size()) grow();
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = slotOf(original);
+    while (table_[i].original && table_[i].original != original)
+        i = (i + 1) & mask;
+    if (!table_[i].original) used_.push_back(i);
+    table_[i] = Entry{original, copy};
 }
 
 Object* CopyMap::operator()(Object* o) const {
-    const std::less<const Object*> before;
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), o, [&](const auto& entry, const Object* key) {
-        return before(entry.first, key);
-    });
-    return it != pairs_.end() && it->first == o ? it->second : o;
+    if (!o || table_.empty()) return o;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = slotOf(o);; i = (i + 1) & mask) {
+        if (table_[i].original == o) return table_[i].copy;
+        if (!table_[i].original) return o;
+    }
 }
 
 using Slot = FieldSnapshot::Slot;

@@ -12,18 +12,25 @@ namespace engine {
 class Component;
 class Object;
 
-// The originals of a copied tree beside their copies. Once sorted, a reference to an original
-// reads as its copy and any other reference as itself.
+// The originals of a copied tree beside their copies: a reference to an original reads as its
+// copy and any other reference as itself. An open table on the originals' addresses that keeps
+// its room from one copy to the next.
 class CopyMap {
 public:
-    void clear() { pairs_.clear(); }
-    void reserve(std::size_t n) { pairs_.reserve(n); }
-    void add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
-    void sort();
+    void clear();
+    void add(const Object* original, Object* copy);
     Object* operator()(Object* o) const;
 
 private:
-    std::vector<std::pair<const Object*, Object*>> pairs_;
+    struct Entry {
+        const Object* original = nullptr;
+        Object* copy = nullptr;
+    };
+    std::size_t slotOf(const Object* o) const;
+    void grow();
+    std::vector<Entry> table_; // a power of two long, at most half full
+    unsigned shift_ = 64;
+    std::vector<std::size_t> used_;
 };
 
 // The reflected fields of a component, read in order; applied to another component of the same

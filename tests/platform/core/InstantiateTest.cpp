@@ -327,3 +327,35 @@ TEST_F(Instantiate, AValueOfAnotherKindThanItsFieldLeavesTheFieldAlone) {
     EXPECT_EQ(made.target.get(), nullptr);
     EXPECT_EQ(made.count, -1);
 }
+
+// A tree of many objects, each pointing at the next one down and at the one above the tree:
+// every reference into the tree reads as the copy's own, the outside one stays.
+TEST_F(Instantiate, ALargeTreeRemapsEveryReferenceIntoItself) {
+    Node& above = h.root("Above");
+    Node& original = h.root("Chain");
+    std::vector<Node*> nodes{&original};
+    for (int i = 0; i < 150; ++i)
+        nodes.push_back(&nodes.back()->addChild("Link" + std::to_string(i)));
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        Linker* l = nodes[i]->addComponent<Linker>();
+        l->inside = nodes[i + 1];
+        l->outside = &above;
+    }
+    for (std::size_t i = 0; i + 2 < nodes.size(); ++i)
+        nodes[i]->getComponent<Linker>()->peer = nodes[i + 1]->getComponent<Linker>();
+
+    Node& copy = h.engine().instantiate(original);
+    Node* at = &copy;
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        Linker* l = at->getComponent<Linker>();
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(at->childCount(), 1u);
+        EXPECT_EQ(l->inside.get(), at->child(0));
+        EXPECT_EQ(l->outside.get(), &above);
+        if (i + 2 < nodes.size()) {
+            EXPECT_EQ(l->peer.get(), at->child(0)->getComponent<Linker>());
+        }
+        at = at->child(0);
+    }
+}
