@@ -357,13 +357,14 @@ void DrawingOrders::mark(Node* node) {
 }
 
 // A node that is not active is in no order, and neither is what changes below it; one that goes
-// inactive is marked while it still reads active (its graphics are disabled first).
+// inactive is marked while it still reads active (its graphics are disabled first). Once every
+// order is to be walked afresh (a canvas came or went: a scene unloading), nothing is marked.
 void DrawingOrders::nodeChanged(Node& node) {
-    if (!orders_.empty() && node.activeInHierarchy()) mark(&node);
+    if (!orders_.empty() && !everything_ && node.activeInHierarchy()) mark(&node);
 }
 
 void DrawingOrders::nodeMoved(Node& node, Node* formerParent) {
-    if (orders_.empty()) return;
+    if (orders_.empty() || everything_) return;
     // Where it was, it may have been active.
     mark(formerParent);
     if (!node.activeInHierarchy()) return;
