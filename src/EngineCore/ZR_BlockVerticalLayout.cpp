@@ -102,8 +102,8 @@ void ZR_BlockVerticalLayout::LateUpdate() {
     UpdateLayout();
     sizesNow(after);
     // A pass that changed nothing has reached the sizes its content gives; one that changed a
-    // section runs again next frame (the block follows its sections a frame later), and the
-    // block holding this one follows a change of this block's size.
+    // size runs again next frame, to see that nothing else moved meanwhile, and the block holding
+    // this one follows a change of this block's size.
     _dirty = before != after;
     if (before.empty() || after.empty() || before.front() != after.front()) markEnclosingDirty();
 }
@@ -119,10 +119,11 @@ glm::vec2 ZR_BlockVerticalLayout::Size() {
     return size;
 }
 
+// The sections first, then the block around them: it takes their new sizes in the same pass.
 void ZR_BlockVerticalLayout::UpdateLayout() {
-    setSize(node(), Size());
     for (const auto& s : _sectionsArray)
         if (s) s->UpdateLayout();
+    setSize(node(), Size());
 }
 
 } // namespace avicle

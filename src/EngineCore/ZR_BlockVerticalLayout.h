@@ -7,7 +7,8 @@
 namespace avicle {
 
 // Sizes a block around its sections: as wide as the widest, as tall as all of them. It runs after
-// every frame's updates, so a block follows its sections one frame later.
+// every frame's updates and sizes the sections first, so a block follows its sections in the same
+// frame; a block holding it follows it in that frame too when its own pass comes later.
 //
 // Only blocks whose content changed are laid out: a block is marked dirty when it is made, moved,
 // edited (items, inputs, colour) or when a block it holds changes size, and it stays dirty while

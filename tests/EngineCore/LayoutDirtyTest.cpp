@@ -211,23 +211,29 @@ struct Session {
     void step(int n) {
         for (int i = 0; i < n; ++i) {
             h.frame();
-            Shot shot;
-            std::vector<Node*> todo{env};
-            while (!todo.empty()) {
-                Node* node = todo.back();
-                todo.pop_back();
-                if (const RectData* r = node->rect())
-                    shot.push_back({node->path(), r->anchorMin, r->anchorMax, r->anchoredPosition, r->sizeDelta,
-                                    r->pivot, node->localPosition()});
-                for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
-                    if (!(*it)->isDestroyed()) todo.push_back(it->get());
-            }
-            shots.push_back(std::move(shot));
+            shots.push_back(shot());
         }
     }
+    Shot shot() const {
+        Shot shot;
+        std::vector<Node*> todo{env};
+        while (!todo.empty()) {
+            Node* node = todo.back();
+            todo.pop_back();
+            if (const RectData* r = node->rect())
+                shot.push_back({node->path(), r->anchorMin, r->anchorMax, r->anchoredPosition, r->sizeDelta, r->pivot,
+                                node->localPosition()});
+            for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
+                if (!(*it)->isDestroyed()) todo.push_back(it->get());
+        }
+        return shot;
+    }
+    // Named after its class, as the editor names a block it makes: that is what a save writes.
     Node& block(const char* cls, Node* parent = nullptr) {
-        return h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)),
-                                      parent ? parent : env);
+        Node& b = h.engine().instantiate(*h.engine().resources().loadTemplate(blockTemplatePath(cls)),
+                                         parent ? parent : env);
+        b.setName(cls);
+        return b;
     }
     static Node& body(Node& b, int s = 0) { return *b.child(s)->child(1); }
     static Node& header(Node& b) { return *b.child(0)->child(0); }
@@ -438,4 +444,49 @@ TEST(BlockLayout, ACopyOfATemplateStandsWhereItsFirstLayoutLeavesIt) {
         h.engine().destroyImmediate(&copy);
     }
     ZR_MainEventsManager::Reset();
+}
+
+// A block takes its sections' new sizes in the pass that sizes them, not a frame later: the frame
+// in which a header or a body changes size leaves the block as laying every block and every
+// layout out whole, frame after frame, does.
+TEST(BlockLayout, ABlockFollowsItsSectionsInTheFrameTheyChange) {
+    struct Case {
+        const char* name;
+        void (*edit)(Session&, Node& block);
+    } cases[] = {
+        {"a header grows", [](Session&, Node& b) { Session::type(b, "a number typed far wider than the box"); }},
+        {"a header shrinks", [](Session&, Node& b) { Session::type(b, "1"); }},
+        {"a body takes a block", [](Session& s, Node& b) { s.block("ZR_Ins_MoveForward", &Session::body(b)); }},
+        {"a later body takes a block",
+         [](Session& s, Node& b) { s.block("ZR_Ins_MoveForward", &Session::body(b, b.childCount() - 2)); }},
+    };
+    for (const char* cls : {"ZR_Ins_Repeat", "ZR_Ins_IfElse"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(cls) + ": " + c.name);
+            registerAll();
+            ZR_MainEventsManager::Reset();
+            engine::testing::Harness h;
+            h.loadScene("Programming");
+            Session s{h, h.find("Canvas/Environment/Content"), {}};
+            Node& b = s.block(cls);
+            Session::type(b, "12345");
+            s.block("ZR_Ins_MoveUp", &Session::body(b));
+            h.frames(5);
+            c.edit(s, b);
+            h.frame();
+            const Shot shown = s.shot();
+            ZR_BlockVerticalLayout::layoutEveryFrame = true;
+            UiSystem::of(h.engine()).setLayoutEverything(true);
+            h.frames(3);
+            const Shot settled = s.shot();
+            ZR_BlockVerticalLayout::layoutEveryFrame = false;
+            ASSERT_EQ(shown.size(), settled.size());
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                EXPECT_EQ(shown[i], settled[i])
+                    << shown[i].path << ": shown at " << shown[i].anchoredPosition.x << "," << shown[i].anchoredPosition.y
+                    << " size " << shown[i].sizeDelta.x << "," << shown[i].sizeDelta.y << ", settled at "
+                    << settled[i].anchoredPosition.x << "," << settled[i].anchoredPosition.y << " size "
+                    << settled[i].sizeDelta.x << "," << settled[i].sizeDelta.y;
+            ZR_MainEventsManager::Reset();
+        }
 }
