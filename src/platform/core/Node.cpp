@@ -273,9 +273,29 @@ void Node::setLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& Node::localToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
+        // Translation × rotation × scale, written out: the rotation's columns scaled, the
+        // position as the last column. Most interface nodes neither turn nor scale, and then
+        // only the parent's last column moves.
+        const glm::mat4* parent = parent_ ? &parent_->localToWorld() : nullptr;
+        const glm::vec4 position(localPosition_, 1.0f);
+        if (localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == glm::vec3(1.0f)) {
+            if (parent) {
+                // Summed in the order a full matrix product sums, so the result is the same to the bit.
+                const glm::mat4& m = *parent;
+                localToWorld_ = m;
+                localToWorld_[3] = m[0] * position.x + m[1] * position.y + m[2] * position.z + m[3];
+            } else {
+                localToWorld_ = glm::mat4(1.0f);
+                localToWorld_[3] = position;
+            }
+        } else {
+            glm::mat4 local = glm::mat4_cast(localRotation_);
+            local[0] *= localScale_.x;
+            local[1] *= localScale_.y;
+            local[2] *= localScale_.z;
+            local[3] = position;
+            localToWorld_ = parent ? *parent * local : local;
+        }
         worldDirty_ = false;
     }
     return localToWorld_;

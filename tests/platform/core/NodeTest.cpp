@@ -99,6 +99,37 @@ TEST(NodeTransform, WorldFollowsParents) {
     expectNear(child.position(), {0, 0, -10}, 1e-3f); // the child follows its parent
 }
 
+// The world matrix is the parents' matrices times translation × rotation × scale, to the last bit,
+// for nodes that turn, scale, both or neither, at every depth.
+TEST(NodeTransform, WorldMatrixIsTheProductOfTranslationRotationAndScale) {
+    struct Case {
+        glm::vec3 position, euler, scale;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},   {{3.5f, -2, 0.25f}, {0, 0, 0}, {1, 1, 1}},
+        {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},  {{-4, 0.1f, 7}, {0, 0, 0}, {2, 0.5f, 3}},
+        {{0.3f, 0.7f, -1.1f}, {33, -71, 12}, {1.5f, 1.5f, 1.5f}}, {{1e3f, -1e-3f, 5}, {0, 0, 180}, {-1, 1, 1}},
+    };
+    auto reference = [](const Node& n) {
+        return glm::translate(glm::mat4(1.0f), n.localPosition()) * glm::mat4_cast(n.localRotation()) *
+               glm::scale(glm::mat4(1.0f), n.localScale());
+    };
+    for (const Case& top : cases)
+        for (const Case& below : cases) {
+            Harness h;
+            Node& parent = h.root("Parent");
+            Node& child = parent.addChild("Child");
+            Node& grandchild = child.addChild("Grandchild");
+            for (auto [node, c] : {std::pair{&parent, top}, {&child, below}, {&grandchild, top}}) {
+                node->setLocalPosition(c.position);
+                node->setLocalEulerAngles(c.euler);
+                node->setLocalScale(c.scale);
+            }
+            const glm::mat4 want = reference(parent) * reference(child) * reference(grandchild);
+            EXPECT_EQ(grandchild.localToWorld(), want);
+            EXPECT_EQ(child.localToWorld(), reference(parent) * reference(child));
+        }
+}
+
 // A node that moves twice before anyone reads it tells its children only once; children that
 // join it in between, or whose parent is moved above them, still follow every move.
 TEST(NodeTransform, ChildrenFollowRepeatedMovesOfADirtyParent) {
