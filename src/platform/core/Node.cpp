@@ -57,14 +57,6 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
                 if (!activeInHierarchy_) return;
             }
         }
-        const std::size_t firstChild = stack.size();
-        for (const auto& n : children_)
-            if (!n->isDestroyed()) stack.push_back(n.get());
-        const std::size_t lastChild = stack.size();
-        for (std::size_t i = firstChild; i < lastChild; ++i)
-            if (auto* child = static_cast<Node*>(stack[i]);
-                !child->isDestroyed() && child->parent_ == this && activeInHierarchy_)
-                child->refreshActiveInHierarchy(true);
     } else {
         for (std::size_t i = first; i < last; ++i) {
             auto* c = static_cast<Component*>(stack[i]);
@@ -76,15 +68,16 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
             c->stopAllRoutines();
         }
         activeInHierarchy_ = false;
-        const std::size_t firstChild = stack.size();
-        for (const auto& n : children_)
-            if (!n->isDestroyed()) stack.push_back(n.get());
-        const std::size_t lastChild = stack.size();
-        for (std::size_t i = firstChild; i < lastChild; ++i)
-            if (auto* child = static_cast<Node*>(stack[i]);
-                !child->isDestroyed() && child->parent_ == this && !activeInHierarchy_)
-                child->refreshActiveInHierarchy(false);
     }
+    // The children as they are now, each told while this node still is what it told them.
+    const std::size_t firstChild = stack.size();
+    for (const auto& n : children_)
+        if (!n->isDestroyed()) stack.push_back(n.get());
+    const std::size_t lastChild = stack.size();
+    for (std::size_t i = firstChild; i < lastChild; ++i)
+        if (auto* child = static_cast<Node*>(stack[i]);
+            !child->isDestroyed() && child->parent_ == this && activeInHierarchy_ == now)
+            child->refreshActiveInHierarchy(now);
 }
 
 std::vector<Ref<Component>> Node::componentSnapshot() const {

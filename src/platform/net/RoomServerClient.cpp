@@ -57,29 +57,6 @@ Json toJson(const NetValue& v) {
     return Json();
 }
 
-NetValue fromJson(const Json& j) {
-    if (j.isBool()) return j.asBool();
-    if (j.isNumber()) {
-        const double d = j.asNumber();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d))) return static_cast<std::int64_t>(d);
-        return d;
-    }
-    if (j.isString()) return j.asString();
-    if (j.isArray()) {
-        NetArray a;
-        for (const Json& e : j.asArray())
-            a.push_back(fromJson(e));
-        return a;
-    }
-    if (j.isObject()) {
-        NetMap m;
-        for (const auto& [k, e] : j.asObject())
-            m[k] = fromJson(e);
-        return m;
-    }
-    return {};
-}
-
 std::string roomDataFrame(const std::string& type, const NetValue& body) {
     std::string frame(1, static_cast<char>(kRoomData));
     appendMsgPack(frame, NetValue(type));
@@ -185,10 +162,10 @@ struct RoomServerClient::Impl {
         auto onError = [failedOnce](const std::string& what) {
             if (*failedOnce) (*failedOnce)(-1, what);
         };
-        call->resolver.async_resolve(host, port, [this, call, done, onError](beast::error_code ec, tcp::resolver::results_type r) {
+        call->resolver.async_resolve(host, port, [call, done, onError](beast::error_code ec, tcp::resolver::results_type r) {
             if (ec) return onError("cannot resolve the server: " + ec.message());
             call->stream.expires_after(std::chrono::seconds(10));
-            call->stream.async_connect(r, [this, call, done, onError](beast::error_code ec, const tcp::endpoint&) {
+            call->stream.async_connect(r, [call, done, onError](beast::error_code ec, const tcp::endpoint&) {
                 if (ec) return onError("cannot reach the server: " + ec.message());
                 http::async_write(call->stream, call->req, [call, done, onError](beast::error_code ec, std::size_t) {
                     if (ec) return onError("matchmaking request failed: " + ec.message());

@@ -17,7 +17,7 @@
 namespace engine {
 
 namespace {
-constexpr signed char Unknown = 0, Pass = 1, Reject = -1;
+constexpr signed char Pass = 1, Reject = -1; // a filter not yet asked reads 0
 
 Canvas* enabledCanvasOn(const Node& n) {
     for (std::size_t i = 0; i < n.componentCount(); ++i) {
