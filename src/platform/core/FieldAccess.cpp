@@ -317,7 +317,7 @@ private:
     bool listElement_ = false;
 };
 
-class MethodFinder final : public Reflector {
+class MethodFinder final : public PassingReflector {
 public:
     explicit MethodFinder(std::string_view wanted) : wanted_(wanted) {}
     std::optional<MethodInfo> method;
@@ -327,15 +327,6 @@ public:
         names.emplace_back(name);
         if (!method && name == wanted_) method = info;
     }
-    void visitBool(std::string_view, bool&) override {}
-    void visitInt(std::string_view, std::int64_t&) override {}
-    void visitFloat(std::string_view, double&) override {}
-    void visitText(std::string_view, std::string&) override {}
-    void visitVector(std::string_view, float*, int) override {}
-    void visitQuat(std::string_view, glm::quat&) override {}
-    void visitRef(std::string_view, RefBase&, const RefType&) override {}
-    void visitList(std::string_view, ListAccess&) override {}
-    void visitStruct(std::string_view, StructAccess&) override {}
 
 private:
     std::string_view wanted_;

@@ -87,6 +87,21 @@ public:
     bool wantsEnumValues = false;
 };
 
+// A visitor that looks at some kinds of field only: every kind it does not override passes by
+// untouched.
+class PassingReflector : public Reflector {
+public:
+    void visitBool(std::string_view, bool&) override {}
+    void visitInt(std::string_view, std::int64_t&) override {}
+    void visitFloat(std::string_view, double&) override {}
+    void visitText(std::string_view, std::string&) override {}
+    void visitVector(std::string_view, float*, int) override {}
+    void visitQuat(std::string_view, glm::quat&) override {}
+    void visitRef(std::string_view, RefBase&, const RefType&) override {}
+    void visitList(std::string_view, ListAccess&) override {}
+    void visitStruct(std::string_view, StructAccess&) override {}
+};
+
 namespace detail {
 
 template <class T> struct IsRef : std::false_type {};

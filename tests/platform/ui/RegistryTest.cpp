@@ -64,18 +64,10 @@ TEST(UiRegistry, FieldsAreReflectedInTheirDataModelOrder) {
 
 namespace {
 // A tool that knows enum fields only as numbers writes one number into every int it sees.
-class NumberWriter final : public Reflector {
+class NumberWriter final : public PassingReflector {
 public:
     explicit NumberWriter(std::int64_t n) : n_(n) {}
-    void visitBool(std::string_view, bool&) override {}
     void visitInt(std::string_view, std::int64_t& v) override { v = n_; }
-    void visitFloat(std::string_view, double&) override {}
-    void visitText(std::string_view, std::string&) override {}
-    void visitVector(std::string_view, float*, int) override {}
-    void visitQuat(std::string_view, glm::quat&) override {}
-    void visitRef(std::string_view, RefBase&, const RefType&) override {}
-    void visitList(std::string_view, ListAccess&) override {}
-    void visitStruct(std::string_view, StructAccess&) override {}
 
 private:
     std::int64_t n_;
