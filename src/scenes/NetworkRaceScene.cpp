@@ -90,7 +90,11 @@ Node& buildStartScreen(Node& canvas, Text*& countdown, Node*& noRoom) {
     Node& screen = panel(canvas, "StartScreen", {0.5f, 0.5f}, {0, 40}, {560, 300});
     screen.getComponent<Image>()->color = {0.05f, 0.08f, 0.15f, 0.85f};
     label(screen, "Title", "GET READY!", {0.5f, 1.0f}, {0, -20}, {520, 60}, 44);
-    countdown = &label(screen, "Countdown", "\xE2\x80\xA6", {0.5f, 0.5f}, {0, 10}, {520, 110}, 96, {1.0f, 0.85f, 0.2f, 1.0f});
+    // The count is shown after a space (" 9"), and so is the mark that waits for the first one:
+    // the box stands half a space to the left, so that the number itself is in the middle.
+    countdown = &label(screen, "Countdown", " \xE2\x80\xA6", {0.5f, 0.5f}, {0, 10}, {520, 110}, 96,
+                       {1.0f, 0.85f, 0.2f, 1.0f});
+    setAnchoredPosition(countdown->node(), {-countdown->preferredWidthOf(" ") / 2.0f, 10.0f});
     label(screen, "Hint", "Fly through the lit gates in order. Go at 0!", {0.5f, 0.0f}, {0, 20}, {520, 40}, 24,
           {0.8f, 0.9f, 1.0f, 1.0f});
     Node& notice = panel(screen, "NoRoom", {0.5f, 0.5f}, {0, 10}, {520, 110}, "");

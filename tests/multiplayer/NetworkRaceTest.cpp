@@ -45,10 +45,10 @@ protected:
         return p;
     }
     static NetworkInstantiate* spawner(Member& m) { return m.get<NetworkInstantiate>("NetworkInstantiate"); }
-    // The count shown, or empty while the start screen still waits for the first one ("…").
+    // The count shown, or empty while the start screen still waits for the first one (" …").
     static std::string countdown(Member& m) {
         const std::string text = m.get<Text>("Countdown")->text;
-        return text == "\xE2\x80\xA6" ? std::string() : text;
+        return text == " \xE2\x80\xA6" ? std::string() : text;
     }
     static bool trackOn(Member& m) { return m.active("TrackManager"); }
     // The board's rows as "PLACE NAME TIME".

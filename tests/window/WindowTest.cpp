@@ -551,7 +551,7 @@ TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
     EXPECT_EQ(bluish(100, afterF - 2), 0);
 }
 
-// The online race's start screen: its waiting mark ("…") and every count are drawn in the
+// The online race's start screen: its waiting mark (" …") and every count are drawn in the
 // count's yellow, whole and inside the count's box.
 TEST_F(WindowTest, TheRaceStartScreensCountIsDrawnWholeInItsBox) {
     avicle::registerAll();
@@ -568,7 +568,7 @@ TEST_F(WindowTest, TheRaceStartScreensCountIsDrawnWholeInItsBox) {
     // Looked for on the whole dark start screen around the count.
     const auto screen = worldCorners(*countdown->parent());
     auto yellow = [](glm::ivec3 c) { return c.x > 200 && c.y > 160 && c.y < 240 && c.z < 110; };
-    for (const char* shown : {"\xE2\x80\xA6", " 9", " 0"}) {
+    for (const char* shown : {" \xE2\x80\xA6", " 9", " 0"}) {
         SCOPED_TRACE(shown);
         text->setText(shown);
         h.frames(2);
@@ -588,6 +588,8 @@ TEST_F(WindowTest, TheRaceStartScreensCountIsDrawnWholeInItsBox) {
         EXPECT_LE(right, box[2].x + 1.0f);
         EXPECT_GE(bottom, box[0].y - 1.0f) << "nothing cut off below";
         EXPECT_LE(top, box[2].y + 1.0f) << "nothing cut off above";
+        // The count stands in the middle of the start screen, not the count with its space.
+        EXPECT_NEAR((left + right) / 2.0f, (screen[0].x + screen[2].x) / 2.0f, 2.0f) << "centred";
     }
 }
 
