@@ -102,12 +102,12 @@ def check(size):
     return shade
 
 
-def dropdown(w, h, radius):
+def dropdown(w, h, radius, arrow=6):
     base = panel_shape(w, h, radius)
 
     def shade(x, y):
-        # A small downward triangle in the right border.
-        cx, cy, s = w - 14, h / 2 + 2, 6
+        # A downward triangle in the right border, twice as wide as it is high.
+        cx, cy, s = w - 14, h / 2 + 2, arrow
         if cy - s / 2 < y < cy + s / 2 and abs(x - cx) < (cy + s / 2 - y):
             return (0.35, 0.35, 0.35, 1)
         return base(x, y)
@@ -208,7 +208,8 @@ SPRITES = [
     ("block_body", 48, 48, panel_shape(48, 48, 6), (10, 10, 10, 10)),
     ("block_operation", 48, 48, panel_shape(48, 48, 22), (23, 23, 23, 23)),
     ("block_input", 48, 48, panel_shape(48, 48, 8), (12, 12, 12, 12)),
-    ("block_dropdown", 64, 48, dropdown(64, 48, 8), (12, 12, 28, 12)),
+    # As high as a block's choice, so that its arrow is drawn as it is here, never squashed.
+    ("block_dropdown", 64, 40, dropdown(64, 40, 8, arrow=8), (12, 12, 28, 12)),
     ("mode1", 150, 150, layout(1), None),
     ("mode2", 150, 150, layout(2), None),
     ("mode3", 150, 150, layout(3), None),

@@ -250,7 +250,11 @@ void addItem(Node& header, const Item& item, int index) {
     }
     case Item::Choice: {
         Node& n = rectChild(header, name, {100, 40});
-        n.addComponent<Image>()->sprite = "block_dropdown";
+        // Sliced, so that the arrow keeps to the sprite's right border however wide the choice is
+        // (stretched, it would move towards the text).
+        auto* box = n.addComponent<Image>();
+        box->sprite = "block_dropdown";
+        box->type = Image::Type::Sliced;
         // The choice stands a little in from the box's round left edge; the arrow takes the right.
         constexpr float kInset = 8.0f, kArrow = 30.0f;
         Node& caption = rectChild(n, "Label", {100, 40});

@@ -593,6 +593,53 @@ TEST_F(WindowTest, TheRaceStartScreensCountIsDrawnWholeInItsBox) {
     }
 }
 
+// On a small screen the palette's choices still show their text clear of the arrow, and the arrow
+// as a triangle at the box's right end.
+TEST_F(WindowTest, ThePalettesChoicesKeepTheirTextClearOfTheArrow) {
+    avicle::registerAll();
+    h.loadScene("Programming");
+    h.frames(3);
+    const Picture p = picture();
+    const char* choices[] = {"Canvas/Palette/Blocks/Content/Motion/ZR_Ins_TurnDirection/Section0/Header/Item1",
+                             "Canvas/Palette/Blocks/Content/Motion/ZR_Ins_RotateAxis/Section0/Header/Item1",
+                             "Canvas/Palette/Blocks/Content/Motion/ZR_Cst_LookAtAndMove/Section0/Header/Item1"};
+    for (const char* path : choices) {
+        SCOPED_TRACE(path);
+        Node* choice = h.find(path);
+        ASSERT_NE(choice, nullptr);
+        const auto box = worldCorners(*choice);
+        const int x0 = static_cast<int>(std::ceil(box[0].x)) + 1, x1 = static_cast<int>(box[2].x) - 1;
+        const int y0 = static_cast<int>(std::ceil(box[0].y)) + 1, y1 = static_cast<int>(box[2].y) - 1;
+        ASSERT_GT(x1 - x0, 10);
+        // Columns of the box with grey ink in them: the text, then the arrow.
+        std::vector<int> inked(static_cast<std::size_t>(x1 - x0 + 1), 0);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y) {
+                const glm::ivec3 c = p.at(x, y);
+                inked[static_cast<std::size_t>(x - x0)] += c.x < 170 && std::abs(c.x - c.z) < 20 ? 1 : 0;
+            }
+        int arrowRight = static_cast<int>(inked.size()) - 1;
+        while (arrowRight >= 0 && inked[static_cast<std::size_t>(arrowRight)] == 0)
+            --arrowRight;
+        int arrowLeft = arrowRight;
+        while (arrowLeft > 0 && inked[static_cast<std::size_t>(arrowLeft - 1)] > 0)
+            --arrowLeft;
+        int textRight = arrowLeft - 1;
+        while (textRight >= 0 && inked[static_cast<std::size_t>(textRight)] == 0)
+            --textRight;
+        ASSERT_GE(textRight, 0) << "the choice's text is drawn";
+        EXPECT_GE(arrowLeft - textRight - 1, 4) << "blank columns between the text and the arrow";
+        EXPECT_GE(arrowRight - arrowLeft + 1, 3) << "the arrow is a triangle, not a dot";
+        int tallest = 0;
+        for (int x = arrowLeft; x <= arrowRight; ++x)
+            tallest = std::max(tallest, inked[static_cast<std::size_t>(x)]);
+        EXPECT_GE(tallest, 2);
+        // The arrow sits in the box's right end, where the caption's box leaves room for it.
+        const auto caption = worldCorners(*choice->find("Label"));
+        EXPECT_GE(x0 + arrowLeft, static_cast<int>(caption[2].x));
+    }
+}
+
 TEST_F(WindowTest, TheDronesPixelsMoveWhenItFliesForward) {
     avicle::registerAll();
     h.loadScene("FlightTest");
