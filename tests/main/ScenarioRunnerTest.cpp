@@ -176,6 +176,31 @@ TEST_F(Scenario, ScriptErrorsExitTwoAndNameTheLine) {
     }
 }
 
+// `call` runs the operation of exactly that name, and only it; any other name is refused with the
+// engine's error and calls nothing.
+TEST_F(Scenario, CallRunsTheOperationOfThatNameOnly) {
+    struct Case {
+        const char* line;
+        int code;
+        int pushes;
+        const char* error;
+    } cases[] = {
+        {"call tag:Finish Gauge.Push", 0, 1, ""},
+        {"call tag:Finish Gauge.PushBy 4", 0, 4, ""},
+        {"call tag:Finish Gauge.push", 2, 0, "t.scenario:2: no operation push in Gauge\n"},
+        {"call tag:Finish Gauge.Pus", 2, 0, "t.scenario:2: no operation Pus in Gauge\n"},
+        {"call tag:Finish Gauge.PushByFour", 2, 0, "t.scenario:2: no operation PushByFour in Gauge\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(std::string("scene Bench\n") + c.line + "\n"), c.code);
+        EXPECT_EQ(err.str(), c.error);
+        Node* gauge = h.engine().findByName("Second");
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->getComponent<Gauge>()->pushes, c.pushes);
+    }
+}
+
 TEST_F(Scenario, SpawnAndParentBuildTrees) {
     h.engine().resources().registry().addTemplate("Blocks/Test", [](Node& root) { root.addChild("Body"); });
     ASSERT_EQ(run("scene Bench\n"

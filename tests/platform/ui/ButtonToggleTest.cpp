@@ -78,10 +78,26 @@ TEST_F(Widgets, AButtonThatIsNotInteractableDoesNothing) {
 TEST_F(Widgets, ABindingToAMissingOperationIsLogged) {
     Node& n = uitest::imageBox(*canvas, "B", {100, 100}, {80, 30});
     auto* button = n.addComponent<Button>();
-    button->onClick.addPersistent(receiver, "Acept");
+    // Only the exact name calls an operation: not a near miss, a part of it, more of it, or
+    // another case.
+    const char* wrong[] = {"Acept", "Accep", "AcceptAll", "accept", ""};
+    for (const char* name : wrong)
+        button->onClick.addPersistent(receiver, name);
     button->onClick.addPersistent(nullptr, "Accept");
     click({100, 100});
-    EXPECT_TRUE(h.logged("persistent call on Receiver: no operation Acept in Receiver"));
+    for (const char* name : {"Acept", "Accep", "AcceptAll", "accept"})
+        EXPECT_TRUE(h.logged(std::string("persistent call on Receiver: no operation ") + name + " in Receiver"))
+            << name;
+    EXPECT_EQ(receiver->accepted, 0);
+    EXPECT_EQ(receiver->lastName, "");
+    EXPECT_EQ(receiver->lastVolume, -1.0f);
+
+    // The right name next to them calls that operation, once, and no other.
+    button->onClick.addPersistent(receiver, "SetVolume", "0.5");
+    click({100, 100});
+    EXPECT_EQ(receiver->lastVolume, 0.5f);
+    EXPECT_EQ(receiver->accepted, 0);
+    EXPECT_EQ(receiver->lastName, "");
 }
 
 TEST_F(Widgets, ACopiedButtonCallsTheCopyOfATargetInsideTheCopy) {
