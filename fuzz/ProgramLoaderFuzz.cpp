@@ -1,5 +1,7 @@
 // Feeds arbitrary program files to the loader of the "Programming" scene. Whatever it builds
-// must save again into a file that reads back whole.
+// must save again into a file that reads back whole; every piece the direct reader reads must
+// read the same as a document.
+#include "EngineCore/ZR_BlockXML.h"
 #include "EngineCore/ZR_BlocksSerializer.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
 #include "EngineCore/ZR_VariablesManager.h"
@@ -39,6 +41,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (std::string_view piece : ZR_BlocksSerializer::SplitPieces(text))
+        if (const auto direct = ZR_BlockXML::PlainTextToBlock(piece)) {
+            const auto document = ZR_BlockXML::TextToBlock(piece);
+            check(document && Identical(*direct, *document));
+        }
     ZR_BlocksSerializer::LoadText(text, env);
     for (int i = 0; i < 200 && ZR_BlocksSerializer::PendingRestores() > 0; ++i)
         game->frame(kFrame);

@@ -2,7 +2,19 @@
 
 #include "EngineCore/ZR_BlockXMLUtils.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace avicle {
 
@@ -65,6 +77,23 @@ std::optional<ZR_SerializableSection> ZR_BlockXML::XMLToSection(pugi::xml_node e
 }
 std::optional<ZR_SerializableInput> ZR_BlockXML::XMLToInput(pugi::xml_node element) {
     return XMLToInput(element, 0);
+}
+
+std::optional<ZR_SerializableBlock> ZR_BlockXML::DocumentToBlock(const pugi::xml_document& document) {
+    pugi::xml_node root;
+    for (pugi::xml_node n : document.children()) {
+        if (n.type() != pugi::node_element) continue;
+        if (root) return std::nullopt; // one element per piece
+        root = n;
+    }
+    if (!root || std::string_view(root.name()) != "Block") return std::nullopt;
+    return XMLToBlock(root);
+}
+
+std::optional<ZR_SerializableBlock> ZR_BlockXML::TextToBlock(std::string_view text) {
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size(), kParseOptions)) return std::nullopt;
+    return DocumentToBlock(document);
 }
 
 // The reader takes the first child element of each name it knows, found in one walk over the
@@ -153,6 +182,379 @@ std::optional<ZR_SerializableInput> ZR_BlockXML::XMLToInput(pugi::xml_node eleme
         }
     }
     return i;
+}
+
+// --- comparing records -----------------------------------------------------------------------
+
+namespace {
+template <class T> bool allIdentical(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!Identical(a[i], b[i])) return false;
+    return true;
+}
+} // namespace
+
+bool Identical(const ZR_SerializableBlock& a, const ZR_SerializableBlock& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<std::uint32_t>(a.position[i]) != std::bit_cast<std::uint32_t>(b.position[i]))
+            return false;
+    return a.blockName == b.blockName && a.isVariable == b.isVariable && a.varName == b.varName &&
+           allIdentical(a.sections, b.sections);
+}
+
+bool Identical(const ZR_SerializableSection& a, const ZR_SerializableSection& b) {
+    return allIdentical(a.childBlocks, b.childBlocks) && allIdentical(a.inputs, b.inputs);
+}
+
+bool Identical(const ZR_SerializableInput& a, const ZR_SerializableInput& b) {
+    if (a.isOperation != b.isOperation || a.value != b.value || !a.operation != !b.operation) return false;
+    return !a.operation || Identical(*a.operation, *b.operation);
+}
+
+// --- reading the text as the game writes it -------------------------------------------------
+
+namespace {
+
+enum class Name : std::uint8_t {
+    Block,
+    blockName,
+    position,
+    isVariable,
+    varName,
+    sections,
+    Section,
+    childBlocks,
+    inputs,
+    Input,
+    isOperation,
+    value,
+    operation,
+    unknown
+};
+constexpr std::string_view kNames[] = {"Block",       "blockName", "position",    "isVariable", "varName",
+                                       "sections",    "Section",   "childBlocks", "inputs",     "Input",
+                                       "isOperation", "value",     "operation"};
+constexpr std::size_t kKnown = std::size(kNames);
+
+// The bytes of "<name>" or "</name>", to be compared with the text sixteen at a time.
+struct Pattern {
+    std::array<char, 16> text{};
+    std::uint64_t bytes[2] = {};
+    std::uint64_t mask[2] = {};
+    std::size_t size = 0;
+};
+constexpr Pattern patternOf(std::string_view open, std::string_view name) {
+    Pattern p;
+    std::array<unsigned char, 16> mask{};
+    for (std::string_view part : {open, name, std::string_view(">")})
+        for (char c : part) {
+            mask[p.size] = 0xFF;
+            p.text[p.size++] = c;
+        }
+    const auto half = [](const auto& a, std::size_t from) {
+        std::array<unsigned char, 8> h{};
+        for (std::size_t i = 0; i < 8; ++i)
+            h[i] = static_cast<unsigned char>(a[from + i]);
+        return std::bit_cast<std::uint64_t>(h);
+    };
+    p.bytes[0] = half(p.text, 0);
+    p.bytes[1] = half(p.text, 8);
+    p.mask[0] = half(mask, 0);
+    p.mask[1] = half(mask, 8);
+    return p;
+}
+using Patterns = std::array<std::array<Pattern, kKnown>, 2>;
+constexpr Patterns kPatterns = [] {
+    Patterns t;
+    for (std::size_t n = 0; n < kKnown; ++n) {
+        t[0][n] = patternOf("<", kNames[n]);
+        t[1][n] = patternOf("</", kNames[n]);
+    }
+    return t;
+}();
+
+// Reads a block element straight from its text, in one pass, into its record: what a document
+// and the readers above would give, for the texts the game writes and hand edits of them. It
+// gives up (and a full XML reader decides) at anything it is not sure to read the same: a
+// declaration, comment or character data, an attribute, an unknown or repeated element, words
+// between elements, a reference it does not know, a carriage return or a zero byte in a text.
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool document(ZR_SerializableBlock& out) {
+        skipBlanks();
+        Tag tag;
+        if (!open(tag, Name::Block) || tag.name != Name::Block || !block(out, tag, 0)) return false;
+        skipBlanks();
+        return p_ == end_;
+    }
+
+private:
+    struct Tag {
+        Name name = Name::unknown;
+        bool empty = false; // "<name/>"
+    };
+
+    static const Pattern& pattern(Name name, bool closing) {
+        return kPatterns[closing][static_cast<std::size_t>(name)];
+    }
+    bool at(const Pattern& p) const {
+        if (end_ - p_ < 16)
+            return static_cast<std::size_t>(end_ - p_) >= p.size &&
+                   std::memcmp(p_, p.text.data(), p.size) == 0;
+        std::uint64_t w[2];
+        std::memcpy(w, p_, sizeof w);
+        return (((w[0] ^ p.bytes[0]) & p.mask[0]) | ((w[1] ^ p.bytes[1]) & p.mask[1])) == 0;
+    }
+
+    static Name nameOf(std::string_view n) {
+        for (std::size_t i = 0; i < kKnown; ++i)
+            if (kNames[i] == n) return static_cast<Name>(i);
+        return Name::unknown;
+    }
+    static bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // What ends a run of plain text.
+    static bool special(char c) { return c == '<' || c == '&' || c == '\r' || c == '\0'; }
+    static bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+    // Most of a file is the line breaks and indentation between its tags: blanks go sixteen at a
+    // time where the processor can compare that many at once.
+    void skipBlanks() {
+#if defined(__SSE2__)
+        while (end_ - p_ >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const __m128i spaces =
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            const __m128i others =
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+            const unsigned notBlank =
+                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(spaces, others))) & 0xFFFFu;
+            if (notBlank != 0) {
+                p_ += std::countr_zero(notBlank);
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (p_ != end_ && blank(*p_))
+            ++p_;
+    }
+    bool take(char c) {
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+
+    // "<name>" (first tried as `likely`, the element the game writes next), "<name/>", blanks
+    // allowed before the end of the tag.
+    bool open(Tag& tag, Name likely) {
+        if (likely != Name::unknown && at(pattern(likely, false))) {
+            p_ += pattern(likely, false).size;
+            tag = {likely, false};
+            return true;
+        }
+        if (!take('<')) return false;
+        const char* from = p_;
+        while (p_ != end_ && letter(*p_))
+            ++p_;
+        tag.name = nameOf(std::string_view(from, static_cast<std::size_t>(p_ - from)));
+        if (tag.name == Name::unknown) return false;
+        skipBlanks();
+        tag.empty = take('/');
+        return take('>');
+    }
+    // "</name>" of the element just read, blanks allowed before ">".
+    bool close(const Tag& tag) {
+        const Pattern& end = pattern(tag.name, true);
+        if (at(end)) {
+            p_ += end.size;
+            return true;
+        }
+        const std::size_t upToName = end.size - 1; // "</name"
+        if (static_cast<std::size_t>(end_ - p_) < upToName || std::memcmp(p_, end.text.data(), upToName) != 0)
+            return false;
+        p_ += upToName;
+        skipBlanks();
+        return take('>');
+    }
+
+    // The elements inside `parent`, blanks between them; `child` reads each from its open tag on.
+    // `order` is the order the game writes them in (its last entry repeats).
+    template <std::size_t N, class Child>
+    bool children(const Tag& parent, const Name (&order)[N], Child&& child) {
+        if (parent.empty) return true;
+        for (std::size_t next = 0;; next = std::min(next + 1, N - 1)) {
+            skipBlanks();
+            if (end_ - p_ >= 2 && p_[0] == '<' && p_[1] == '/') return close(parent);
+            Tag tag;
+            if (!open(tag, order[next]) || !child(tag)) return false;
+        }
+    }
+
+    // A text element's text, its references replaced; no element inside.
+    bool text(const Tag& tag, std::string& out) {
+        out.clear();
+        if (tag.empty) return true;
+        for (;;) {
+            const char* from = p_;
+            while (p_ != end_ && !special(*p_))
+                ++p_;
+            out.append(from, static_cast<std::size_t>(p_ - from));
+            if (p_ == end_) return false;
+            if (*p_ == '<') return close(tag);
+            if (*p_ != '&' || !reference(out)) return false;
+        }
+    }
+    // "&amp;" and its kind, or a character by number.
+    bool reference(std::string& out) {
+        static constexpr std::pair<std::string_view, char> named[] = {
+            {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+        const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+        for (const auto& [ref, c] : named)
+            if (rest.starts_with(ref)) {
+                out += c;
+                p_ += ref.size();
+                return true;
+            }
+        if (!rest.starts_with("&#")) return false;
+        const bool hex = rest.size() > 2 && rest[2] == 'x';
+        std::size_t at = hex ? 3 : 2;
+        std::uint32_t code = 0;
+        int digits = 0;
+        for (; at < rest.size() && digits <= 8; ++at, ++digits) {
+            const char c = rest[at];
+            const int d = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+            if (d < 0) break;
+            code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+        }
+        if (digits == 0 || digits > 8 || at >= rest.size() || rest[at] != ';') return false;
+        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        appendUtf8(out, code);
+        p_ += at + 1;
+        return true;
+    }
+    static void appendUtf8(std::string& out, std::uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    // Each known child at most once: a second one would make this reader's choice matter.
+    static bool once(unsigned& seen, Name name) {
+        const unsigned bit = 1u << static_cast<unsigned>(name);
+        if (seen & bit) return false;
+        seen |= bit;
+        return true;
+    }
+
+    bool block(ZR_SerializableBlock& b, const Tag& element, int depth) {
+        if (depth > ZR_BlockXML::kMaxDepth) return false;
+        b.varName.emplace();
+        unsigned seen = 0;
+        static constexpr Name order[] = {Name::blockName, Name::position, Name::isVariable, Name::varName,
+                                         Name::sections};
+        return children(element, order, [&](const Tag& tag) {
+            if (!once(seen, tag.name)) return false;
+            switch (tag.name) {
+            case Name::blockName:
+                return text(tag, b.blockName);
+            case Name::varName:
+                return text(tag, *b.varName);
+            case Name::position:
+                if (!text(tag, scratch_)) return false;
+                b.position = ZR_BlockXMLUtils::StringToVector3(scratch_);
+                return true;
+            case Name::isVariable:
+                if (!text(tag, scratch_)) return false;
+                b.isVariable = scratch_ == "true";
+                return true;
+            case Name::sections:
+                return children(tag, {Name::Section}, [&](const Tag& s) {
+                    return s.name == Name::Section && section(b.sections.emplace_back(), s, depth);
+                });
+            default:
+                return false;
+            }
+        });
+    }
+
+    bool section(ZR_SerializableSection& s, const Tag& element, int depth) {
+        unsigned seen = 0;
+        static constexpr Name order[] = {Name::childBlocks, Name::inputs};
+        return children(element, order, [&](const Tag& tag) {
+            if (!once(seen, tag.name)) return false;
+            switch (tag.name) {
+            case Name::childBlocks:
+                return children(tag, {Name::Block}, [&](const Tag& b) {
+                    return b.name == Name::Block && block(s.childBlocks.emplace_back(), b, depth + 1);
+                });
+            case Name::inputs:
+                return children(tag, {Name::Input}, [&](const Tag& i) {
+                    return i.name == Name::Input && input(s.inputs.emplace_back(), i, depth);
+                });
+            default:
+                return false;
+            }
+        });
+    }
+
+    bool input(ZR_SerializableInput& in, const Tag& element, int depth) {
+        in.value.emplace();
+        std::shared_ptr<ZR_SerializableBlock> operation;
+        unsigned seen = 0;
+        static constexpr Name order[] = {Name::isOperation, Name::value, Name::operation};
+        const bool read = children(element, order, [&](const Tag& tag) {
+            if (!once(seen, tag.name)) return false;
+            switch (tag.name) {
+            case Name::value:
+                return text(tag, *in.value);
+            case Name::isOperation:
+                if (!text(tag, scratch_)) return false;
+                in.isOperation = scratch_ == "true";
+                return true;
+            case Name::operation:
+                // Exactly one block, or none.
+                return children(tag, {Name::Block}, [&](const Tag& b) {
+                    if (b.name != Name::Block || operation) return false;
+                    operation = std::make_shared<ZR_SerializableBlock>();
+                    return block(*operation, b, depth + 1);
+                });
+            default:
+                return false;
+            }
+        });
+        if (in.isOperation) in.operation = std::move(operation);
+        return read;
+    }
+
+    const char* p_;
+    const char* end_;
+    std::string scratch_;
+};
+
+} // namespace
+
+std::optional<ZR_SerializableBlock> ZR_BlockXML::PlainTextToBlock(std::string_view text) {
+    std::optional<ZR_SerializableBlock> record(std::in_place);
+    if (!PlainReader(text).document(*record)) record.reset();
+    return record;
 }
 
 } // namespace avicle

@@ -2,8 +2,11 @@
 
 #include "EngineCore/ZR_Number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace avicle {
 
@@ -21,6 +24,34 @@ std::string twoDecimals(float f) {
     if (s == "-0.00") s = "0.00";
     return s;
 }
+
+// "-120.50" and its kind, as positions are written: a whole number divided by a power of ten.
+// Both are exact doubles and the division rounds once, so it gives the double nearest to the
+// text, as the full reader does. False for any other text.
+bool fixedPoint(std::string_view text, float& value) {
+    static constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    std::uint64_t whole = 0;
+    int digits = 0, decimals = -1;
+    for (char c : text) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        if (decimals >= 0) ++decimals;
+    }
+    // At most 15 digits: the whole number stays exact in a double.
+    if (digits == 0 || digits > 15 || decimals == 0 || decimals >= static_cast<int>(std::size(kPowers)) ||
+        text.front() == '.')
+        return false;
+    const double d = static_cast<double>(whole) / kPowers[std::max(decimals, 0)];
+    value = static_cast<float>(negative ? -d : d);
+    return true;
+}
 } // namespace
 
 float ZR_BlockXMLUtils::StringToFloat(std::string_view text) {
@@ -29,6 +60,7 @@ float ZR_BlockXMLUtils::StringToFloat(std::string_view text) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     float value = 0.0f;
+    if (fixedPoint(text, value)) return value;
     ZR_Number::TryParse(text, value);
     return value;
 }

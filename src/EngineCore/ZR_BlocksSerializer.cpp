@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <span>
 #include <system_error>
 
 namespace avicle {
@@ -223,29 +224,9 @@ std::string ZR_BlocksSerializer::SerializableToXML(const ZR_SerializableBlock& r
     return escapeHashes(out.text);
 }
 
-namespace {
-
-// A text made only of blanks is still a text (a typed "  ").
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-
-// The record of a piece that holds one "Block" element and nothing else.
-std::optional<ZR_SerializableBlock> recordOf(const pugi::xml_document& doc) {
-    pugi::xml_node root;
-    for (pugi::xml_node n : doc.children()) {
-        if (n.type() != pugi::node_element) continue;
-        if (root) return std::nullopt; // one element per piece
-        root = n;
-    }
-    if (!root || std::string_view(root.name()) != "Block") return std::nullopt;
-    return ZR_BlockXML::XMLToBlock(root);
-}
-
-} // namespace
-
 std::optional<ZR_SerializableBlock> ZR_BlocksSerializer::XMLToSerializable(std::string_view text) {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size(), kParseOptions)) return std::nullopt;
-    return recordOf(doc);
+    if (auto record = ZR_BlockXML::PlainTextToBlock(text)) return record;
+    return ZR_BlockXML::TextToBlock(text);
 }
 
 // --- files --------------------------------------------------------------------------------
@@ -306,12 +287,29 @@ enum class Pass {
     All,    // both, section by section
 };
 
+// The templates a load has found, by block name: a program names few kinds of block many times.
+class TemplateCache {
+public:
+    Node* find(Engine& e, const std::string& name) {
+        for (const auto& [known, tpl] : found_)
+            if (known == name && tpl) return tpl.get();
+        // Names that find nothing are asked again: a template may be registered meanwhile.
+        Node* tpl = findTemplate(e, name);
+        if (tpl) found_.emplace_back(name, tpl);
+        return tpl;
+    }
+
+private:
+    std::vector<std::pair<std::string, Ref<Node>>> found_;
+};
+
 // The copy of the record's template in the environment, where the record had it, known to the
 // editor and, for a trigger, to the execution manager; without what it holds.
-I_ZR_Block* makeBlock(const ZR_SerializableBlock& record, I_ZR_ProgrammingEnv& env) {
+I_ZR_Block* makeBlock(const ZR_SerializableBlock& record, I_ZR_ProgrammingEnv& env,
+                      TemplateCache& templates) {
     Node& envNode = *env.Transform();
     Engine& e = envNode.engine();
-    Node* tpl = findTemplate(e, record.blockName);
+    Node* tpl = templates.find(e, record.blockName);
     if (!tpl) {
         Debug::logWarning("No block \"" + shown(record.blockName) + "\": it is left out of the program.");
         return nullptr;
@@ -395,6 +393,7 @@ struct Load {
     Ref<I_ZR_ProgrammingEnv> env;
     // made[levelFrom..] hold blocks still to be made.
     std::size_t levelFrom = 0;
+    TemplateCache templates;
 };
 
 // Makes the blocks that the last level made holds (the operations of their inputs, the blocks of
@@ -409,11 +408,12 @@ bool makeNextLevel(Load& load) {
         I_ZR_Block* block = load.made[at].block.get();
         if (!block) continue;
         const std::shared_ptr<const ZR_SerializableBlock> record = load.made[at].record;
-        restoreSections(*block, record, Pass::Nested, [&](std::shared_ptr<const ZR_SerializableBlock> r) -> I_ZR_Block* {
-            I_ZR_Block* b = r ? makeBlock(*r, *env) : nullptr;
-            if (b) load.made.push_back({b, std::move(r)});
-            return b;
-        });
+        restoreSections(*block, record, Pass::Nested,
+                        [&](std::shared_ptr<const ZR_SerializableBlock> r) -> I_ZR_Block* {
+                            I_ZR_Block* b = r ? makeBlock(*r, *env, load.templates) : nullptr;
+                            if (b) load.made.push_back({b, std::move(r)});
+                            return b;
+                        });
     }
     const int made = static_cast<int>(load.made.size() - to);
     if (made > 0) tracker(env->Transform()->engine()).pending += made;
@@ -444,7 +444,8 @@ Routine restoreTexts(std::shared_ptr<Load> load) {
     // get their options when the block starts (variables, keys, sounds) would lose the choice
     // restored before: the restore waits for that frame's end.
     const auto waiting = [](const Made& m) {
-        auto* c = dynamic_cast<Component*>(m.block.get());
+        // A block is a component: the object its reference names.
+        auto* c = static_cast<Component*>(m.block.object());
         return c && !c->hasStarted() && c->node().activeInHierarchy();
     };
     if (std::any_of(load->made.begin(), load->made.end(), waiting)) co_await EndOfFrame{};
@@ -460,19 +461,17 @@ Routine restoreTexts(std::shared_ptr<Load> load) {
 // Restores what the new blocks hold: the blocks nested in them as soon as they have started,
 // their texts at the end of the frame they started in (or, one level a frame, each block's
 // inputs and nested blocks at the end of the frame it started in).
-void restore(std::vector<Made> made, I_ZR_ProgrammingEnv& env) {
+void restore(std::shared_ptr<Load> load, I_ZR_ProgrammingEnv& env) {
     Component* runner = runnerOf(env);
-    if (!runner || made.empty()) return;
+    if (!runner || load->made.empty()) return;
     if (ZR_BlocksSerializer::restoreOneLevelAFrame) {
-        for (Made& m : made) {
+        for (Made& m : load->made) {
             ++tracker(runner->engine()).pending;
             runner->startRoutine(ZR_BlocksSerializer::C_AddInputs(m.block, std::move(m.record), &env));
         }
         return;
     }
-    auto load = std::make_shared<Load>();
-    tracker(runner->engine()).pending += static_cast<int>(made.size());
-    load->made = std::move(made);
+    tracker(runner->engine()).pending += static_cast<int>(load->made.size());
     load->env = &env;
     runner->node().addComponent<ZR_RestoreNextLevel>()->load = load;
     runner->startRoutine(restoreTexts(std::move(load)));
@@ -483,8 +482,11 @@ void restore(std::vector<Made> made, I_ZR_ProgrammingEnv& env) {
 I_ZR_Block* ZR_BlocksSerializer::SerializableToBlock(std::shared_ptr<const ZR_SerializableBlock> record,
                                                      I_ZR_ProgrammingEnv* env) {
     if (!record || !env || !env->Transform()) return nullptr;
-    I_ZR_Block* block = makeBlock(*record, *env);
-    if (block) restore({{block, std::move(record)}}, *env);
+    auto load = std::make_shared<Load>();
+    I_ZR_Block* block = makeBlock(*record, *env, load->templates);
+    if (!block) return nullptr;
+    load->made.push_back({block, std::move(record)});
+    restore(std::move(load), *env);
     return block;
 }
 
@@ -505,27 +507,31 @@ Routine ZR_BlocksSerializer::C_AddInputs(Ref<I_ZR_Block> block, std::shared_ptr<
 namespace {
 
 // Loads a program's text, in file order, up to a piece that is not a block element. Each piece is
-// read where it lies in `text`, which the reading changes.
-int loadText(std::string& text, I_ZR_ProgrammingEnv* env) {
+// read where it lies in `text`, which the reading may change.
+int loadText(std::span<char> text, I_ZR_ProgrammingEnv* env) {
     if (!env || !env->Transform()) return 0;
-    std::vector<Made> made;
+    auto load = std::make_shared<Load>();
     int index = 0;
-    for (std::string_view piece : ZR_BlocksSerializer::SplitPieces(text)) {
+    for (std::string_view piece : ZR_BlocksSerializer::SplitPieces({text.data(), text.size()})) {
         ++index;
-        pugi::xml_document doc;
-        char* at = text.data() + (piece.data() - text.data());
-        std::optional<ZR_SerializableBlock> record;
-        if (doc.load_buffer_inplace(at, piece.size(), kParseOptions)) record = recordOf(doc);
+        std::optional<ZR_SerializableBlock> record = ZR_BlockXML::PlainTextToBlock(piece);
+        if (!record) {
+            pugi::xml_document doc;
+            char* at = text.data() + (piece.data() - text.data());
+            if (doc.load_buffer_inplace(at, piece.size(), ZR_BlockXML::kParseOptions))
+                record = ZR_BlockXML::DocumentToBlock(doc);
+        }
         if (!record) {
             Debug::logWarning("The program file is damaged at block " + std::to_string(index) +
                               "; only the blocks before it were loaded.");
             break;
         }
         auto shared = std::make_shared<const ZR_SerializableBlock>(std::move(*record));
-        if (I_ZR_Block* block = makeBlock(*shared, *env)) made.push_back({block, std::move(shared)});
+        if (I_ZR_Block* block = makeBlock(*shared, *env, load->templates))
+            load->made.push_back({block, std::move(shared)});
     }
-    const int count = static_cast<int>(made.size());
-    restore(std::move(made), *env);
+    const int count = static_cast<int>(load->made.size());
+    restore(std::move(load), *env);
     return count;
 }
 
@@ -544,13 +550,23 @@ bool ZR_BlocksSerializer::LoadCode(const std::string& path, I_ZR_ProgrammingEnv*
         Debug::logError("The program file cannot be read.");
         return false;
     }
-    // Read whole in one go (a file that grows meanwhile is read as far as it goes).
-    std::string text(static_cast<std::size_t>(std::filesystem::file_size(path, ec)), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
+    // Read whole in one go, into memory that is not cleared first.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::size_t expected = ec ? 0 : static_cast<std::size_t>(size);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(expected);
+    const std::size_t got = std::fread(buffer.get(), 1, expected, in.get());
+    // A file that grows meanwhile is read as far as it goes.
+    std::string more;
     char chunk[1 << 12];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;)
-        text.append(chunk, got);
-    loadText(text, targetEnv);
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;)
+        more.append(chunk, n);
+    if (more.empty()) {
+        loadText({buffer.get(), got}, targetEnv);
+    } else {
+        std::string text(buffer.get(), got);
+        text += more;
+        loadText(text, targetEnv);
+    }
     return true;
 }
 

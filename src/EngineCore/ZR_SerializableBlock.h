@@ -20,4 +20,10 @@ struct ZR_SerializableBlock {
     std::optional<std::string> varName;
 };
 
+// Whether two records hold exactly the same, down to the bits of every coordinate and through
+// the operations in their inputs: two readers of one text must agree this far.
+bool Identical(const ZR_SerializableBlock& a, const ZR_SerializableBlock& b);
+bool Identical(const ZR_SerializableSection& a, const ZR_SerializableSection& b);
+bool Identical(const ZR_SerializableInput& a, const ZR_SerializableInput& b);
+
 } // namespace avicle

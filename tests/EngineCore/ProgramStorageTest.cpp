@@ -1,7 +1,9 @@
 #include "BlockFixture.h"
 #include "EngineCore/ZR_BlockUtils.h"
+#include "EngineCore/ZR_BlockXML.h"
 #include "EngineCore/ZR_BlockXMLUtils.h"
 #include "EngineCore/ZR_BlocksSerializer.h"
+#include "EngineCore/ZR_Number.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
 #include "EngineCore/ZR_TargetObject.h"
 #include "EngineCore/ZR_VariablesManager.h"
@@ -11,7 +13,9 @@
 #include "platform/core/FieldAccess.h"
 #include "platform/ui/Dropdown.h"
 
+#include <bit>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -313,6 +317,156 @@ TEST(BlocksSerializer, ReadsOnlyOneWellFormedBlockElementPerPiece) {
         deep += "</childBlocks></Section></sections></Block>";
     EXPECT_FALSE(ZR_BlocksSerializer::XMLToSerializable(deep));
     EXPECT_TRUE(ZR_BlocksSerializer::XMLToSerializable("<!-- a note --><Block/>"));
+}
+
+namespace {
+
+// A block holding blocks down to `levels` levels, bodies and operations taking turns.
+std::string nested(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        const bool body = i % 2 == 0;
+        open += body ? "<Block><sections><Section><childBlocks>"
+                     : "<Block><sections><Section><inputs><Input><isOperation>true</isOperation><operation>";
+        close = (body ? "</childBlocks></Section></sections></Block>"
+                      : "</operation></Input></inputs></Section></sections></Block>") +
+                close;
+    }
+    return open + "<Block><blockName>last</blockName></Block>" + close;
+}
+
+} // namespace
+
+// A program file is read straight from its text; anything that reading is not sure of goes to a
+// document. Either way the record is the document's, to the bit.
+TEST(BlocksSerializer, TheDirectReaderGivesWhatTheDocumentGives) {
+    ZR_SerializableBlock move;
+    move.blockName = "ZR_Ins_MoveForward";
+    move.position = {20.0f, -40.0f, 0.0f};
+    move.sections.push_back(
+        {{}, {ZR_SerializableInput{false, "1 < 2 & \"3\" 'x' > # &#35; &amp;", nullptr}}});
+    ZR_SerializableBlock sum;
+    sum.blockName = "ZR_Op_Sum";
+    sum.sections.push_back(
+        {{}, {ZR_SerializableInput{false, "  ", nullptr}, ZR_SerializableInput{false, "", nullptr}}});
+    ZR_SerializableBlock both;
+    both.blockName = "ZR_Op_And";
+    both.sections.push_back(
+        {{},
+         {ZR_SerializableInput{true, std::nullopt, std::make_shared<ZR_SerializableBlock>(sum)},
+          ZR_SerializableInput{false, "two\nlines\tand é → 😀", nullptr}}});
+    ZR_SerializableBlock variable;
+    variable.blockName = "ZR_Op_Variable";
+    variable.position = {-0.004f, 12345.678f, 9.0f};
+    variable.isVariable = true;
+    variable.varName = "sc#re";
+    variable.sections.push_back({});
+    ZR_SerializableBlock trigger;
+    trigger.blockName = "ZR_Ins_WhenPlayClicked";
+    trigger.position = {120.5f, -36.0f, 0.25f};
+    trigger.sections.push_back(
+        {{move, variable},
+         {ZR_SerializableInput{true, std::nullopt, std::make_shared<ZR_SerializableBlock>(both)}}});
+    const std::string written = ZR_BlocksSerializer::SerializableToXML(trigger);
+    std::string crlf;
+    for (char c : ZR_BlocksSerializer::SerializableToXML(move))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    struct Case {
+        std::string text;
+        bool direct; // read without a document
+    } cases[] = {
+        {written, true},
+        {crlf, true},
+        {"<Block/>", true},
+        {"<Block ><blockName >A</blockName ><varName/><varName2/></Block>", false},
+        {"<Block ><blockName >A</blockName ><varName/></Block >", true},
+        {"<Block><sections><Section><inputs><Input><value>v</value><operation><Block><blockName>ZR_Op_Not</"
+         "blockName>"
+         "</Block></operation><isOperation>true</isOperation></Input><Input><operation><Block/></operation></"
+         "Input>"
+         "</inputs><childBlocks/></Section><Section/></sections><position>( 7 , 8 "
+         ")</position><blockName>B</blockName>"
+         "</Block>",
+         true},
+        {"<Block><blockName>&#233;&#x1F600;&#0065;&#x41;&lt;&gt;&amp;&apos;&quot;</blockName></Block>", true},
+        {"<Block><position>(1e3, -0.25, 2,5)</position></Block>", true},
+        {"<Block><position>(-0.00, 0.10, 33.333)</position></Block>", true},
+        {"<Block><position>(+1.5, .5, 5.)</position></Block>", true},
+        {"<Block><isVariable>true </isVariable><varName>x</varName></Block>", true},
+        {nested(ZR_BlockXML::kMaxDepth), true},
+        // What only a document reads as the game means it.
+        {"<!-- a note --><Block/>", false},
+        {"<?xml version=\"1.0\"?>\n<Block><blockName>A</blockName></Block>", false},
+        {"\xEF\xBB\xBF<Block><blockName>A</blockName></Block>", false},
+        {"<Block id=\"1\"><blockName>A</blockName></Block>", false},
+        {"<Block><note>x</note><blockName>A</blockName></Block>", false},
+        {"<Block><blockName>A</blockName><blockName>B</blockName></Block>", false},
+        {"<Block><blockName><![CDATA[a<b]]></blockName></Block>", false},
+        {"<Block><blockName>a\r\nb\rc</blockName></Block>", false},
+        {"<Block><blockName>a &nbsp; b &#; &#X41; &#xD800; &#1114112;</blockName></Block>", false},
+        {"<Block><blockName>a<x/>b</blockName></Block>", false},
+        {"<Block>words<blockName>A</blockName></Block>", false},
+        {"<Block><sections><Section><inputs><Input><isOperation>true</isOperation><operation><Block/><Block/>"
+         "</operation></Input></inputs></Section></sections></Block>",
+         false},
+        {std::string("<Block><blockName>a\0b</blockName></Block>", 39), false},
+        // What nobody reads.
+        {"<Block><blockName>x</blockName>", false},
+        {"<Block></Blocks>", false},
+        {"<Block><blockName>x</blockname></Block>", false},
+        {"<Block/><Block/>", false},
+        {"<Other/>", false},
+        {nested(ZR_BlockXML::kMaxDepth + 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 200));
+        const auto document = ZR_BlockXML::TextToBlock(c.text);
+        const auto direct = ZR_BlockXML::PlainTextToBlock(c.text);
+        EXPECT_EQ(direct.has_value(), c.direct);
+        if (direct) {
+            ASSERT_TRUE(document);
+            EXPECT_TRUE(Identical(*direct, *document));
+        }
+        const auto read = ZR_BlocksSerializer::XMLToSerializable(c.text);
+        ASSERT_EQ(read.has_value(), document.has_value());
+        if (read) {
+            EXPECT_TRUE(Identical(*read, *document));
+        }
+    }
+    // The written element reads back as the record it was written from.
+    const auto back = ZR_BlockXML::PlainTextToBlock(written);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sections[0].childBlocks[0].sections[0].inputs[0].value, move.sections[0].inputs[0].value);
+    EXPECT_EQ(back->sections[0].childBlocks[1].varName, "sc#re");
+    EXPECT_EQ(back->sections[0].inputs[0].operation->sections[0].inputs[1].value, "two\nlines\tand é → 😀");
+    EXPECT_EQ(
+        back->sections[0].inputs[0].operation->sections[0].inputs[0].operation->sections[0].inputs[0].value,
+        "  ");
+}
+
+// Positions as the game writes them are read without the general number reader, to the same bits.
+TEST(BlockXMLUtils, PositionsReadDirectlyAsTheNumberReaderReadsThem) {
+    const auto same = [](const std::string& text) {
+        float expected = 0.0f;
+        ZR_Number::TryParse(text, expected);
+        return std::bit_cast<std::uint32_t>(ZR_BlockXMLUtils::StringToFloat(text)) ==
+               std::bit_cast<std::uint32_t>(expected);
+    };
+    int differ = 0;
+    char buf[64];
+    for (int decimals = 0; decimals <= 7; ++decimals)
+        for (long long n = -3000000; n <= 3000000; n += 997) {
+            const double v = static_cast<double>(n) * 1.37;
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+            if (!same(buf)) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+    for (const char* text :
+         {"-0", "-0.00", "0.1", "0.30", "16777217", "16777217.5", "999999999999999", "99999999999999.9",
+          "1234567890123456", "0000012.50", "340282350000000000000000000000000000000", "1e3", "-", ".",
+          "1.2.3", "--1", "+2.5", "1,5", "12a"})
+        EXPECT_TRUE(same(text)) << text;
 }
 
 TEST_F(Storage, AProgramRoundTripsWithEverythingInIt) {
