@@ -319,26 +319,40 @@ private:
     static bool special(char c) { return c == '<' || c == '&' || c == '\r' || c == '\0'; }
     static bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+#if defined(__SSE2__)
+    // Which of the sixteen bytes at the reading point are one of the four, a bit each.
+    unsigned oneOf(char a, char b, char c, char d) const {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+        const __m128i ab =
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
+        const __m128i cd =
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)), _mm_cmpeq_epi8(v, _mm_set1_epi8(d)));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ab, cd)));
+    }
+#endif
     // Most of a file is the line breaks and indentation between its tags: blanks go sixteen at a
-    // time where the processor can compare that many at once.
+    // time where the processor compares that many at once.
     void skipBlanks() {
 #if defined(__SSE2__)
-        while (end_ - p_ >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-            const __m128i spaces =
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-            const __m128i others =
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-            const unsigned notBlank =
-                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(spaces, others))) & 0xFFFFu;
-            if (notBlank != 0) {
-                p_ += std::countr_zero(notBlank);
+        for (; end_ - p_ >= 16; p_ += 16)
+            if (const unsigned other = ~oneOf(' ', '\n', '\t', '\r') & 0xFFFFu) {
+                p_ += std::countr_zero(other);
                 return;
             }
-            p_ += 16;
-        }
 #endif
         while (p_ != end_ && blank(*p_))
+            ++p_;
+    }
+    // Up to what ends a run of plain text.
+    void skipPlain() {
+#if defined(__SSE2__)
+        for (; end_ - p_ >= 16; p_ += 16)
+            if (const unsigned stop = oneOf('<', '&', '\r', '\0')) {
+                p_ += std::countr_zero(stop);
+                return;
+            }
+#endif
+        while (p_ != end_ && !special(*p_))
             ++p_;
     }
     bool take(char c) {
@@ -399,8 +413,7 @@ private:
         if (tag.empty) return true;
         for (;;) {
             const char* from = p_;
-            while (p_ != end_ && !special(*p_))
-                ++p_;
+            skipPlain();
             out.append(from, static_cast<std::size_t>(p_ - from));
             if (p_ == end_) return false;
             if (*p_ == '<') return close(tag);

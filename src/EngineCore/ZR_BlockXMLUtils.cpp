@@ -2,9 +2,9 @@
 
 #include "EngineCore/ZR_Number.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -30,25 +30,29 @@ std::string twoDecimals(float f) {
 // text, as the full reader does. False for any other text.
 bool fixedPoint(std::string_view text, float& value) {
     static constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
     std::uint64_t whole = 0;
-    int digits = 0, decimals = -1;
-    for (char c : text) {
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < '0' || c > '9') return false;
-        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digits;
-        if (decimals >= 0) ++decimals;
+    const auto digits = [&] {
+        const char* from = p;
+        for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+            whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+        return p - from;
+    };
+    const std::ptrdiff_t ints = digits();
+    std::ptrdiff_t decimals = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        decimals = digits();
+        if (decimals == 0) return false; // "5."
     }
     // At most 15 digits: the whole number stays exact in a double.
-    if (digits == 0 || digits > 15 || decimals == 0 || decimals >= static_cast<int>(std::size(kPowers)) ||
-        text.front() == '.')
+    if (p != end || ints == 0 || ints + decimals > 15 ||
+        decimals >= static_cast<std::ptrdiff_t>(std::size(kPowers)))
         return false;
-    const double d = static_cast<double>(whole) / kPowers[std::max(decimals, 0)];
+    const double d = static_cast<double>(whole) / kPowers[decimals];
     value = static_cast<float>(negative ? -d : d);
     return true;
 }

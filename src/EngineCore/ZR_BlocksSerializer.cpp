@@ -370,7 +370,8 @@ void restoreSections(I_ZR_Block& block, const std::shared_ptr<const ZR_Serializa
                     if (nested)
                         if (I_ZR_Block* operation = make(in.operation)) placeOperation(*operation, *input);
                 } else if (texts) {
-                    restoreText(block, *input, in.value.value_or(""));
+                    static const std::string none;
+                    restoreText(block, *input, in.value ? *in.value : none);
                 }
                 if (texts) input->UpdateValues();
             }
