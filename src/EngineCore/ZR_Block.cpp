@@ -30,9 +30,9 @@ void ZR_Block::reflect(Reflector& r) {
 
 void ZR_Block::Awake() {
     _transform = &node();
-    _layout = getComponent<I_ZR_BlockLayout>();
-    _instruction = getComponent<I_ZR_Instruction>();
-    _drag = getComponent<I_ZR_Drag>();
+    _layout = getComponentRef<I_ZR_BlockLayout>();
+    _instruction = getComponentRef<I_ZR_Instruction>();
+    _drag = getComponentRef<I_ZR_Drag>();
     // Found once per scene, not once per block: loading a thousand blocks stays linear.
     _dragDropManager = engine().module<ZR_SceneRegistry>().find("ZR_DragDropManager");
 }

@@ -12,11 +12,15 @@ void ZR_BlockSection::reflect(Reflector& r) {
 }
 
 void ZR_BlockSection::Awake() {
-    _blockLayout = node().parent() ? node().parent()->getComponent<I_ZR_BlockLayout>() : nullptr;
-    _header = node().childCount() >= 1 ? node().child(0)->getComponent<I_ZR_BlockSectionHeader>() : nullptr;
-    _body = node().childCount() >= 2 ? node().child(1)->getComponent<I_ZR_BlockSectionBody>() : nullptr;
+    Node* parent = node().parent();
+    _blockLayout = parent ? parent->getComponentRef<I_ZR_BlockLayout>() : nullptr;
+    _header = node().childCount() >= 1 ? node().child(0)->getComponentRef<I_ZR_BlockSectionHeader>() : nullptr;
+    _body = node().childCount() >= 2 ? node().child(1)->getComponentRef<I_ZR_BlockSectionBody>() : nullptr;
     index = node().siblingIndex();
-    _block = node().getComponentInParent<I_ZR_Block>(true);
+    // The nearest block above, inactive ones included.
+    _block = nullptr;
+    for (const Node* n = &node(); n && !_block; n = n->parent())
+        _block = n->getComponentRef<I_ZR_Block>();
 }
 
 glm::vec2 ZR_BlockSection::Size() {

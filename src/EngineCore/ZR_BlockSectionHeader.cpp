@@ -37,8 +37,8 @@ void ZR_BlockSectionHeader::Awake() {
     UpdateItemsArray();
     UpdateInputsArray();
     if (Node* parent = node().parent()) {
-        _section = parent->getComponent<I_ZR_BlockSection>();
-        if (Node* grand = parent->parent()) _blockLayout = grand->getComponent<I_ZR_BlockLayout>();
+        _section = parent->getComponentRef<I_ZR_BlockSection>();
+        if (Node* grand = parent->parent()) _blockLayout = grand->getComponentRef<I_ZR_BlockLayout>();
     }
     _image = getComponent<Image>();
     if (_image) {
@@ -67,51 +67,72 @@ Outline* ZR_BlockSectionHeader::Shadow() {
 
 namespace {
 
+// A part found on a header's child: as the interface it was looked up as, and the component
+// behind it (what a reference to it is made from, without casting back).
+template <class T> struct Part {
+    T* as;
+    Component* component;
+};
+
 // The header's active children that carry a T, in child order. The list is kept per thread and
 // refilled by every call, so that looking costs no allocation.
-template <class T> const std::vector<T*>& activeChildrenWith(const Node& header) {
-    thread_local std::vector<T*> found;
+template <class T> const std::vector<Part<T>>& activeChildrenWith(const Node& header) {
+    thread_local std::vector<Part<T>> found;
     found.clear();
     for (const auto& child : header.children()) {
         if (child->isDestroyed() || !child->activeSelf()) continue;
-        if (auto* t = child->getComponent<T>()) found.push_back(t);
+        for (std::size_t i = 0; i < child->componentCount(); ++i) {
+            Component* c = child->componentAt(i);
+            if (c->isDestroyed()) continue;
+            if (T* t = componentCast<T>(c)) {
+                found.push_back({t, c});
+                break;
+            }
+        }
     }
     return found;
 }
 
 // Whether the list holds exactly these, each still there: then there is nothing to rebuild (a
 // release re-links every header of the program, and most have not changed).
-template <class T> bool listsExactly(const std::vector<Ref<T>>& list, const std::vector<T*>& now) {
+template <class T> bool listsExactly(const std::vector<Ref<T>>& list, const std::vector<Part<T>>& now) {
     if (list.size() != now.size()) return false;
     for (std::size_t i = 0; i < now.size(); ++i)
-        if (list[i].get() != now[i]) return false;
+        if (list[i].get() != now[i].as) return false;
     return true;
+}
+
+template <class T> void assignParts(std::vector<Ref<T>>& list, const std::vector<Part<T>>& now) {
+    list.clear();
+    list.reserve(now.size());
+    for (const Part<T>& p : now)
+        list.emplace_back(p.as, p.component);
 }
 
 } // namespace
 
 void ZR_BlockSectionHeader::UpdateItemsArray() {
-    const std::vector<I_ZR_BlockSectionHeaderItem*>& items = activeChildrenWith<I_ZR_BlockSectionHeaderItem>(node());
+    const auto& items = activeChildrenWith<I_ZR_BlockSectionHeaderItem>(node());
     if (listsExactly(_itemsArray, items)) return;
-    _itemsArray.assign(items.begin(), items.end());
+    assignParts(_itemsArray, items);
     // Other items, other sizes: the block is laid out again.
     ZR_BlockVerticalLayout::MarkDirtyAt(node());
 }
 
 void ZR_BlockSectionHeader::UpdateInputsArray() {
-    const std::vector<I_ZR_BlockSectionHeaderInput*>& inputs = activeChildrenWith<I_ZR_BlockSectionHeaderInput>(node());
+    const auto& inputs = activeChildrenWith<I_ZR_BlockSectionHeaderInput>(node());
     if (listsExactly(_inputsArray, inputs) && _inputSlots.size() == inputs.size()) return;
-    _inputsArray.assign(inputs.begin(), inputs.end());
+    assignParts(_inputsArray, inputs);
     _inputSlots.clear();
-    _inputSlots.reserve(_inputsArray.size());
-    for (const Ref<I_ZR_BlockSectionHeaderInput>& ref : _inputsArray) {
+    _inputSlots.reserve(inputs.size());
+    for (const Part<I_ZR_BlockSectionHeaderInput>& p : inputs) {
         InputSlot slot;
-        slot.input = ref.get();
+        slot.input = p.as;
         // The liveness record is kept alive by the reference just stored.
-        if (Object* object = ref.object()) slot.live = object->liveness().get();
-        if (auto* field = detail::crossCast<ZR_BlockSectionHeader_InputField>(slot.input))
+        slot.live = p.component->liveness().get();
+        if (auto* field = componentCast<ZR_BlockSectionHeader_InputField>(p.component))
             slot.number = field->storedNumber();
-        else if (auto* dropdown = detail::crossCast<ZR_BlockSectionHeader_Dropdown>(slot.input))
+        else if (auto* dropdown = componentCast<ZR_BlockSectionHeader_Dropdown>(p.component))
             slot.number = dropdown->storedNumber();
         _inputSlots.push_back(slot);
     }

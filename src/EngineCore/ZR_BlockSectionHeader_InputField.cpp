@@ -16,7 +16,7 @@ void ZR_BlockSectionHeader_InputField::reflect(Reflector& r) {
 
 void ZR_BlockSectionHeader_InputField::Awake() {
     if (!_inputField) _inputField = getComponent<InputField>();
-    _spot = getComponent<I_ZR_Spot>();
+    _spot = getComponentRef<I_ZR_Spot>();
 }
 
 void ZR_BlockSectionHeader_InputField::OnEnable() {

@@ -24,7 +24,7 @@ void ZR_BlockVerticalLayout::reflect(Reflector& r) {
 void ZR_BlockVerticalLayout::collectSections() {
     _sectionsArray.clear();
     for (const auto& child : node().children())
-        if (auto* s = child->getComponent<I_ZR_BlockSection>()) _sectionsArray.emplace_back(s);
+        if (Ref<I_ZR_BlockSection> s = child->getComponentRef<I_ZR_BlockSection>()) _sectionsArray.push_back(std::move(s));
     MarkDirty();
 }
 

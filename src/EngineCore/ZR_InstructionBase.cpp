@@ -26,13 +26,13 @@ void ZR_InstructionBase::reflect(Reflector& r) {
 }
 
 void ZR_InstructionBase::Awake() {
-    _instruction = static_cast<I_ZR_Instruction*>(this);
-    _block = getComponent<I_ZR_Block>();
-    _blockLayout = getComponent<I_ZR_BlockLayout>();
+    _instruction = Ref<I_ZR_Instruction>(this, this);
+    _block = getComponentRef<I_ZR_Block>();
+    _blockLayout = getComponentRef<I_ZR_BlockLayout>();
     if (_block && _block->Type() == BlockTypeEnum::trigger) SetBlocksStack(getComponent<I_ZR_BlocksStack>());
     if (Node* section = node().child(0)) {
         if (Node* header = section->child(0)) {
-            _section0header = header->getComponent<I_ZR_BlockSectionHeader>();
+            _section0header = header->getComponentRef<I_ZR_BlockSectionHeader>();
             _header0 = header->getComponent<ZR_BlockSectionHeader>();
             if (_section0header) _section0header->UpdateInputsArray();
         }

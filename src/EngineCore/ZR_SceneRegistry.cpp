@@ -12,8 +12,11 @@ ZR_SceneRegistry* ZR_SceneRegistry::current() {
 }
 
 ZR_SceneRegistry::Entry& ZR_SceneRegistry::entryFor(std::string_view className) {
-    if (auto it = _entries.find(className); it != _entries.end()) return it->second;
-    return _entries.try_emplace(std::string(className)).first->second;
+    if (_last && _last->first == className) return _last->second;
+    auto it = _entries.find(className);
+    if (it == _entries.end()) it = _entries.try_emplace(std::string(className)).first;
+    _last = &*it;
+    return it->second;
 }
 
 Component* ZR_SceneRegistry::find(std::string_view className) {

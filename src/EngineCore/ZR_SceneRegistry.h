@@ -25,7 +25,10 @@ public:
     template <class T> T* find() { return dynamic_cast<T*>(find(T::kClassName)); }
     void add(engine::Component& manager);
 
-    void onSceneUnloading(engine::Scene&) override { _entries.clear(); }
+    void onSceneUnloading(engine::Scene&) override {
+        _entries.clear();
+        _last = nullptr;
+    }
 
 private:
     struct Entry {
@@ -40,6 +43,9 @@ private:
     };
     Entry& entryFor(std::string_view className);
     std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> _entries;
+    // The entry asked for last: every block of a program asks for the same manager in turn, so
+    // the name is compared, not hashed. Entries of the map stay where they are until cleared.
+    std::pair<const std::string, Entry>* _last = nullptr;
 };
 
 } // namespace avicle

@@ -12,7 +12,7 @@ using namespace engine;
 
 void ZR_Drag::Awake() {
     _transform = &node();
-    _block = getComponent<I_ZR_Block>();
+    _block = getComponentRef<I_ZR_Block>();
 }
 
 void ZR_Drag::Start() {

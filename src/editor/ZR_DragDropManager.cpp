@@ -148,12 +148,17 @@ void ZR_DragDropManager::OnPointerUp() {
 }
 
 void ZR_DragDropManager::AddToSpotsList(I_ZR_Spot* spot) {
+    AddToSpotsList(Ref<I_ZR_Spot>(spot));
+}
+
+void ZR_DragDropManager::AddToSpotsList(const Ref<I_ZR_Spot>& ref) {
+    I_ZR_Spot* spot = ref.get();
     if (!spot) return;
     auto [it, added] = _listed.try_emplace(spot, _spotsList.size());
     // Listed already, unless the entry was left by a spot gone without leaving the list.
     if (!added && listedAt(it->second, spot)) return;
     it->second = _spotsList.size();
-    _spotsList.emplace_back(spot);
+    _spotsList.push_back(ref);
 }
 
 void ZR_DragDropManager::RemoveFromSpotsList(I_ZR_Spot* spot) {

@@ -59,6 +59,8 @@ public:
     void OnDrag();
     void OnPointerUp();
     void AddToSpotsList(I_ZR_Spot* spot);
+    // The same for a spot whose component is known (a spot listing itself).
+    void AddToSpotsList(const engine::Ref<I_ZR_Spot>& spot);
     void RemoveFromSpotsList(I_ZR_Spot* spot);
 
     // How many presses are waiting for the end of their frame (the press routine).

@@ -15,7 +15,7 @@ void ZR_Spot::Awake() {
 }
 
 void ZR_Spot::OnEnable() {
-    if (_dragDropManager) _dragDropManager->AddToSpotsList(this);
+    if (_dragDropManager) _dragDropManager->AddToSpotsList(Ref<I_ZR_Spot>(this, this));
 }
 
 void ZR_Spot::OnDisable() {

@@ -22,11 +22,11 @@ void Component::setEnabled(bool enabled) {
     Engine& e = engine();
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
-        e.safely(*this, "OnEnable", [this] { OnEnable(); });
+        if (!(callbacks_ & kLeavesOnEnable)) e.safely(*this, "OnEnable", [this] { OnEnable(); });
         e.queueStart(*this);
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
-        e.safely(*this, "OnDisable", [this] { OnDisable(); });
+        if (!(callbacks_ & kLeavesOnDisable)) e.safely(*this, "OnDisable", [this] { OnDisable(); });
     }
 }
 

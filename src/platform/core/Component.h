@@ -11,6 +11,7 @@ namespace engine {
 
 class Reflector;
 class Node;
+template <class T> class Ref;
 class Engine;
 class Collider;
 struct Collision;
@@ -26,12 +27,18 @@ public:                                                                         
                                                                                                              \
 private:
 
-// Which per-frame callbacks a class overrides, so that the frame loop only calls those.
+// Which per-frame callbacks a class overrides, so that the frame loop only calls those, and
+// which lifecycle callbacks it leaves as they are (empty), so that waking a tree does not call
+// them. A component attached without bits is called for everything.
 enum CallbackBits : unsigned {
     kCallsUpdate = 1u << 0,
     kCallsFixedUpdate = 1u << 1,
     kCallsLateUpdate = 1u << 2,
+    kLeavesAwake = 1u << 3,
+    kLeavesOnEnable = 1u << 4,
+    kLeavesOnDisable = 1u << 5,
 };
+constexpr unsigned kPerFrameCallbacks = kCallsUpdate | kCallsFixedUpdate | kCallsLateUpdate;
 
 // A behaviour attached to one node. The engine calls it at the lifecycle moments below; a
 // component starts and stops its own routines, which die with it.
@@ -79,6 +86,7 @@ public:
 
     // --- conveniences on the node ---------------------------------------------------------
     template <class T> T* getComponent() const;
+    template <class T> Ref<T> getComponentRef() const;
 
     unsigned callbackBits() const { return callbacks_; }
 
@@ -121,6 +129,9 @@ template <class T> constexpr unsigned callbackBitsOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         bits |= kCallsFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kCallsLateUpdate;
+    if constexpr (std::is_same_v<decltype(&T::Awake), void (Component::*)()>) bits |= kLeavesAwake;
+    if constexpr (std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) bits |= kLeavesOnEnable;
+    if constexpr (std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) bits |= kLeavesOnDisable;
     return bits;
 }
 } // namespace detail

@@ -162,12 +162,6 @@ void Engine::runFixedStep() {
     time_.inFixedStep = false;
 }
 
-void Engine::queueStart(Component& c) {
-    if (c.started_ || c.startQueued_) return;
-    c.startQueued_ = true;
-    startQueue_.push_back(&c);
-}
-
 void Engine::runStarts() {
     // By execution order, then in the order the components were made. Starts may add
     // components: those start in this same pass, in a round of their own. The queue holds plain
@@ -233,7 +227,7 @@ void Engine::rebuildOrder() {
             Node* n = stack.back();
             stack.pop_back();
             for (const auto& c : n->components_)
-                if (c->callbacks_ && !c->isDestroyed()) all.push_back(c.get());
+                if ((c->callbacks_ & kPerFrameCallbacks) && !c->isDestroyed()) all.push_back(c.get());
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
                 stack.push_back(it->get());
         }

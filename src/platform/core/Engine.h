@@ -173,7 +173,7 @@ private:
     void destroyNodeNow(Node& node);
     void destroyComponentNow(Component& c);
     void callDisableAndDestroy(Node& node, bool active);
-    template <class Fn> void safely(Component& c, const char* what, Fn fn);
+    template <class Fn> [[gnu::always_inline]] inline void safely(Component& c, const char* what, Fn fn);
     // A hook may make a module (the first use of a kit): the walk is over a copy.
     template <class Fn> void forEachModule(Fn fn) {
         const std::vector<EngineModule*> modules = moduleOrder_;
@@ -265,8 +265,15 @@ template <class M> M* Engine::findModule() const {
     return nullptr;
 }
 
-// Runs a component's callback; an error it throws is logged and goes no further.
-template <class Fn> void Engine::safely(Component& c, const char* what, Fn fn) {
+inline void Engine::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+}
+
+// Runs a component's callback; an error it throws is logged and goes no further. Inlined: the
+// walks that wake a tree call it for every component, and the handlers cost nothing until used.
+template <class Fn> inline void Engine::safely(Component& c, const char* what, Fn fn) {
     try {
         fn();
     } catch (const std::exception& e) {

@@ -45,14 +45,17 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
         for (std::size_t i = first; i < last; ++i) {
             auto* c = static_cast<Component*>(stack[i]);
             if (c->isDestroyed() || c->node_ != this) continue;
+            // A class that leaves a callback as it is (empty) is not called for it.
             if (!c->awoken_) {
                 c->awoken_ = true;
-                engine_->safely(*c, "Awake", [c] { c->Awake(); });
-                if (!activeInHierarchy_) return; // Awake deactivated the node
+                if (!(c->callbacks_ & kLeavesAwake)) {
+                    engine_->safely(*c, "Awake", [c] { c->Awake(); });
+                    if (!activeInHierarchy_) return; // Awake deactivated the node
+                }
             }
             if (c->enabled_ && !c->enabledCalled_ && !c->isDestroyed()) {
                 c->enabledCalled_ = true;
-                engine_->safely(*c, "OnEnable", [c] { c->OnEnable(); });
+                if (!(c->callbacks_ & kLeavesOnEnable)) engine_->safely(*c, "OnEnable", [c] { c->OnEnable(); });
                 engine_->queueStart(*c);
                 if (!activeInHierarchy_) return;
             }
@@ -63,7 +66,8 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
             if (c->isDestroyed() || c->node_ != this) continue;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                engine_->safely(*c, "OnDisable", [c] { c->OnDisable(); });
+                if (!(c->callbacks_ & kLeavesOnDisable))
+                    engine_->safely(*c, "OnDisable", [c] { c->OnDisable(); });
             }
             c->stopAllRoutines();
         }
@@ -417,10 +421,10 @@ Component* Node::attach(std::unique_ptr<Component> component, unsigned callbacks
     engine_->hierarchyChanged();
     if (activeInHierarchy_) {
         c->awoken_ = true;
-        engine_->safely(*c, "Awake", [c] { c->Awake(); });
+        if (!(callbacks & kLeavesAwake)) engine_->safely(*c, "Awake", [c] { c->Awake(); });
         if (c->enabled_ && activeInHierarchy_ && !c->isDestroyed()) {
             c->enabledCalled_ = true;
-            engine_->safely(*c, "OnEnable", [c] { c->OnEnable(); });
+            if (!(callbacks & kLeavesOnEnable)) engine_->safely(*c, "OnEnable", [c] { c->OnEnable(); });
             engine_->queueStart(*c);
         }
     }

@@ -151,6 +151,8 @@ public:
     Component* addComponentByName(std::string_view className);
 
     template <class T> T* getComponent() const;
+    // The same, as a reference made from the component found (no cast back to the object).
+    template <class T> Ref<T> getComponentRef() const;
     template <class T> std::vector<T*> getComponents() const;
     // On this node or its descendants, depth first.
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;

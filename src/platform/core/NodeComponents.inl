@@ -24,6 +24,18 @@ template <class T> T* Node::getComponent() const {
     return nullptr;
 }
 
+template <class T> Ref<T> Node::getComponentRef() const {
+    for (const auto& c : components_) {
+        if (c->isDestroyed()) continue;
+        if (auto* t = componentCast<T>(c.get())) return Ref<T>(t, c.get());
+    }
+    return nullptr;
+}
+
+template <class T> Ref<T> Component::getComponentRef() const {
+    return node_->getComponentRef<T>();
+}
+
 template <class T> std::vector<T*> Node::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {

@@ -54,6 +54,10 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : RefBase(asObject(target), static_cast<const void*>(target)) {}
+    // `target` found on `object` (the component it was cast from): the object behind the
+    // interface is known, so nothing is cast again. Null `target` gives a null reference.
+    Ref(T* target, const Object* object)
+        : RefBase(target ? object : nullptr, static_cast<const void*>(target)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 

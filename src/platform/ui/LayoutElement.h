@@ -4,8 +4,11 @@
 #include "platform/ui/LayoutField.h"
 #include "platform/ui/RectTransform.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace engine {
 
@@ -102,10 +105,16 @@ inline void mix(std::size_t& h, std::size_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
 }
 template <class T> std::size_t hashOf(const T& value) {
-    return std::hash<T>{}(value);
+    // Numbers by their bits, 0 and -0 alike: the library's hash runs a byte hash for each.
+    if constexpr (std::is_same_v<T, float>)
+        return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value);
+    else if constexpr (std::is_same_v<T, double>)
+        return value == 0.0 ? 0u : std::bit_cast<std::uint64_t>(value);
+    else
+        return std::hash<T>{}(value);
 }
 template <class T, class O, void (O::*W)()> std::size_t hashOf(const WatchedField<T, O, W>& field) {
-    return std::hash<T>{}(field.get());
+    return hashOf(field.get());
 }
 template <class... T> std::size_t stamp(const T&... values) {
     std::size_t h = 0;
