@@ -177,8 +177,12 @@ void buildNetworkRace(Scene& scene) {
     layoutGroup->childControlHeight = false;
     layoutGroup->childForceExpandHeight = false;
     layoutGroup->childAlignment = TextAnchor::UpperCenter;
-    backToLobby(button(board, "Lobby", "BACK TO THE LOBBY", {0.5f, 0.0f}, {-140, 20}, {260, 64}, nullptr, ""));
-    button(board, "Menu", "MENU", {0.5f, 0.0f}, {140, 20}, {260, 64}, toMenu, "MainMenuOpen");
+    Button& lobby = button(board, "Lobby", "BACK TO THE LOBBY", {0.5f, 0.0f}, {-140, 20}, {260, 64}, nullptr, "");
+    backToLobby(lobby);
+    Button& menu = button(board, "Menu", "MENU", {0.5f, 0.0f}, {140, 20}, {260, 64}, toMenu, "MainMenuOpen");
+    // A little smaller than other buttons' captions, so that the longer one keeps clear of its ends.
+    for (Button* b : {&lobby, &menu})
+        b->node().find("Text")->getComponent<Text>()->fontSize = 22;
     board.setActive(false);
     track->scoreBoard = &board;
 

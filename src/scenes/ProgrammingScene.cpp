@@ -332,8 +332,9 @@ void buildPalette(Scene& scene, Node& canvas, Node& variablesTemplates) {
         const bool all = i == cats.size();
         const std::string name = all ? "All" : cats[i].name;
         const glm::vec4 colour = all ? kSlate : cats[i].colour;
-        const float x = static_cast<float>(i % 4) * 92.0f, y = -static_cast<float>(i / 4) * 50.0f;
-        Button& b = colourButton(buttons, name, name, {0, 1}, {x, y}, {86, 44}, colour, nullptr, "", "", 16);
+        // Four to a row across the palette, wide enough for "Operators" with room at its ends.
+        const float x = static_cast<float>(i % 4) * 93.0f, y = -static_cast<float>(i / 4) * 50.0f;
+        Button& b = colourButton(buttons, name, name, {0, 1}, {x, y}, {89, 44}, colour, nullptr, "", "", 15);
         setPivot(b.node(), {0, 1});
         setAnchoredPosition(b.node(), {x, y});
         auto* toggle = b.node().addComponent<ZR_UI_SelectionButton>();
@@ -485,7 +486,7 @@ void buildProgramming(Scene& scene) {
     colourButton(bar, "Play", "Play", {0.5f, 0.5f}, {-75.0f, 0.0f}, {130.0f, 56.0f}, kLeaf, execution, "Play");
     colourButton(bar, "Stop", "Stop", {0.5f, 0.5f}, {75.0f, 0.0f}, {130.0f, 56.0f}, kBerry, execution, "Stop");
     // The way back to the menu, under Play and clear of the drone.
-    colourButton(view, "Menu", "Menu", {kDroneViewLeft, 1.0f}, {85.0f, -115.0f}, {110.0f, 50.0f}, kSlate,
+    colourButton(view, "Menu", "Menu", {kDroneViewLeft, 1.0f}, {108.0f, -115.0f}, {130.0f, 50.0f}, kSlate,
                  canvas.getComponent<ZR_Canvas>(), "SceneSwitch", "Main", 24);
 
     Node& joystick = panel(view, "VirtualJoystick", {1.0f, 0.0f}, {-20.0f, 20.0f}, {300.0f, 200.0f}, "");
@@ -505,7 +506,7 @@ void buildProgramming(Scene& scene) {
 
     buildMenus(managers, *contextMenus);
     // The save/load menu opens for the workspace's environment.
-    colourButton(view, "SaveLoad", "Save/Load", {kDroneViewLeft, 1.0f}, {85.0f, -175.0f}, {110.0f, 50.0f}, kSlate,
+    colourButton(view, "SaveLoad", "Save/Load", {kDroneViewLeft, 1.0f}, {108.0f, -175.0f}, {130.0f, 50.0f}, kSlate,
                  content.getComponent<ZR_ProgrammingEnv>(), "OpenContextMenu", "", 20);
 }
 

@@ -2,6 +2,7 @@
 // screen (a phone, or the band an upright window gives a wide scene) their buttons, panels and
 // sticks keep clear of each other as they do on the large one.
 #include "SceneFixture.h"
+#include "platform/ui/Button.h"
 
 using namespace engine;
 using namespace avicle;
@@ -37,6 +38,39 @@ TEST_F(SmallScreen, WidgetsKeepClearOfTheSticks) {
             h.input().screen().height = s.height;
             open(c.scene, 3);
             for (const auto& [a, b] : c.apart) EXPECT_FALSE(overlap(a, b)) << a << " and " << b;
+        }
+    }
+}
+
+// Every text of every scene, upright and wide, large and small, fits the box it is given: a
+// one-line text its width, a wrapping one its height; and a button's caption keeps clear of the
+// button's ends, so that no caption touches its edges.
+TEST_F(SmallScreen, EveryTextFitsItsBoxAndCaptionsKeepClearOfTheirButtonsEnds) {
+    constexpr float kCaptionMargin = 6.0f; // each side
+    struct Size {
+        int width, height;
+    } sizes[] = {{1280, 720}, {720, 405}, {720, 1280}, {405, 720}};
+    for (const SceneRegistry::Entry* scene : SceneRegistry::global().entries()) {
+        for (const Size& s : sizes) {
+            SCOPED_TRACE(scene->name + " at " + std::to_string(s.width) + "x" + std::to_string(s.height));
+            h.input().screen().width = s.width;
+            h.input().screen().height = s.height;
+            open(scene->name, 3);
+            for (Text* t : h.engine().findObjectsOfType<Text>(true)) {
+                const std::string text = t->text.get();
+                const glm::vec2 box = rectSize(t->node());
+                if (text.empty() || box.x <= 1.0f || box.y <= 1.0f) continue;
+                SCOPED_TRACE(t->node().name() + " under " +
+                             (t->node().parent() ? t->node().parent()->name() : std::string()) + ": \"" + text + "\"");
+                const bool caption = t->node().getComponentInParent<Button>(true) != nullptr;
+                const float room = box.x - (caption ? 2.0f * kCaptionMargin : 0.0f);
+                if (!t->wraps() || caption) {
+                    EXPECT_LE(t->preferredWidth(), room + 0.5f);
+                }
+                if (t->wraps()) {
+                    EXPECT_LE(t->preferredHeight(), box.y + 0.5f);
+                }
+            }
         }
     }
 }
