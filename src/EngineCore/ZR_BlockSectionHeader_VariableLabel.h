@@ -33,4 +33,8 @@ private:
     std::string _stringValue;
 };
 
+// Shows a variable's name on the label item of a variable block (or of its picture), the item as
+// wide as the name, so that the header around it grows with it.
+void showVariableName(engine::Node& item, const std::string& name);
+
 } // namespace avicle

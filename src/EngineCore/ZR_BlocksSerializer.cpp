@@ -122,11 +122,7 @@ std::string variableName(Node& block) {
 
 void setVariableName(Node& block, const std::string& name) {
     Node* item = firstHeaderItem(block);
-    if (!item) return;
-    if (auto text = ZR_Text::GetZRText(item)) text->setText(name);
-    // The label is as wide as the name it shows.
-    if (auto* t = item->getComponent<Text>()) setSize(*item, {t->preferredWidth(), rectSize(*item).y});
-    if (auto* label = item->getComponent<ZR_BlockSectionHeader_VariableLabel>()) label->UpdateValues();
+    if (item) showVariableName(*item, name);
 }
 
 // An operation goes into an input as a drop puts it there: in the input's place, the input

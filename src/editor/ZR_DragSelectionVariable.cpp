@@ -20,9 +20,7 @@ void ZR_DragSelectionVariable::Prepare(Node& block) {
     Node* section = block.childCount() > 0 ? block.child(0) : nullptr;
     Node* header = section && section->childCount() > 0 ? section->child(0) : nullptr;
     Node* item = header && header->childCount() > 0 ? header->child(0) : nullptr;
-    if (!item) return;
-    if (auto label = ZR_Text::GetZRText(item)) label->setText(_text ? _text->text() : std::string());
-    if (auto* variable = item->getComponent<ZR_BlockSectionHeader_VariableLabel>()) variable->UpdateValues();
+    if (item) showVariableName(*item, _text ? _text->text() : std::string());
 }
 
 } // namespace avicle

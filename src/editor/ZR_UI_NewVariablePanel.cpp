@@ -1,5 +1,6 @@
 #include "editor/ZR_UI_NewVariablePanel.h"
 
+#include "EngineCore/ZR_BlockSectionHeader_VariableLabel.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "editor/ZR_Text.h"
 #include "editor/ZR_UI_VariableViewer.h"
@@ -43,7 +44,7 @@ void ZR_UI_NewVariablePanel::CreateVariable(std::string name) {
     Node* label = &row;
     for (int i = 0; i < 4 && label && label->childCount() > 0; ++i)
         label = label->child(0);
-    if (auto text = ZR_Text::GetZRText(label)) text->setText(name);
+    if (label) showVariableName(*label, name);
     if (ZR_VariablesManager* variables = ZR_VariablesManager::Instance()) variables->AddOrUpdateVariable(name, "0");
     // The template waits inactive out of sight; its rows are shown.
     row.setActive(true);

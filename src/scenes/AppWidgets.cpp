@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -89,12 +90,16 @@ Slider& slider(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec
 }
 
 InputField& textField(Node& parent, const std::string& name, const std::string& placeholder, glm::vec2 anchor,
-                      glm::vec2 at, glm::vec2 size) {
+                      glm::vec2 at, glm::vec2 size, int fontSize) {
     Node& n = card(parent, name, anchor, at, size, kWhite);
-    Text& hint = label(n, "Placeholder", placeholder, 26, {0.55f, 0.58f, 0.65f, 1.0f}, 3);
-    setSizeDelta(hint.node(), {-30, 0});
-    Text& text = label(n, "Text", "", 26, kInk, 3);
-    setSizeDelta(text.node(), {-30, 0});
+    // One line, cut off at the field's inner edge: a long text never spills out of the box.
+    Node& area = fill(n, "Text Area");
+    setSizeDelta(area, {-30, 0});
+    area.addComponent<RectMask2D>();
+    Text& hint = label(area, "Placeholder", placeholder, fontSize, {0.55f, 0.58f, 0.65f, 1.0f}, 3);
+    Text& text = label(area, "Text", "", fontSize, kInk, 3);
+    for (Text* t : {&hint, &text})
+        t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
     auto* field = n.addComponent<InputField>();
     field->textComponent = &text;
     field->placeholder = &hint;

@@ -47,6 +47,6 @@ engine::Slider& slider(engine::Node& parent, const std::string& name, glm::vec2 
                        glm::vec2 size);
 // A one-line text field with its placeholder.
 engine::InputField& textField(engine::Node& parent, const std::string& name, const std::string& placeholder,
-                              glm::vec2 anchor, glm::vec2 at, glm::vec2 size);
+                              glm::vec2 anchor, glm::vec2 at, glm::vec2 size, int fontSize = 26);
 
 } // namespace avicle

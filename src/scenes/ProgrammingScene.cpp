@@ -263,7 +263,7 @@ Node& variableRowTemplate(Engine& e, Node& parent) {
     h->childScaleWidth = h->childScaleHeight = true;
     h->childAlignment = TextAnchor::MiddleLeft;
     picture(e, row, "ZR_Op_Variable", true);
-    InputField& value = textField(row, "Value", "0", {0, 1}, {0, 0}, {110, 36});
+    InputField& value = textField(row, "Value", "0", {0, 1}, {0, 0}, {110, 36}, 20);
     value.text = "0";
     row.addComponent<ZR_UI_VariableViewer>();
     row.setActive(false);
@@ -309,11 +309,11 @@ void buildPalette(Scene& scene, Node& canvas, Node& variablesTemplates) {
             // The new-variable panel: a caption, the name field and the create button.
             Node& create = rectNode(p, "NewVariablePanel");
             setPivot(create, {0, 1});
-            setSize(create, {300, 44});
+            setSize(create, {336, 44});
             label(create, "Caption", "new", 20, {0, 0.5f}, {0, 0}, {46, 36}, kInk, 3).raycastTarget = false;
-            InputField& name = shownField(textField(create, "Name", "name", {0, 0.5f}, {50, 0}, {150, 36}));
+            InputField& name = shownField(textField(create, "Name", "name", {0, 0.5f}, {50, 0}, {190, 36}, 20));
             name.text = "";
-            colourButton(create, "Create", "Create", {0, 0.5f}, {206, 0}, {90, 36}, c.colour, nullptr, "", "", 18);
+            colourButton(create, "Create", "Create", {0, 0.5f}, {246, 0}, {90, 36}, c.colour, nullptr, "", "", 18);
             create.addComponent<ZR_UI_NewVariablePanel>()->variablePanelTemplate =
                 &variableRowTemplate(e, variablesTemplates);
         }

@@ -91,21 +91,42 @@ TEST_F(EditorFixture, VariablesAreMadeInThePanelAndEditedBothWays) {
     EXPECT_EQ(olderValue->text, "7");
 }
 
+// A variable's palette item makes a block naming it; the name field, the item and the block all
+// hold the name whole, however long it is: the field on one line, the item and the block as wide
+// as the name with their ends, the row's value field beside the item.
 TEST_F(EditorFixture, AVariableItemMakesABlockNamingItsVariable) {
     Node& panel = *h.find(std::string(kPanels) + "/Variables/NewVariablePanel");
+    Node& field = *panel.child(1);
+    const TextGraphic& typed = *field.getComponent<InputField>()->textComponent.get();
     click(topLeft(*h.find("Canvas/Palette/Categories/Variables")) + glm::vec2(20, -20));
-    ASSERT_TRUE(panel.child(1)->getComponent<InputField>()->typeAndEndEdit("height"));
-    click(topLeft(*panel.child(2)) + glm::vec2(10, -10));
-    h.frames(2);
-    Node& item = *panel.parent()->child(panel.siblingIndex() + 1)->child(0);
-    const std::size_t before = env->childCount();
-    drag(topLeft(item) + glm::vec2(6, -6), {650, 450});
-    ASSERT_EQ(env->childCount(), before + 1);
-    Node& made = *env->child(before);
-    EXPECT_EQ(made.name(), "ZR_Op_Variable");
-    auto* label = made.child(0)->child(0)->child(0)->getComponent<I_ZR_BlockSectionHeaderInput>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->StringValue(), "height");
+    for (const char* name : {"height", "height of drone", "WOMBATS WANDERED"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(field.getComponent<InputField>()->typeAndEndEdit(name));
+        h.frames(2);
+        EXPECT_LE(typed.preferredHeight(), rectSize(field).y) << "the name field shows one line";
+        click(topLeft(*panel.child(2)) + glm::vec2(10, -10));
+        h.frames(2);
+        Node& row = *panel.parent()->child(panel.siblingIndex() + 1);
+        Node& item = *row.child(0);
+        const Text& shown = *item.getComponentInChildren<Text>();
+        ASSERT_EQ(shown.text.get(), name);
+        EXPECT_GE(rectSize(*item.child(0)->child(0)).x, shown.preferredWidth() + 30.0f) << "the item's header";
+        EXPECT_GE(worldCorners(*row.child(1))[0].x, worldCorners(item)[2].x) << "the value beside the item";
+
+        const std::size_t before = env->childCount();
+        drag(topLeft(item) + glm::vec2(6, -6), {650, 450});
+        ASSERT_EQ(env->childCount(), before + 1);
+        Node& made = *env->child(before);
+        EXPECT_EQ(made.name(), "ZR_Op_Variable");
+        Node& labelNode = *made.child(0)->child(0)->child(0);
+        auto* label = labelNode.getComponent<I_ZR_BlockSectionHeaderInput>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->StringValue(), name);
+        h.frames(3);
+        const float nameWidth = labelNode.getComponent<Text>()->preferredWidth();
+        EXPECT_GE(rectSize(*made.child(0)->child(0)).x, nameWidth + 30.0f) << "the block's header";
+        EXPECT_GE(rectSize(made).x, nameWidth + 30.0f);
+    }
 }
 
 // A palette picture's drop-down shows what its block shows once dragged out: the first sound,
