@@ -14,6 +14,7 @@ namespace avicle {
 using namespace engine;
 
 bool ZR_BlockVerticalLayout::layoutEveryFrame = false;
+bool ZR_BlockVerticalLayout::rebuildEveryStart = false;
 
 void ZR_BlockVerticalLayout::reflect(Reflector& r) {
     const glm::vec4 before = blockColor;
@@ -45,7 +46,12 @@ void ZR_BlockVerticalLayout::OnEnable() {
 void ZR_BlockVerticalLayout::Start() {
     setPivot(node(), {0.0f, 1.0f});
     UpdateLayout();
-    forceRebuildLayoutImmediate(node());
+    // A new copy of a template stands as the template was laid out: rebuilding it would move
+    // nothing, so only a block that changed since is rebuilt.
+    if (rebuildEveryStart)
+        forceRebuildLayoutImmediate(node());
+    else
+        rebuildLayoutUnlessSettled(node());
 }
 
 void ZR_BlockVerticalLayout::OnDisable() {

@@ -45,6 +45,9 @@ public:
 
     // Lays every block out every frame, dirty or not: the reference the marks are held to.
     static bool layoutEveryFrame;
+    // Rebuilds every block whole when it starts, laid out already or not: the reference the
+    // rebuilds left out are held to.
+    static bool rebuildEveryStart;
 
 private:
     void markEnclosingDirty();

@@ -8,6 +8,7 @@
 #include "platform/testing/Harness.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -489,4 +490,104 @@ TEST(BlockLayout, ABlockFollowsItsSectionsInTheFrameTheyChange) {
                     << settled[i].sizeDelta.x << "," << settled[i].sizeDelta.y;
             ZR_MainEventsManager::Reset();
         }
+}
+
+// --- the first frame of new blocks against rebuilding each of them whole as it starts --------
+
+namespace {
+
+// Takes a shot of the environment at every frame's updates: after the new blocks have started,
+// before anything lays them out again at the frame's end.
+class PlacementProbe : public Component {
+    ENGINE_COMPONENT(PlacementProbe)
+public:
+    Session* session = nullptr;
+    std::vector<Shot> seen;
+    void Update() override { seen.push_back(session->shot()); }
+};
+
+std::vector<Shot> playProbed(void (*session)(Session&), bool rebuildEveryStart) {
+    registerAll();
+    ZR_MainEventsManager::Reset();
+    ZR_BlockVerticalLayout::rebuildEveryStart = rebuildEveryStart;
+    engine::testing::Harness h;
+    h.loadScene("Programming");
+    Session s{h, h.find("Canvas/Environment/Content"), {}};
+    auto* probe = h.root("Probe").addComponent<PlacementProbe>();
+    probe->session = &s;
+    session(s);
+    ZR_BlockVerticalLayout::rebuildEveryStart = false;
+    ZR_MainEventsManager::Reset();
+    return std::move(probe->seen);
+}
+
+void everyTemplate(Session& s) {
+    for (const std::string& path : ResourceRegistry::global().templatePaths("Blocks/")) {
+        Node& b = s.h.engine().instantiate(*s.h.engine().resources().loadTemplate(path), s.env);
+        b.setLocalPosition({0.0f, -60.0f * static_cast<float>(s.env->childCount()), 0.0f});
+    }
+    s.step(2);
+}
+
+// Templates whose parts were changed after they were laid out: their copies are not laid out yet.
+void changedTemplates(Session& s) {
+    ResourceStore& store = s.h.engine().resources();
+    setSize(*Session::header(*store.loadTemplate(blockTemplatePath("ZR_Ins_RotateAxis"))).child(0), {200, 40});
+    Session::header(*store.loadTemplate(blockTemplatePath("ZR_Ins_MoveUp"))).getComponent<HorizontalLayoutGroup>()->spacing = 30;
+    Node& t = s.block("ZR_Ins_WhenPlayClicked");
+    s.block("ZR_Ins_RotateAxis", &Session::body(t));
+    s.block("ZR_Ins_MoveUp", &Session::body(t));
+    s.block("ZR_Ins_RotateAxis");
+    s.block("ZR_Ins_MoveUp");
+    s.step(3);
+}
+
+// Blocks edited between being made and their first frame.
+void editedBeforeTheirFirstFrame(Session& s) {
+    Node& t = s.block("ZR_Ins_WhenPlayClicked");
+    Node& loop = s.block("ZR_Ins_Repeat", &Session::body(t));
+    Session::type(loop, "a count far wider than its box");
+    Node& move = s.block("ZR_Ins_MoveForward", &Session::body(loop));
+    s.drop(move, "ZR_Op_Sum");
+    Node& wait = s.block("ZR_Ins_Wait", &Session::body(t));
+    Session::header(wait).child(2)->setActive(false);
+    s.step(3);
+}
+
+} // namespace
+
+// However a block came to be (copied as it is, from a template changed after it was laid out,
+// edited before its first frame, restored from a file), it stands at the updates of each frame
+// where rebuilding every block whole as it starts leaves it.
+TEST(BlockLayout, ABlockStartsWhereRebuildingItWholeLeavesIt) {
+    struct Case {
+        const char* name;
+        void (*session)(Session&);
+    } cases[] = {
+        {"every template", everyTemplate},
+        {"templates changed after they were laid out", changedTemplates},
+        {"blocks edited before their first frame", editedBeforeTheirFirstFrame},
+        {"nested bodies", nestedBodies},
+        {"operations in inputs", operationsInInputs},
+        {"a loaded program", aLoadedProgram},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Shot> reference = playProbed(c.session, true);
+        const std::vector<Shot> frames = playProbed(c.session, false);
+        ASSERT_EQ(reference.size(), frames.size());
+        bool same = true;
+        for (std::size_t f = 0; f < frames.size() && same; ++f) {
+            ASSERT_EQ(reference[f].size(), frames[f].size()) << "frame " << f;
+            for (std::size_t i = 0; i < frames[f].size() && same; ++i) {
+                const Placement& want = reference[f][i];
+                const Placement& got = frames[f][i];
+                same = want == got;
+                EXPECT_EQ(want, got) << "frame " << f << " " << want.path << ": at " << got.anchoredPosition.x << ","
+                                     << got.anchoredPosition.y << " size " << got.sizeDelta.x << "," << got.sizeDelta.y
+                                     << ", rebuilt at " << want.anchoredPosition.x << "," << want.anchoredPosition.y
+                                     << " size " << want.sizeDelta.x << "," << want.sizeDelta.y;
+            }
+        }
+    }
 }

@@ -24,6 +24,9 @@ public:
     // Called by the layer at the end of the frame's updates for an owner written to since; the
     // stamp is compared after it.
     virtual void layoutFieldsNoticed() {}
+    // The stamp now: the one the layer took last while nothing was written since (the owner is
+    // watched and no write waits to be noticed), else worked out afresh.
+    std::size_t currentStamp() const { return watcher_ && !queued_ ? watchedStamp_ : layoutStamp(); }
 
 private:
     friend class UiSystem;

@@ -2,11 +2,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/ComponentCast.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutKinds.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
+#include <bit>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -214,12 +219,133 @@ void forceRebuildLayoutImmediate(Node& root) {
     ui::rebuildLayoutRoot(root, true);
 }
 
+namespace {
+
+// The states of trees that a whole rebuild is known to leave as they are: those of templates laid
+// out as they were built, each laid out twice over with nothing moving the second time. A state
+// is a key over everything a rebuild below its root reads and writes, so that any tree with that
+// key stands as such a rebuild left one. Kept per thread, as the rebuild counter is; a state is
+// one of the few a game's templates have, so the set stays small.
+thread_local std::unordered_set<std::uint64_t> settledStates;
+constexpr std::size_t kMaxSettledStates = 4096;
+
+struct StateKey {
+    std::uint64_t h = 0x243f6a8885a308d3ull;
+    void add(std::uint64_t v) {
+        h = (h ^ v) * 0x9fb21c651e98df25ull;
+        h ^= h >> 31;
+    }
+    void add(glm::vec2 v) {
+        add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.x)) |
+            static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v.y)) << 32);
+    }
+};
+
+// What a component playing a part in layouts brings to the state: its class, its switch and the
+// values it offers or acts on. An input field measures its text with its text widget's font.
+void addLayoutPart(StateKey& key, Component& c, bool element) {
+    key.add(reinterpret_cast<std::uintptr_t>(&c.classTable()) ^ static_cast<std::uint64_t>(c.enabled()));
+    if (auto* watched = ui::componentAs<LayoutFieldWatch>(&c)) key.add(static_cast<std::uint64_t>(watched->currentStamp()));
+    if (!element) return;
+    if (auto* field = ui::componentAs<InputField>(&c)) {
+        const TextGraphic* t = field->textComponent.get();
+        key.add(t ? static_cast<std::uint64_t>(t->currentStamp()) : 0u);
+    }
+}
+
+// The state of the tree below `root`: each node's flags, rectangle, scale and layout parts, in
+// scene order. The root's own place in its parent is left out (a rebuild of it does not move it),
+// its size is not: its children are placed in it.
+std::uint64_t layoutState(const Node& root) {
+    using ui::LayoutKind;
+    StateKey key;
+    thread_local std::vector<const Node*> todo;
+    todo.assign(1, &root);
+    while (!todo.empty()) {
+        const Node& n = *todo.back();
+        todo.pop_back();
+        const RectData* r = n.rect();
+        key.add(static_cast<std::uint64_t>(n.activeSelf()) | static_cast<std::uint64_t>(n.isDestroyed()) << 1 |
+                static_cast<std::uint64_t>(r != nullptr) << 2 | static_cast<std::uint64_t>(n.childCount()) << 3 |
+                static_cast<std::uint64_t>(n.componentCount()) << 32);
+        if (r) {
+            key.add(r->anchorMin);
+            key.add(r->anchorMax);
+            key.add(r->pivot);
+            if (&n == &root) {
+                key.add(rectSize(n));
+            } else {
+                key.add(r->anchoredPosition);
+                key.add(r->sizeDelta);
+            }
+        }
+        const glm::vec3& scale = n.localScale();
+        key.add(glm::vec2(scale.x, scale.y));
+        key.add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(scale.z)));
+        const std::uint64_t kinds = ui::detail::layoutKinds(n);
+        if (kinds & ui::detail::kMany) {
+            for (std::size_t i = 0; i < n.componentCount(); ++i) {
+                Component* c = n.componentAt(i);
+                if (c->isDestroyed()) continue;
+                const bool element = ui::detail::castFor(c, LayoutKind::Element);
+                if (element || ui::detail::castFor(c, LayoutKind::Controller) || ui::detail::castFor(c, LayoutKind::Ignorer))
+                    addLayoutPart(key, *c, element);
+            }
+        } else {
+            const std::uint64_t elements = ui::detail::maskOf(kinds, LayoutKind::Element);
+            std::uint64_t parts = elements;
+            for (LayoutKind k : {LayoutKind::Group, LayoutKind::Controller, LayoutKind::SelfController, LayoutKind::Ignorer})
+                parts |= ui::detail::maskOf(kinds, k);
+            while (parts) {
+                const auto i = static_cast<std::size_t>(__builtin_ctzll(parts));
+                parts &= parts - 1;
+                if (i >= n.componentCount()) break;
+                Component* c = n.componentAt(i);
+                key.add(static_cast<std::uint64_t>(i) << 1 | static_cast<std::uint64_t>(c->isDestroyed()));
+                if (!c->isDestroyed()) addLayoutPart(key, *c, (elements >> i) & 1u);
+            }
+        }
+        for (auto it = n.children().rbegin(); it != n.children().rend(); ++it)
+            todo.push_back(it->get());
+    }
+    return key.h;
+}
+
+// What a whole rebuild of `node` stamps as laid out, without laying anything out: the nodes its
+// measuring walk reaches.
+void stampLaidOut(Node& node) {
+    if (node.isDestroyed() || !ui::takesPartInLayout(node) || !node.rect()) return;
+    if (ui::hasLayoutGroup(node))
+        for (const auto& child : node.children())
+            stampLaidOut(*child);
+    node.layoutState().laidOutIn = pass;
+}
+
+} // namespace
+
+bool rebuildLayoutUnlessSettled(Node& root) {
+    ui::attachRectLayout(root.engine());
+    if (root.isDestroyed() || !root.activeInHierarchy()) return false;
+    if (!settledStates.empty() && settledStates.count(layoutState(root))) {
+        // Laid out as a rebuild now would leave it: what waits to be laid out in it waits no more.
+        ++pass;
+        stampLaidOut(root);
+        return false;
+    }
+    ui::rebuildLayoutRoot(root, true);
+    return true;
+}
+
 void layOutDetached(Node& root) {
     if (root.isDestroyed() || !root.activeSelf()) return;
     bool& detached = ui::detail::layingOutDetached;
     const bool was = detached;
     detached = true;
     ui::rebuildLayoutRoot(root, true);
+    // A second rebuild that moves nothing shows the state to be one a rebuild leaves as it is.
+    const std::uint64_t state = layoutState(root);
+    ui::rebuildLayoutRoot(root, true);
+    if (layoutState(root) == state && settledStates.size() < kMaxSettledStates) settledStates.insert(state);
     detached = was;
 }
 

@@ -24,6 +24,10 @@ void markLayoutForRectChange(Node& node, bool placed, bool anchorsOrPivot, bool 
 void markLayoutIfController(Node& node);
 // Rebuilds the layout of `root` and everything it controls now.
 void forceRebuildLayoutImmediate(Node& root);
+// The same, left out when everything below `root` already stands exactly as a whole rebuild of it
+// once left a tree (a template laid out as it was built, and each copy of it until something in
+// the copy changes): that rebuild would move nothing. Says whether it rebuilt.
+bool rebuildLayoutUnlessSettled(Node& root);
 // The same for a tree outside the live hierarchy (a template as it is built), in which a node
 // takes part when it is active itself: its copies then start laid out.
 void layOutDetached(Node& root);

@@ -457,3 +457,100 @@ TEST(LayoutGroup, AResizedChildRelaysItsGroupOnlyWhenThatMovesSomething) {
             expectNear(topLeft(*children[i]), placed[i]);
     }
 }
+
+namespace {
+
+// A panel as templates are stored: laid out when built, outside the scene. A vertical group whose
+// children are a text it sizes to its preferred width, a row of two boxes it only moves, and a
+// box stretched over the panel's width.
+Node& laidOutPanel(Harness& h, const std::string& name) {
+    registerUiComponents();
+    Node& root = h.engine().assetScene().createNode(name);
+    setRect(root, RectData{{0, 1}, {0, 1}, {0, 0}, {300, 200}, {0, 1}});
+    auto* g = root.addComponent<VerticalLayoutGroup>();
+    g->spacing = 5;
+    g->childControlWidth = true;
+    g->childControlHeight = g->childForceExpandWidth = g->childForceExpandHeight = false;
+    Node& label = child(root, "Label", {10, 30});
+    label.addComponent<Text>()->text = "a label";
+    Node& row = child(root, "Row", {200, 40});
+    auto* across = row.addComponent<HorizontalLayoutGroup>();
+    across->spacing = 10;
+    across->childControlWidth = across->childControlHeight = false;
+    across->childForceExpandWidth = across->childForceExpandHeight = false;
+    child(row, "Left", {50, 40});
+    child(row, "Right", {70, 40});
+    Node& strip = child(root, "Strip", {0, 10});
+    setAnchors(strip, {0, 0}, {1, 0});
+    strip.addComponent<LayoutElement>()->ignoreLayoutFlag = true;
+    layOutDetached(root);
+    return root;
+}
+
+// Where every part of a tree stands, in scene order.
+std::vector<std::array<glm::vec2, 3>> placements(const Node& root) {
+    std::vector<std::array<glm::vec2, 3>> out;
+    std::vector<const Node*> todo{&root};
+    while (!todo.empty()) {
+        const Node* n = todo.back();
+        todo.pop_back();
+        if (const RectData* r = n->rect()) out.push_back({r->anchoredPosition, r->sizeDelta, rectSize(*n)});
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+            todo.push_back(it->get());
+    }
+    return out;
+}
+
+} // namespace
+
+// A copy of a tree laid out when it was built already stands as a rebuild would leave it: the
+// rebuild is left out, and only then. Whatever changed in the tree before it was copied, or in
+// the copy since, the copy ends up as a full rebuild leaves it.
+TEST(LayoutGroup, ACopyOfATreeLaidOutWhenBuiltIsRebuiltOnlyWhenSomethingChanged) {
+    struct Case {
+        const char* name;
+        void (*edit)(Node& tree); // on the tree before it is copied, or on both copies
+        bool onCopy;
+        bool rebuilt;
+    } cases[] = {
+        {"a copy as made", [](Node&) {}, false, false},
+        {"a box of the tree resized after it was laid out", [](Node& t) { setSize(*t.child(1)->child(0), {90, 40}); },
+         false, true},
+        {"the tree's spacing written after it was laid out",
+         [](Node& t) { t.getComponent<VerticalLayoutGroup>()->spacing = 25; }, false, true},
+        {"a longer label in the tree", [](Node& t) { t.child(0)->getComponent<Text>()->text = "a far longer label"; },
+         false, true},
+        {"a longer label in the copy", [](Node& t) { t.child(0)->getComponent<Text>()->setText("a far longer label"); },
+         true, true},
+        {"the copy's label hidden", [](Node& t) { t.child(0)->setActive(false); }, true, true},
+        {"the copy's row no longer arranging", [](Node& t) { t.child(1)->getComponent<HorizontalLayoutGroup>()->setEnabled(false); },
+         true, true},
+        {"the copy made narrower than its label", [](Node& t) { setSize(t, {30, 200}); }, true, true},
+        {"the copy's boxes swapped", [](Node& t) { t.child(1)->child(1)->setSiblingIndex(0); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Node& canvas = uitest::overlayCanvas(h);
+        setRect(canvas, RectData{{0, 0}, {0, 0}, {0, 0}, {1000, 1000}, {0, 0}});
+        Node& tree = laidOutPanel(h, "Panel");
+        if (!c.onCopy) c.edit(tree);
+        Node& skipped = h.engine().instantiate(tree, &canvas);
+        Node& full = h.engine().instantiate(tree, &canvas);
+        if (c.onCopy) {
+            c.edit(skipped);
+            c.edit(full);
+        }
+        const auto before = placements(full);
+        EXPECT_EQ(rebuildLayoutUnlessSettled(skipped), c.rebuilt);
+        forceRebuildLayoutImmediate(full);
+        EXPECT_EQ(placements(skipped), placements(full));
+        // A change the full rebuild moves nothing for would show no wrong skip.
+        if (c.rebuilt) {
+            EXPECT_NE(before, placements(full));
+        }
+        // Laid out whole either way: a rebuild after it finds nothing to move.
+        forceRebuildLayoutImmediate(skipped);
+        EXPECT_EQ(placements(skipped), placements(full));
+    }
+}
