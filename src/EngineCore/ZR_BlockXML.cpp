@@ -407,18 +407,34 @@ private:
         }
     }
 
-    // A text element's text, its references replaced; no element inside.
-    bool text(const Tag& tag, std::string& out) {
-        out.clear();
+    // A text element's text, its references replaced; no element inside. A text without
+    // references is seen where it lies, one with them is put together in `scratch_`.
+    bool text(const Tag& tag, std::string_view& out) {
+        out = {};
         if (tag.empty) return true;
-        for (;;) {
-            const char* from = p_;
-            skipPlain();
-            out.append(from, static_cast<std::size_t>(p_ - from));
-            if (p_ == end_) return false;
-            if (*p_ == '<') return close(tag);
-            if (*p_ != '&' || !reference(out)) return false;
+        const char* from = p_;
+        skipPlain();
+        if (p_ != end_ && *p_ == '<') {
+            out = std::string_view(from, static_cast<std::size_t>(p_ - from));
+            return close(tag);
         }
+        scratch_.assign(from, p_);
+        for (;;) {
+            if (p_ == end_ || *p_ != '&' || !reference(scratch_)) return false;
+            from = p_;
+            skipPlain();
+            scratch_.append(from, p_);
+            if (p_ != end_ && *p_ == '<') {
+                out = scratch_;
+                return close(tag);
+            }
+        }
+    }
+    bool text(const Tag& tag, std::string& out) {
+        std::string_view read;
+        if (!text(tag, read)) return false;
+        out.assign(read);
+        return true;
     }
     // "&amp;" and its kind, or a character by number.
     bool reference(std::string& out) {
@@ -481,6 +497,7 @@ private:
         if (depth > ZR_BlockXML::kMaxDepth) return false;
         b.varName.emplace();
         unsigned seen = 0;
+        std::string_view read;
         static constexpr Name order[] = {Name::blockName, Name::position, Name::isVariable, Name::varName,
                                          Name::sections};
         return children(element, order, [&](const Tag& tag) {
@@ -491,12 +508,12 @@ private:
             case Name::varName:
                 return text(tag, *b.varName);
             case Name::position:
-                if (!text(tag, scratch_)) return false;
-                b.position = ZR_BlockXMLUtils::StringToVector3(scratch_);
+                if (!text(tag, read)) return false;
+                b.position = ZR_BlockXMLUtils::StringToVector3(read);
                 return true;
             case Name::isVariable:
-                if (!text(tag, scratch_)) return false;
-                b.isVariable = scratch_ == "true";
+                if (!text(tag, read)) return false;
+                b.isVariable = read == "true";
                 return true;
             case Name::sections:
                 return children(tag, {Name::Section}, [&](const Tag& s) {
@@ -532,15 +549,16 @@ private:
         in.value.emplace();
         std::shared_ptr<ZR_SerializableBlock> operation;
         unsigned seen = 0;
+        std::string_view read;
         static constexpr Name order[] = {Name::isOperation, Name::value, Name::operation};
-        const bool read = children(element, order, [&](const Tag& tag) {
+        const bool whole = children(element, order, [&](const Tag& tag) {
             if (!once(seen, tag.name)) return false;
             switch (tag.name) {
             case Name::value:
                 return text(tag, *in.value);
             case Name::isOperation:
-                if (!text(tag, scratch_)) return false;
-                in.isOperation = scratch_ == "true";
+                if (!text(tag, read)) return false;
+                in.isOperation = read == "true";
                 return true;
             case Name::operation:
                 // Exactly one block, or none.
@@ -554,7 +572,7 @@ private:
             }
         });
         if (in.isOperation) in.operation = std::move(operation);
-        return read;
+        return whole;
     }
 
     const char* p_;

@@ -76,9 +76,12 @@ glm::vec3 ZR_BlockXMLUtils::StringToVector3(std::string_view text) {
         text.remove_suffix(1);
     glm::vec3 v{0.0f};
     for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = text.find(',');
+        // A few characters each: looked through in place rather than handed to a search.
+        std::size_t comma = 0;
+        while (comma < text.size() && text[comma] != ',')
+            ++comma;
         v[i] = StringToFloat(text.substr(0, comma));
-        if (comma == std::string_view::npos) break;
+        if (comma == text.size()) break;
         text.remove_prefix(comma + 1);
     }
     return v;
