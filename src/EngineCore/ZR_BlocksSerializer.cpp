@@ -353,7 +353,9 @@ void restoreSections(I_ZR_Block& block, const std::shared_ptr<const ZR_Serializa
         if (!section) continue;
         const ZR_SerializableSection& saved = record->sections[s];
         I_ZR_BlockSectionHeader* header = section->Header();
-        if (header) {
+        // Making the nested blocks touches only the inputs that hold an operation.
+        const auto isOperation = [](const ZR_SerializableInput& in) { return in.isOperation; };
+        if (header && (texts || std::any_of(saved.inputs.begin(), saved.inputs.end(), isOperation))) {
             // The inputs as the template has them: placing an operation leaves the list alone
             // until the header re-lists its inputs at the end of the restore.
             const std::vector<Ref<I_ZR_BlockSectionHeaderInput>> inputs = header->InputsArray();
