@@ -6,6 +6,7 @@
 #include "app/PanelSwitch.h"
 #include "app/SceneOrientation.h"
 #include "app/ScenePlaceholder.h"
+#include "app/SignInButtons.h"
 #include "app/UISoundAnim.h"
 #include "app/VolumeControl.h"
 #include "platform/audio/AudioClip.h"
@@ -54,6 +55,7 @@ void registerAppComponents() {
         r.add<PanelSwitch>();
         r.add<ScenePlaceholder>();
         r.add<SceneOrientation>();
+        r.add<SignInButtons>();
         ResourceRegistry::global().add<AudioClip>("Audio/menuMusic", menuMusic);
         return true;
     }();

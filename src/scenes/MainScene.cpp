@@ -4,6 +4,7 @@
 #include "app/MenuAnimation.h"
 #include "app/Messenger.h"
 #include "app/PanelSwitch.h"
+#include "app/SignInButtons.h"
 #include "app/UISoundAnim.h"
 #include "app/VolumeControl.h"
 #include "flight/ControllerModes.h"
@@ -156,6 +157,9 @@ void buildMain(Scene& scene) {
         colourButton(bar, s.name, s.caption, {0, 0.5f}, {x, 0}, {155, 80}, kSlate, s.target, s.method, "", 24);
         x += 168;
     }
+    auto* signIn = bar.addComponent<SignInButtons>();
+    signIn->signInCaption = bar.find("SignIn/Text")->getComponent<Text>();
+    signIn->scoresButton = bar.find("Leaderboard")->getComponent<Button>();
     Node& soundButton = *bar.find("Sound");
     sound->soundButton = soundButton.getComponent<Button>();
     sound->soundOn = &label(soundButton, "SoundOn", "Sound on", 24, kWhite).node();

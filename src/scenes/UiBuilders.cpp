@@ -59,6 +59,9 @@ Button& button(Node& parent, const std::string& name, const std::string& caption
                const std::string& argument) {
     Node& n = panel(parent, name, anchor, at, size, "button");
     auto* b = n.addComponent<Button>();
+    // The button's picture shows its state: lighter under the pointer, darker while pressed,
+    // greyed out while it cannot be pressed.
+    b->targetGraphic = n.getComponent<Image>();
     if (target) b->onClick.addPersistent(target, method, argument);
     Node& label = n.addChild("Text");
     rectData(label);

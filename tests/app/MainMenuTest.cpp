@@ -163,6 +163,36 @@ TEST_F(MainMenu, SignInTwiceShowsTheAlertAndScoresOpenOnlyWhenSignedIn) {
     EXPECT_EQ(GameServices::system().leaderboardScreens.size(), 1u);
 }
 
+// The buttons a player presses show where they stand: "Sign in" and greyed-out scores until the
+// sign-in succeeds, then "Signed in" and scores that open; a refused sign-in changes nothing.
+TEST_F(MainMenu, TheSignInButtonSaysWhenSignedInAndScoresWaitForIt) {
+    struct Case {
+        int allowed;
+        bool signedIn;
+    } cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        h.engine().settings().setInt("GameServices.SignIn", c.allowed);
+        open("Main");
+        promise();
+        const Text& caption = get<Text>("Canvas/Main/Bar/SignIn/Text");
+        Button& scores = get<Button>("Canvas/Main/Bar/Leaderboard");
+        // The scores button's picture is greyed out while it cannot be pressed.
+        const Image& picture = get<Image>("Canvas/Main/Bar/Leaderboard");
+        EXPECT_EQ(caption.text.get(), "Sign in");
+        EXPECT_FALSE(scores.isInteractable());
+        EXPECT_EQ(picture.tint, scores.disabledColor);
+        click("Canvas/Main/Bar/SignIn");
+        h.frames(2);
+        EXPECT_EQ(GameServices::isInitialized(), c.signedIn);
+        EXPECT_EQ(caption.text.get(), c.signedIn ? "Signed in" : "Sign in");
+        EXPECT_EQ(scores.isInteractable(), c.signedIn);
+        EXPECT_EQ(picture.tint, c.signedIn ? scores.normalColor : scores.disabledColor);
+        click("Canvas/Main/Bar/Leaderboard");
+        EXPECT_EQ(GameServices::system().leaderboardScreens.size(), c.signedIn ? 1u : 0u);
+    }
+}
+
 TEST_F(MainMenu, WebLinksOpenTheConfiguredAddresses) {
     std::vector<std::string> opened;
     h.engine().module<BrowserLinks>().setOpener([&](const std::string& url) {
