@@ -485,6 +485,19 @@ private:
         }
     }
 
+    // "true" exactly; any other text is false.
+    bool flag(const Tag& tag, bool& out) {
+        std::string_view read;
+        if (!text(tag, read)) return false;
+        out = read == "true";
+        return true;
+    }
+    // Elements of one kind and nothing else, each read into a new entry of `out`.
+    template <class T, class Read> bool list(const Tag& tag, Name kind, std::vector<T>& out, Read&& read) {
+        return children(tag, {kind},
+                        [&](const Tag& t) { return t.name == kind && read(out.emplace_back(), t); });
+    }
+
     // Each known child at most once: a second one would make this reader's choice matter.
     static bool once(unsigned& seen, Name name) {
         const unsigned bit = 1u << static_cast<unsigned>(name);
@@ -497,7 +510,6 @@ private:
         if (depth > ZR_BlockXML::kMaxDepth) return false;
         b.varName.emplace();
         unsigned seen = 0;
-        std::string_view read;
         static constexpr Name order[] = {Name::blockName, Name::position, Name::isVariable, Name::varName,
                                          Name::sections};
         return children(element, order, [&](const Tag& tag) {
@@ -507,18 +519,17 @@ private:
                 return text(tag, b.blockName);
             case Name::varName:
                 return text(tag, *b.varName);
-            case Name::position:
+            case Name::position: {
+                std::string_view read;
                 if (!text(tag, read)) return false;
                 b.position = ZR_BlockXMLUtils::StringToVector3(read);
                 return true;
+            }
             case Name::isVariable:
-                if (!text(tag, read)) return false;
-                b.isVariable = read == "true";
-                return true;
+                return flag(tag, b.isVariable);
             case Name::sections:
-                return children(tag, {Name::Section}, [&](const Tag& s) {
-                    return s.name == Name::Section && section(b.sections.emplace_back(), s, depth);
-                });
+                return list(tag, Name::Section, b.sections,
+                            [&](ZR_SerializableSection& s, const Tag& t) { return section(s, t, depth); });
             default:
                 return false;
             }
@@ -532,13 +543,11 @@ private:
             if (!once(seen, tag.name)) return false;
             switch (tag.name) {
             case Name::childBlocks:
-                return children(tag, {Name::Block}, [&](const Tag& b) {
-                    return b.name == Name::Block && block(s.childBlocks.emplace_back(), b, depth + 1);
-                });
+                return list(tag, Name::Block, s.childBlocks,
+                            [&](ZR_SerializableBlock& b, const Tag& t) { return block(b, t, depth + 1); });
             case Name::inputs:
-                return children(tag, {Name::Input}, [&](const Tag& i) {
-                    return i.name == Name::Input && input(s.inputs.emplace_back(), i, depth);
-                });
+                return list(tag, Name::Input, s.inputs,
+                            [&](ZR_SerializableInput& i, const Tag& t) { return input(i, t, depth); });
             default:
                 return false;
             }
@@ -549,7 +558,6 @@ private:
         in.value.emplace();
         std::shared_ptr<ZR_SerializableBlock> operation;
         unsigned seen = 0;
-        std::string_view read;
         static constexpr Name order[] = {Name::isOperation, Name::value, Name::operation};
         const bool whole = children(element, order, [&](const Tag& tag) {
             if (!once(seen, tag.name)) return false;
@@ -557,9 +565,7 @@ private:
             case Name::value:
                 return text(tag, *in.value);
             case Name::isOperation:
-                if (!text(tag, read)) return false;
-                in.isOperation = read == "true";
-                return true;
+                return flag(tag, in.isOperation);
             case Name::operation:
                 // Exactly one block, or none.
                 return children(tag, {Name::Block}, [&](const Tag& b) {
