@@ -1,9 +1,10 @@
+#include "EngineCore/ZR_Block.h"
+#include "EngineCore/ZR_BlockXML.h"
 #include "EngineCore/ZR_BlocksSerializer.h"
 #include "EngineCore/ZR_BlocksStack.h"
 #include "EngineCore/ZR_ExecutionManager.h"
 #include "EngineCore/ZR_MainEventsManager.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
-#include "EngineCore/ZR_Block.h"
 #include "platform/core/Engine.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/InputField.h"
@@ -11,8 +12,8 @@
 #include "scenes/Scenes.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,30 @@ void SaveThousandBlocks(benchmark::State& state) {
         benchmark::DoNotOptimize(ZR_BlocksSerializer::SaveCode(file, p.env));
 }
 BENCHMARK(SaveThousandBlocks)->Unit(benchmark::kMillisecond);
+
+// The text of the saved 1,000-block program read into its records, straight from the text (as a
+// load reads it) or through an XML document (what a load falls back to for texts of other forms).
+void readThousandBlocks(benchmark::State& state, bool direct) {
+    Program p(Shape::plain);
+    p.build();
+    const std::string text = ZR_BlocksSerializer::ProgramText(p.env);
+    const auto pieces = ZR_BlocksSerializer::SplitPieces(text);
+    for (auto _ : state)
+        for (std::string_view piece : pieces)
+            benchmark::DoNotOptimize(direct ? ZR_BlockXML::PlainTextToBlock(piece)
+                                            : ZR_BlockXML::TextToBlock(piece));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    if (pieces.size() != 1 || !ZR_BlockXML::PlainTextToBlock(pieces[0]))
+        state.SkipWithError("the saved program is not one block element that reads directly");
+}
+void ReadThousandBlocksDirect(benchmark::State& state) {
+    readThousandBlocks(state, true);
+}
+BENCHMARK(ReadThousandBlocksDirect)->Unit(benchmark::kMillisecond);
+void ReadThousandBlocksAsDocument(benchmark::State& state) {
+    readThousandBlocks(state, false);
+}
+BENCHMARK(ReadThousandBlocksAsDocument)->Unit(benchmark::kMillisecond);
 
 // Until every nested block is restored and shown; with `untilLaidOut`, also the frames after it
 // in which the blocks' sizes still settle (counted once beforehand, as "settle"). Afterwards the
