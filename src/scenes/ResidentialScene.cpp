@@ -194,10 +194,9 @@ void buildResidential(Scene& scene) {
     health->img2 = icons[1];
     health->img3 = icons[2];
 
-    Node& score = panel(canvas, "Score", {0.5f, 1.0f}, {0, -20}, {360, 90});
+    Node& score = panel(canvas, "Score", {0.5f, 1.0f}, {0, -20}, {360, 70});
     score.getComponent<Image>()->color = {0.06f, 0.09f, 0.16f, 0.8f};
-    manager->DroneDeliveryScore = &label(score, "Count", "0", {0.0f, 0.5f}, {10, 0}, {80, 80}, 44, {1.0f, 0.85f, 0.3f, 1});
-    manager->DroneDeliveryScore2 = &label(score, "Total", "Total Deliveries: 0", {1.0f, 0.5f}, {-10, 0}, {260, 60}, 24);
+    manager->DroneDeliveryScore2 = &label(score, "Total", "Total Deliveries: 0", {0.5f, 0.5f}, {0, 0}, {340, 60}, 28);
 
     Button& online = button(canvas, "OnlineButton", "", {1.0f, 1.0f}, {-20, -20}, {200, 64}, manager, "OnlineBtn");
     // The bright green or red of the label reads on a dark button, not on a white one.
@@ -211,9 +210,13 @@ void buildResidential(Scene& scene) {
 
     manager->jobAlert = &alertPanel(canvas, *manager);
 
-    Node& restart = panel(canvas, "RestartPanel", {0.5f, 0.5f}, {0, 0}, {560, 260});
+    // The wreck ends the run: its panel shows how many packages made it, in the bare count.
+    Node& restart = panel(canvas, "RestartPanel", {0.5f, 0.5f}, {0, 0}, {560, 300});
     restart.getComponent<Image>()->color = {0.2f, 0.05f, 0.05f, 0.95f};
     label(restart, "Title", "YOUR DRONE IS WRECKED!", {0.5f, 1.0f}, {0, -30}, {520, 60}, 34);
+    label(restart, "Delivered", "PACKAGES DELIVERED", {0.5f, 0.5f}, {0, 40}, {520, 36}, 24, {0.9f, 0.85f, 0.8f, 1});
+    manager->DroneDeliveryScore = &label(restart, "Count", "0", {0.5f, 0.5f}, {0, -10}, {200, 56}, 44,
+                                         {1.0f, 0.85f, 0.3f, 1});
     button(restart, "Restart", "TRY AGAIN", {0.5f, 0.0f}, {-130, 30}, {220, 70}, manager, "Restart");
     button(restart, "Menu", "MENU", {0.5f, 0.0f}, {130, 30}, {220, 70}, manager, "ChangeScene", "Main");
     restart.setActive(false);

@@ -198,6 +198,10 @@ TEST_F(Delivery, ThreeHitsTurnTheIconsRedAndTheFourthWrecksTheDrone) {
     EXPECT_FALSE(h.engine().findWithTag("MainCamera")->getComponent<DroneCamera>()->enabled());
     EXPECT_FALSE(h.find("Stik-Rig")->activeSelf());
     EXPECT_TRUE(h.find("DeliveryCanvas/RestartPanel")->activeSelf());
+    // The wreck's panel shows the packages delivered; the top bar says the total once.
+    EXPECT_TRUE(manager->DroneDeliveryScore->node().activeInHierarchy());
+    EXPECT_EQ(manager->DroneDeliveryScore->node().parent(), h.find("DeliveryCanvas/RestartPanel"));
+    EXPECT_EQ(h.find("DeliveryCanvas/Score")->getComponentsInChildren<Text>().size(), 1u);
     EXPECT_FALSE(offered());
     // No more offers once wrecked; a fifth bump repeats the wreck harmlessly.
     manager->NewJobAlert();
