@@ -22,6 +22,7 @@ using namespace engine;
 std::function<void(Component&, I_ZR_Spot&, bool)> ZR_Block::spotRegistrar;
 
 void ZR_Block::reflect(Reflector& r) {
+    r.copyFieldByField();
     const BlockTypeEnum before = _type;
     r.field("_type", _type);
     if (_type != before) ZR_BlockVerticalLayout::MarkDirtyAt(node());

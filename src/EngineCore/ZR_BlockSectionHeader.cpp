@@ -28,6 +28,7 @@ Outline* blockShadow(Node& node, Ref<Outline>& cache) {
 }
 
 void ZR_BlockSectionHeader::reflect(Reflector& r) {
+    r.copyFieldByField();
     const float before = minHeight;
     r.field("minHeight", minHeight);
     if (minHeight != before) ZR_BlockVerticalLayout::MarkDirtyAt(node());

@@ -17,6 +17,7 @@ bool ZR_BlockVerticalLayout::layoutEveryFrame = false;
 bool ZR_BlockVerticalLayout::rebuildEveryStart = false;
 
 void ZR_BlockVerticalLayout::reflect(Reflector& r) {
+    r.copyFieldByField();
     const glm::vec4 before = blockColor;
     r.field("blockColor", blockColor);
     if (blockColor != before) MarkDirty();

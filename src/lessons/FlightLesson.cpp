@@ -28,6 +28,7 @@ void show(Text* text, bool shown) {
 FlightLesson::FlightLesson(int number) : row_(*lessonRow(number)) {}
 
 void FlightLesson::reflect(Reflector& r) {
+    r.copyFieldByField(); // the fields listed depend on the lesson
     r.ref("rb", rb);
     r.ref("joyStickLeft", joyStickLeft);
     r.ref("joyStickRight", joyStickRight);

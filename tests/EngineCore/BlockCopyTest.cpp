@@ -1,7 +1,11 @@
 #include "BlockFixture.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldAccess.h"
+#include "platform/core/FieldSnapshot.h"
 #include "platform/core/Resources.h"
+
+#include <set>
 
 using namespace engine;
 
@@ -66,6 +70,41 @@ TEST_F(BlockCopy, EveryTemplateIsCopiedWhole) {
         const std::string b = treeOf(copy, copy.path()).dump(1);
         EXPECT_EQ(a, b);
     }
+}
+
+// Each block copied through the plans of its classes is the block its classes' reflects copy,
+// field for field, and the classes that must be copied through their reflects are only those
+// whose reflects do more than list their fields.
+TEST_F(BlockCopy, EveryTemplateCopiedThroughPlansIsItsReflectedCopy) {
+    Node& shelf = h.root("Shelf");
+    shelf.setActive(false);
+    std::set<std::string> planned, reflected;
+    for (const std::string& path : ResourceRegistry::global().templatePaths("Blocks/")) {
+        SCOPED_TRACE(path);
+        Node* tpl = h.engine().resources().loadTemplate(path);
+        ASSERT_NE(tpl, nullptr);
+        Node& viaPlans = h.engine().instantiate(*tpl, &shelf);
+        FieldPlan::useForCopies(false);
+        Node& viaReflect = h.engine().instantiate(*tpl, &shelf);
+        FieldPlan::useForCopies(true);
+        EXPECT_EQ(treeOf(viaPlans, viaPlans.path()).dump(1), treeOf(viaReflect, viaReflect.path()).dump(1));
+        std::vector<Node*> todo{tpl};
+        while (!todo.empty()) {
+            Node* n = todo.back();
+            todo.pop_back();
+            for (std::size_t i = 0; i < n->componentCount(); ++i) {
+                Component* c = n->componentAt(i);
+                const ComponentRegistry::Entry* e = ComponentRegistry::global().entryOf(*c);
+                ASSERT_NE(e, nullptr);
+                auto fresh = e->create();
+                (FieldPlan::of(*c, *fresh, e->size) ? planned : reflected).insert(std::string(c->className()));
+            }
+            for (const auto& child : n->children())
+                todo.push_back(child.get());
+        }
+    }
+    EXPECT_GT(planned.size(), 40u);
+    EXPECT_EQ(reflected, (std::set<std::string>{"ZR_Block", "ZR_BlockSectionHeader", "ZR_BlockVerticalLayout"}));
 }
 
 } // namespace avicle::testing

@@ -12,7 +12,8 @@ namespace engine::detail {
 // Within one most-derived class the offset from an object to any of its bases, interfaces
 // included, is fixed: the table remembers the offsets dynamic_cast found, one slot per type
 // asked for, so that looking a component up by type costs a load instead of a walk of the class
-// hierarchy. It also keeps the class's entry in the component registry, which copies use.
+// hierarchy. It also keeps the class's entry in the component registry and the plan of its
+// fields, which copies use.
 // Tables live as long as the program and are safe to use from any thread.
 class ClassTable {
 public:
@@ -34,6 +35,9 @@ public:
     // The registry entry of the class, once a lookup by name found it (opaque here).
     const void* registryEntry() const { return registryEntry_.load(std::memory_order_acquire); }
     void setRegistryEntry(const void* entry) { registryEntry_.store(entry, std::memory_order_release); }
+    // How copies of the class take its fields, once worked out (opaque here).
+    const void* copyPlan() const { return copyPlan_.load(std::memory_order_acquire); }
+    void setCopyPlan(const void* plan) { copyPlan_.store(plan, std::memory_order_release); }
 
     // The table of the class whose type information this is.
     static ClassTable& of(const std::type_info& type);
@@ -46,6 +50,7 @@ private:
     };
     std::atomic<Chunk*> chunks_[kChunks] = {};
     std::atomic<const void*> registryEntry_{nullptr};
+    std::atomic<const void*> copyPlan_{nullptr};
 };
 
 std::size_t nextCastSlot();

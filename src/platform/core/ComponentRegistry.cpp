@@ -7,9 +7,9 @@ ComponentRegistry& ComponentRegistry::global() {
     return registry;
 }
 
-void ComponentRegistry::add(std::string name, std::function<std::unique_ptr<Component>()> create,
-                            bool (*isInstance)(const Component*), unsigned callbacks) {
-    Entry e{name, std::move(create), isInstance, callbacks};
+void ComponentRegistry::add(std::string name, std::unique_ptr<Component> (*create)(),
+                            bool (*isInstance)(const Component*), unsigned callbacks, std::size_t size) {
+    Entry e{name, create, isInstance, callbacks, size};
     entries_[std::move(name)] = std::move(e);
 }
 

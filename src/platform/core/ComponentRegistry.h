@@ -2,7 +2,6 @@
 
 #include "platform/core/Component.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,9 +16,10 @@ class ComponentRegistry {
 public:
     struct Entry {
         std::string name;
-        std::function<std::unique_ptr<Component>()> create;
+        std::unique_ptr<Component> (*create)();
         bool (*isInstance)(const Component*);
         unsigned callbacks;
+        std::size_t size; // of an object of the class
     };
 
     static ComponentRegistry& global();
@@ -33,10 +33,10 @@ public:
                 return made;
             },
             [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-            detail::callbackBitsOf<T>());
+            detail::callbackBitsOf<T>(), sizeof(T));
     }
-    void add(std::string name, std::function<std::unique_ptr<Component>()> create,
-             bool (*isInstance)(const Component*), unsigned callbacks);
+    void add(std::string name, std::unique_ptr<Component> (*create)(), bool (*isInstance)(const Component*),
+             unsigned callbacks, std::size_t size);
 
     const Entry* find(std::string_view name) const;
     // The entry of the component's class (by its class name), remembered per class.

@@ -401,8 +401,13 @@ namespace {
 // grows no list of its own; a copy made while another is under way (a constructor that copies)
 // gets a fresh one.
 struct CopyPlan {
+    struct Fill {
+        const Component* from;
+        Component* to;
+        const FieldPlan* fields; // null: through the class's reflect
+    };
     CopyMap map;
-    std::vector<std::pair<const Component*, Component*>> components;
+    std::vector<Fill> components;
     FieldSnapshot snapshot;
     bool inUse = false;
 };
@@ -430,8 +435,9 @@ Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& pla
             continue;
         }
         Component* made = copy.attach(entry->create(), entry->callbacks);
-        plan.map.add(c, made);
-        plan.components.emplace_back(c, made);
+        const FieldPlan* fields = FieldPlan::of(const_cast<Component&>(*c), *made, entry->size);
+        plan.map.add(c, made, &made->classTable() == &c->classTable());
+        plan.components.push_back({c, made, fields});
     }
     copy.reserveChildren(original.childCount());
     for (const auto& child : original.children())
@@ -458,8 +464,12 @@ Node& Engine::stageCopy(const Node& original) {
     plan.components.clear();
     Node& copy = copyTree(*this, original, nullptr, plan);
     copy.setName(original.name() + "(Clone)");
-    for (auto& [from, to] : plan.components)
-        plan.snapshot.copy(const_cast<Component&>(*from), *to, &plan.map);
+    for (const CopyPlan::Fill& f : plan.components) {
+        if (f.fields)
+            f.fields->copy(*f.from, *f.to, &plan.map);
+        else
+            plan.snapshot.copy(const_cast<Component&>(*f.from), *f.to, &plan.map);
+    }
     return copy;
 }
 

@@ -3,8 +3,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace engine {
 
@@ -37,23 +41,42 @@ void CopyMap::grow() {
         if (e.original) add(e.original, e.copy);
 }
 
-void CopyMap::add(const Object* original, Object* copy) {
+void CopyMap::add(const Object* original, Object* copy, bool sameClass) {
     if ((used_.size() + 1) * 2 > table_.size()) grow();
     const std::size_t mask = table_.size() - 1;
     std::size_t i = slotOf(original);
     while (table_[i].original && table_[i].original != original)
         i = (i + 1) & mask;
     if (!table_[i].original) used_.push_back(i);
-    table_[i] = Entry{original, copy};
+    table_[i] = Entry{original, copy, sameClass};
+}
+
+const CopyMap::Entry* CopyMap::find(const Object* o) const {
+    if (!o || table_.empty()) return nullptr;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = slotOf(o);; i = (i + 1) & mask) {
+        if (table_[i].original == o) return &table_[i];
+        if (!table_[i].original) return nullptr;
+    }
 }
 
 Object* CopyMap::operator()(Object* o) const {
-    if (!o || table_.empty()) return o;
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = slotOf(o);; i = (i + 1) & mask) {
-        if (table_[i].original == o) return table_[i].copy;
-        if (!table_[i].original) return o;
-    }
+    const Entry* e = find(o);
+    return e ? e->copy : o;
+}
+
+// A reference only ever holds an object of its kind: one that is not copied stays as it is, and
+// the copy of one is of its kind when it is of the same class.
+Object* CopyMap::remap(Object* o, const RefType& type) const {
+    const Entry* e = find(o);
+    if (!e) return o;
+    if (e->sameClass) return e->copy;
+    return type.accepts(e->copy) ? e->copy : nullptr;
+}
+
+Object* remapReference(const CopyMap* remap, Object* o, const RefType& type) {
+    if (remap) return remap->remap(o, type);
+    return type.accepts(o) ? o : nullptr;
 }
 
 using Slot = FieldSnapshot::Slot;
@@ -154,6 +177,218 @@ private:
     const CopyMap* remap_;
     std::size_t next_ = 0;
 };
+
+// --- plans ------------------------------------------------------------------------------------
+
+// Lists the fields of one component as the steps of a plan: each field a copy can take straight
+// becomes a step at its place in the object; anything else (a field of another kind, one that
+// does not lie in the object, a reflect that says it does more than list) leaves the class
+// without a plan.
+class CopyPlanner final : public Reflector {
+public:
+    CopyPlanner(Component& c, std::size_t size) : base_(reinterpret_cast<char*>(&c)) {
+        seesAddresses = true;
+        self = &c;
+        lo_ = static_cast<char*>(dynamic_cast<void*>(&c));
+        hi_ = lo_ + size;
+    }
+    bool planned() const { return ok_; }
+    std::vector<FieldPlan::Step>& steps() { return steps_; }
+
+    void visitAddress(void* field, const FieldCopy& how) override {
+        using Do = FieldPlan::Step::Do;
+        const std::int32_t at = offsetOf(field, how.size);
+        if (!ok_) return;
+        if (how.how == FieldCopy::How::Bytes && !steps_.empty() && steps_.back().what == Do::Bytes &&
+            steps_.back().offset + static_cast<std::int32_t>(steps_.back().size) == at) {
+            steps_.back().size += how.size; // the next plain value in line joins the run
+            return;
+        }
+        FieldPlan::Step& s = steps_.emplace_back();
+        s.offset = at;
+        s.size = how.size;
+        switch (how.how) {
+        case FieldCopy::How::Bytes:
+            s.what = Do::Bytes;
+            s.ref = nullptr;
+            break;
+        case FieldCopy::How::Text:
+            s.what = Do::Text;
+            s.ref = nullptr;
+            break;
+        case FieldCopy::How::Ref:
+            s.what = Do::Ref;
+            s.ref = how.ref;
+            break;
+        case FieldCopy::How::Call:
+            s.what = Do::Call;
+            s.call = how.call;
+            break;
+        }
+    }
+    void visitWatched(void* watched, void (*written)(void*)) override {
+        const std::int32_t at = offsetOf(watched, 1);
+        if (!ok_) return;
+        FieldPlan::Step& s = steps_.emplace_back();
+        s.what = FieldPlan::Step::Do::Mark;
+        s.offset = at;
+        s.size = 0;
+        s.mark = written;
+    }
+    void copyFieldByField() override { ok_ = false; }
+
+    // A field that reaches a visit by kind is computed, held elsewhere or of a kind the plan
+    // cannot take: the class keeps the reflected copy.
+    void visitBool(std::string_view, bool&) override { ok_ = false; }
+    void visitInt(std::string_view, std::int64_t&) override { ok_ = false; }
+    void visitFloat(std::string_view, double&) override { ok_ = false; }
+    void visitText(std::string_view, std::string&) override { ok_ = false; }
+    void visitVector(std::string_view, float*, int) override { ok_ = false; }
+    void visitQuat(std::string_view, glm::quat&) override { ok_ = false; }
+    void visitRef(std::string_view, RefBase&, const RefType&) override { ok_ = false; }
+    void visitList(std::string_view, ListAccess&) override { ok_ = false; }
+    void visitStruct(std::string_view, StructAccess&) override { ok_ = false; }
+
+private:
+    std::int32_t offsetOf(void* field, std::size_t size) {
+        char* at = static_cast<char*>(field);
+        if (at < lo_ || at + size > hi_) ok_ = false;
+        return ok_ ? static_cast<std::int32_t>(at - base_) : 0;
+    }
+    char* base_;
+    char* lo_;
+    char* hi_;
+    bool ok_ = true;
+    std::vector<FieldPlan::Step> steps_;
+};
+
+namespace {
+std::atomic<bool> plansUsed{true};
+
+bool sameSteps(const std::vector<FieldPlan::Step>& a, const std::vector<FieldPlan::Step>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].what != b[i].what || a[i].offset != b[i].offset || a[i].size != b[i].size ||
+            a[i].ref != b[i].ref)
+            return false;
+    return true;
+}
+
+// Stands in a class table for "copies of this class go through its reflect".
+const FieldPlan kNoPlan;
+
+// Plans live as long as the program, like the class tables that point at them.
+std::vector<std::unique_ptr<FieldPlan>>& allPlans() {
+    static auto* plans = new std::vector<std::unique_ptr<FieldPlan>>();
+    return *plans;
+}
+} // namespace
+
+void FieldPlan::useForCopies(bool on) {
+    plansUsed.store(on, std::memory_order_relaxed);
+}
+bool FieldPlan::usedForCopies() {
+    return plansUsed.load(std::memory_order_relaxed);
+}
+
+const FieldPlan* FieldPlan::of(Component& original, Component& fresh, std::size_t size) {
+    detail::ClassTable& table = original.classTable();
+    if (&fresh.classTable() != &table || !usedForCopies()) return nullptr;
+    const void* known = table.copyPlan();
+    if (!known) {
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        known = table.copyPlan();
+        if (!known) {
+            // Planned on the original and on a new object: a class whose reflect lists other
+            // fields for other values shows it here (what a later original may still hide, its
+            // reflect says with copyFieldByField).
+            // The new object is looked at only once the original's reflect showed nothing but
+            // plain fields: the planner writes nothing, and such a reflect does nothing else.
+            CopyPlanner a(original, size), b(fresh, size);
+            original.reflect(a);
+            if (a.planned()) fresh.reflect(b);
+            if (a.planned() && b.planned() && sameSteps(a.steps(), b.steps())) {
+                auto plan = std::make_unique<FieldPlan>();
+                plan->steps_ = std::move(a.steps());
+                plan->steps_.shrink_to_fit();
+                known = plan.get();
+                allPlans().push_back(std::move(plan));
+            } else {
+                known = &kNoPlan;
+            }
+            table.setCopyPlan(known);
+        }
+    }
+    return known == &kNoPlan ? nullptr : static_cast<const FieldPlan*>(known);
+}
+
+namespace {
+inline void copyBytes(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+} // namespace
+
+void FieldPlan::copy(const Component& from, Component& to, const CopyMap* remap) const {
+    to.setEnabled(from.enabled());
+    const char* f = reinterpret_cast<const char*>(&from);
+    char* t = reinterpret_cast<char*>(&to);
+    for (const Step& s : steps_) {
+        switch (s.what) {
+        case Step::Do::Bytes:
+            copyBytes(t + s.offset, f + s.offset, s.size);
+            break;
+        case Step::Do::Text:
+            *reinterpret_cast<std::string*>(t + s.offset) = *reinterpret_cast<const std::string*>(f + s.offset);
+            break;
+        case Step::Do::Ref: {
+            const auto& source = *reinterpret_cast<const RefBase*>(f + s.offset);
+            reinterpret_cast<RefBase*>(t + s.offset)->rebindUnchecked(remapReference(remap, source.object(), *s.ref));
+            break;
+        }
+        case Step::Do::Call:
+            s.call(f + s.offset, t + s.offset, remap);
+            break;
+        case Step::Do::Mark:
+            s.mark(t + s.offset);
+            break;
+        }
+    }
+}
+
+void copyThroughVisits(void (*visit)(Reflector& r, void* field), const void* from, void* to, const CopyMap* remap) {
+    // One snapshot per thread, kept warm; a copy within a copy (a field whose visit copies)
+    // takes a fresh one.
+    thread_local FieldSnapshot shared;
+    thread_local bool busy = false;
+    std::optional<FieldSnapshot> own;
+    FieldSnapshot& s = busy ? own.emplace() : shared;
+    const bool wasBusy = busy;
+    busy = true;
+    struct Release {
+        bool was;
+        ~Release() { busy = was; }
+    } release{wasBusy};
+    s.clear();
+    SnapshotRecorder r(s);
+    visit(r, const_cast<void*>(from));
+    SnapshotPlayer p(s, remap);
+    visit(p, to);
+}
 
 FieldSnapshot FieldSnapshot::of(Component& c) {
     FieldSnapshot s;

@@ -11,6 +11,7 @@ namespace engine {
 
 class Component;
 class Object;
+struct RefType;
 
 // The originals of a copied tree beside their copies: a reference to an original reads as its
 // copy and any other reference as itself. An open table on the originals' addresses that keeps
@@ -18,14 +19,21 @@ class Object;
 class CopyMap {
 public:
     void clear();
-    void add(const Object* original, Object* copy);
+    // `sameClass`: the copy is of the original's class (a component whose class the registry
+    // knows by a base's name is not), so that a reference to the original may take the copy
+    // without asking its kind.
+    void add(const Object* original, Object* copy, bool sameClass = true);
     Object* operator()(Object* o) const;
+    // What a reference of `type` to `o` points at in the copy (see remapReference).
+    Object* remap(Object* o, const RefType& type) const;
 
 private:
     struct Entry {
         const Object* original = nullptr;
         Object* copy = nullptr;
+        bool sameClass = true;
     };
+    const Entry* find(const Object* o) const;
     std::size_t slotOf(const Object* o) const;
     void grow();
     std::vector<Entry> table_; // a power of two long, at most half full
@@ -61,6 +69,7 @@ public:
 private:
     friend class SnapshotRecorder;
     friend class SnapshotPlayer;
+    friend void copyThroughVisits(void (*)(class Reflector&, void*), const void*, void*, const CopyMap*);
     void clear() {
         slots_.clear();
         textCount_ = 0;
@@ -70,6 +79,41 @@ private:
     // Only the first textCount_ belong to the snapshot; the rest keep their room for later.
     std::vector<std::string> texts_;
     std::size_t textCount_ = 0;
+};
+
+// The fields of one component class as places in the object and ways to copy them, worked out
+// once from the class's reflect: a copy is then one straight pass over the places (plain values
+// by their bytes, texts assigned, references remapped, lists assigned), with what a write through
+// reflection tells a watcher still told, in the same order. A class whose fields are not all
+// plain members listed the same way every time (computed, held elsewhere, listed only for some
+// values, with effects on writing) has no plan: its copies play its reflect field by field.
+class FieldPlan {
+public:
+    // The plan of the class of `original` and `fresh` (a new object of that class, `size` bytes
+    // long), worked out on the first copy of the class; null when the two are of different
+    // classes or the class has no plan.
+    static const FieldPlan* of(Component& original, Component& fresh, std::size_t size);
+    // Makes `to` a copy of `from`, both of the plan's class.
+    void copy(const Component& from, Component& to, const CopyMap* remap) const;
+    // Off, every copy plays the reflected fields instead: the reference the plans are held to.
+    static void useForCopies(bool on);
+    static bool usedForCopies();
+
+    struct Step {
+        enum class Do : std::uint8_t { Bytes, Text, Ref, Call, Mark } what;
+        std::int32_t offset; // from the component's address
+        std::uint32_t size;
+        union {
+            const RefType* ref;
+            void (*call)(const void* from, void* to, const CopyMap* remap);
+            void (*mark)(void* watched);
+        };
+    };
+    const std::vector<Step>& steps() const { return steps_; }
+
+private:
+    friend class CopyPlanner;
+    std::vector<Step> steps_;
 };
 
 // Every component's fields begin with its enabled flag; this visits the flag and then the

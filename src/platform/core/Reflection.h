@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class CopyMap;
 class Node;
 class Reflector;
 
@@ -24,6 +25,21 @@ struct RefType {
     // The object of the right kind on a node: the node itself, or its first component of T.
     Object* (*fromNode)(Node* node);
 };
+
+// How a copy takes a field straight from one object into another of the same class, without a
+// visit: the bytes of a plain value, a text, a reference (remapped like any reference of a copied
+// tree) or, for the rest of what it can copy (lists, enums), a function of the field's type.
+struct FieldCopy {
+    enum class How : std::uint8_t { Bytes, Text, Ref, Call };
+    How how;
+    std::uint32_t size;
+    const RefType* ref = nullptr;
+    void (*call)(const void* from, void* to, const CopyMap* remap) = nullptr;
+};
+
+// What a reference of a copy points at: the copy of an object of the copied tree, any other
+// object itself; null when the copy is not of the reference's kind.
+Object* remapReference(const CopyMap* remap, Object* o, const RefType& type);
 
 // A list field seen element by element.
 class ListAccess {
@@ -76,6 +92,25 @@ public:
     virtual bool wantsMethods() const { return false; }
     virtual void visitMethod(std::string_view, const MethodInfo&) {}
 
+    // --- for the planner of copies -------------------------------------------------------
+    // A visitor that copies fields by their place in the object sets `seesAddresses`: each field
+    // of a type a copy can take straight comes to visitAddress, with its address, instead of to
+    // its visit by kind; nested structures list their fields in place.
+    virtual void visitAddress(void* field, const FieldCopy& how) {
+        (void)field;
+        (void)how;
+    }
+    // The field visited next is held in a watched field at `watched`: a copy that writes it tells
+    // the watcher as a write through reflection does, by `written(address of the copy's one)`.
+    virtual void visitWatched(void* watched, void (*written)(void*)) {
+        (void)watched;
+        (void)written;
+    }
+    // Said first by a reflect that does more than list the same fields every time (a write that
+    // tells someone, a list of fields that depends on the values): copies of the class then go
+    // through this reflect, field by field.
+    virtual void copyFieldByField() {}
+
     template <class T> void field(std::string_view name, T& value);
     template <class T> void ref(std::string_view name, Ref<T>& value) { field(name, value); }
     template <class C, class R> void method(std::string_view name, R (C::*fn)());
@@ -85,6 +120,7 @@ public:
     class Component* self = nullptr;
     // Enum fields come to visitEnum with their values (tools that offer or check them).
     bool wantsEnumValues = false;
+    bool seesAddresses = false;
 };
 
 // A visitor that looks at some kinds of field only: every kind it does not override passes by
@@ -114,6 +150,67 @@ concept HasReflect = requires(T& t, Reflector& r) {
 };
 
 template <class T> const RefType& refTypeOf();
+
+// The types a copy takes straight, and how: plain values by their bytes, texts, references,
+// lists of those; any other field (a list of structures, of lists) is played through its visits
+// on its own, as a reflected copy plays it.
+template <class T>
+inline constexpr bool IsPlainValue = std::is_same_v<T, bool> || (std::is_arithmetic_v<T>) ||
+                                     std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                                     std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
+template <class T> struct IsStraightList : std::false_type {};
+template <class E, class A>
+struct IsStraightList<std::vector<E, A>>
+    : std::bool_constant<IsPlainValue<E> || std::is_same_v<E, std::string> || IsRef<E>::value> {};
+
+// An enum is stored only when the number names one of its values, as a write through a visit.
+template <class T> void copyEnum(const void* from, void* to, const CopyMap*) {
+    const T v = *static_cast<const T*>(from);
+    T& field = *static_cast<T*>(to);
+    if (v != field && enumValues<T>().contains(static_cast<std::int64_t>(v))) field = v;
+}
+template <class V> void copyList(const void* from, void* to, const CopyMap* remap) {
+    const V& source = *static_cast<const V*>(from);
+    V& list = *static_cast<V*>(to);
+    using E = typename V::value_type;
+    if constexpr (IsRef<E>::value) {
+        list.resize(source.size());
+        for (std::size_t i = 0; i < source.size(); ++i)
+            list[i].rebindUnchecked(
+                remapReference(remap, source[i].object(), refTypeOf<typename IsRef<E>::Target>()));
+    } else {
+        list = source;
+    }
+}
+} // namespace detail
+
+// Copies one field by recording its visits on `from` and playing them on `to`.
+void copyThroughVisits(void (*visit)(Reflector& r, void* field), const void* from, void* to, const CopyMap* remap);
+
+namespace detail {
+template <class T> void copyByVisits(const void* from, void* to, const CopyMap* remap) {
+    copyThroughVisits([](Reflector& r, void* field) { r.field("", *static_cast<T*>(field)); }, from, to, remap);
+}
+template <class T> const FieldCopy& fieldCopyOf() {
+    static const FieldCopy how = [] {
+        if constexpr (IsPlainValue<T>)
+            return FieldCopy{FieldCopy::How::Bytes, sizeof(T)};
+        else if constexpr (std::is_enum_v<T>)
+            return FieldCopy{FieldCopy::How::Call, sizeof(T), nullptr, &copyEnum<T>};
+        else if constexpr (std::is_same_v<T, std::string>)
+            return FieldCopy{FieldCopy::How::Text, sizeof(T)};
+        else if constexpr (IsRef<T>::value)
+            return FieldCopy{FieldCopy::How::Ref, sizeof(T), &refTypeOf<typename IsRef<T>::Target>()};
+        else if constexpr (IsStraightList<T>::value)
+            return FieldCopy{FieldCopy::How::Call, sizeof(T), nullptr, &copyList<T>};
+        else
+            return FieldCopy{FieldCopy::How::Call, sizeof(T), nullptr, &copyByVisits<T>};
+    }();
+    return how;
+}
+template <class W> void markWritten(void* watched) {
+    (void)static_cast<W*>(watched)->reflectedValue();
+}
 
 template <class T> class VectorAccess final : public ListAccess {
 public:
@@ -146,6 +243,15 @@ private:
 } // namespace detail
 
 template <class T> void Reflector::field(std::string_view name, T& value) {
+    if constexpr (!detail::HasReflect<T> && !requires { value.reflectedValue(); }) {
+        if (seesAddresses) {
+            if constexpr (detail::IsRef<T>::value)
+                visitAddress(static_cast<RefBase*>(&value), detail::fieldCopyOf<T>());
+            else
+                visitAddress(&value, detail::fieldCopyOf<T>());
+            return;
+        }
+    }
     if constexpr (std::is_same_v<T, bool>) {
         visitBool(name, value);
     } else if constexpr (std::is_enum_v<T>) {
@@ -181,10 +287,20 @@ template <class T> void Reflector::field(std::string_view name, T& value) {
         detail::VectorAccess<typename detail::IsVector<T>::Element> access(value);
         visitList(name, access);
     } else if constexpr (detail::HasReflect<T>) {
+        if (seesAddresses) {
+            value.reflect(*this);
+            return;
+        }
         detail::StructOf<T> access(value);
         visitStruct(name, access);
     } else if constexpr (requires { value.reflectedValue(); }) {
-        // A field that tells its owner when written hands out its value, counting it as written.
+        // A field that tells its owner when written hands out its value, counting it as written;
+        // the planner of copies only looks at where the value lies.
+        if (seesAddresses) {
+            visitWatched(&value, &detail::markWritten<T>);
+            field(name, const_cast<std::remove_cvref_t<decltype(value.get())>&>(value.get()));
+            return;
+        }
         field(name, value.reflectedValue());
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be reflected");

@@ -11,6 +11,7 @@
 namespace engine {
 
 void Collider::reflect(Reflector& r) {
+    r.copyFieldByField();
     r.field("isTrigger", isTrigger_);
     r.field("center", center_);
     // Scripts, copies and the inspector write fields through here, this class's and its

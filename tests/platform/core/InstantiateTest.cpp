@@ -1,7 +1,9 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldAccess.h"
+#include "platform/core/FieldSnapshot.h"
 #include "platform/core/Reflection.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/WatchedField.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -218,6 +220,7 @@ public:
     std::string extra;
 
     void reflect(Reflector& r) override {
+        r.copyFieldByField(); // "extra" is listed for some values only
         r.field("flag", flag);
         r.field("count", count);
         r.field("small", small);
@@ -309,6 +312,7 @@ public:
     int count = -1;
     Ref<Node> target;
     void reflect(Reflector& r) override {
+        r.copyFieldByField();
         if (legacy) r.field("count", count);
         r.ref("target", target);
     }
@@ -358,4 +362,277 @@ TEST_F(Instantiate, ALargeTreeRemapsEveryReferenceIntoItself) {
         }
         at = at->child(0);
     }
+}
+
+namespace {
+struct Gauge {
+    float level = 0.0f;
+    std::string label;
+    Mode mode = Mode::Idle;
+    void reflect(Reflector& r) {
+        r.field("level", level);
+        r.field("label", label);
+        r.field("mode", mode);
+    }
+};
+
+// What the copied component is looked up as, listed first so that the component part does not
+// lie at the start of its object.
+class Counted {
+public:
+    virtual ~Counted() = default;
+    std::int64_t tally = 5;
+};
+
+// Every kind of field a copy takes straight by its place in the object, fields that tell their
+// owner when written, and members that are not listed.
+class Awkward : public Counted, public Component {
+    ENGINE_COMPONENT(Awkward)
+public:
+    void written() { ++writes; }
+
+    bool flag = false;
+    std::uint8_t small = 0;
+    int count = 0;
+    Mode mode = Mode::Idle;
+    float gain = 0.0f;
+    double precise = 0.0;
+    glm::vec2 size{0.0f};
+    glm::vec3 offset{0.0f};
+    glm::vec4 colour{0.0f};
+    glm::quat turn{1, 0, 0, 0};
+    std::string note;
+    Gauge gauge;
+    std::vector<int> numbers;
+    std::vector<bool> switches;
+    std::vector<std::string> words;
+    Ref<Node> inside;
+    Ref<Node> outside;
+    Ref<Awkward> peer;
+    Ref<Counted> counted;
+    std::vector<Ref<Node>> nodes;
+    WatchedField<int, Awkward, &Awkward::written> level{this, 0};
+    WatchedField<std::string, Awkward, &Awkward::written> caption{this};
+    int writes = 0;    // not listed: a copy counts the writes to itself
+    int unlisted = 99; // not listed: a copy keeps what it was made with
+
+    void reflect(Reflector& r) override {
+        r.field("flag", flag);
+        r.field("small", small);
+        r.field("count", count);
+        r.field("mode", mode);
+        r.field("gain", gain);
+        r.field("precise", precise);
+        r.field("size", size);
+        r.field("offset", offset);
+        r.field("colour", colour);
+        r.field("turn", turn);
+        r.field("note", note);
+        r.field("gauge", gauge);
+        r.field("numbers", numbers);
+        r.field("switches", switches);
+        r.field("words", words);
+        r.ref("inside", inside);
+        r.ref("outside", outside);
+        r.ref("peer", peer);
+        r.ref("counted", counted);
+        r.field("nodes", nodes);
+        r.field("level", level);
+        r.field("caption", caption);
+    }
+};
+
+// Copies `original` twice, through the plans of its classes and through their reflects.
+struct TwoCopies {
+    Node* planned;
+    Node* reflected;
+};
+TwoCopies copyBothWays(Engine& engine, Node& original, Node* parent = nullptr) {
+    Node& planned = engine.instantiate(original, parent);
+    FieldPlan::useForCopies(false);
+    Node& reflected = engine.instantiate(original, parent);
+    FieldPlan::useForCopies(true);
+    return {&planned, &reflected};
+}
+} // namespace
+
+// Both copies are roots of the same name, so a reference written as a path reads the same in
+// both when each points into its own copy, and shows the original's root when it was not remapped.
+TEST_F(Instantiate, APlannedCopyIsTheReflectedCopyFieldForField) {
+    ComponentRegistry::global().add<Awkward>();
+    Node& world = h.root("World");
+    struct Case {
+        const char* what;
+        void (*fill)(Awkward& a, Awkward& b, Node& box, Node& lid, Node& world);
+    } cases[] = {
+        {"everything set",
+         [](Awkward& a, Awkward& b, Node& box, Node& lid, Node& world) {
+             a.flag = true;
+             a.small = 200;
+             a.count = -42;
+             a.mode = Mode::Flying;
+             a.gain = 0.25f;
+             a.precise = 1e-12;
+             a.size = {1, 2};
+             a.offset = {3, 4, 5};
+             a.colour = {0.1f, 0.2f, 0.3f, 0.4f};
+             a.turn = glm::angleAxis(0.5f, glm::normalize(glm::vec3(1, 2, 3)));
+             a.note = std::string(40, 'n');
+             a.gauge = {0.75f, "full", Mode::Flying};
+             a.numbers = {4, 5, 6};
+             a.switches = {true, false, true};
+             a.words = {"one", std::string(30, 'w'), ""};
+             a.inside = &lid;
+             a.outside = &world;
+             a.peer = &b;
+             a.counted = &b;
+             a.nodes = {&box, &world, nullptr, &lid};
+             a.level = 7;
+             a.caption = "Lid";
+             a.unlisted = 1;
+             b.peer = &a;
+             b.counted = &a;
+             b.outside = &box;
+             b.setEnabled(false);
+         }},
+        {"as made", [](Awkward&, Awkward&, Node&, Node&, Node&) {}},
+        {"a number that names no mode, a destroyed target",
+         [](Awkward& a, Awkward& b, Node&, Node&, Node& world) {
+             a.mode = static_cast<Mode>(2);
+             b.gauge.mode = static_cast<Mode>(9);
+             Node& gone = world.addChild("Gone");
+             a.inside = &gone;
+             a.nodes = {&gone, &world};
+             gone.engine().destroyImmediate(&gone);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node& box = h.root("Box");
+        Node& lid = box.addChild("Lid");
+        Awkward& a = *box.addComponent<Awkward>();
+        Awkward& b = *lid.addComponent<Awkward>();
+        c.fill(a, b, box, lid, world);
+        const auto [planned, reflected] = copyBothWays(h.engine(), box);
+        ASSERT_EQ(planned->name(), reflected->name());
+        for (Node* at : {planned, planned->child(0)})
+            ASSERT_NE(at->getComponent<Awkward>(), nullptr);
+        const Awkward* pa = planned->getComponent<Awkward>();
+        const Awkward* ra = reflected->getComponent<Awkward>();
+        const Awkward* pb = planned->child(0)->getComponent<Awkward>();
+        const Awkward* rb = reflected->child(0)->getComponent<Awkward>();
+        for (auto [p, r] : {std::pair{pa, ra}, std::pair{pb, rb}}) {
+            EXPECT_EQ(fieldsToJson(const_cast<Awkward&>(*p)).dump(), fieldsToJson(const_cast<Awkward&>(*r)).dump());
+            EXPECT_EQ(p->enabled(), r->enabled());
+            EXPECT_EQ(p->mode, r->mode);
+            EXPECT_EQ(p->gauge.mode, r->gauge.mode);
+            EXPECT_EQ(std::memcmp(&p->turn, &r->turn, sizeof(glm::quat)), 0);
+            EXPECT_EQ(p->switches, r->switches);
+            EXPECT_EQ(p->writes, r->writes); // each write told its owner
+            EXPECT_EQ(p->unlisted, 99);
+            EXPECT_EQ(p->tally, 5);
+        }
+        // References into the copy, kept outside it, and to the copy as an interface.
+        EXPECT_EQ(pa->peer.get(), a.peer ? pb : nullptr);
+        EXPECT_EQ(pb->peer.get(), b.peer ? pa : nullptr);
+        EXPECT_EQ(pa->counted.get(), a.counted ? static_cast<const Counted*>(pb) : nullptr);
+        EXPECT_EQ(pb->counted.get(), b.counted ? static_cast<const Counted*>(pa) : nullptr);
+        EXPECT_EQ(pa->outside.get(), a.outside.get());
+        EXPECT_EQ(pb->outside.get(), b.outside ? planned : nullptr);
+        ASSERT_EQ(pa->nodes.size(), a.nodes.size());
+        for (std::size_t i = 0; i < a.nodes.size(); ++i) {
+            Node* want = a.nodes[i].get() == &box ? planned : a.nodes[i].get() == &lid ? planned->child(0) : a.nodes[i].get();
+            EXPECT_EQ(pa->nodes[i].get(), want) << i;
+        }
+        EXPECT_EQ(pa->inside.get(), a.inside ? planned->child(0) : nullptr);
+    }
+    Node& probe = h.root("Probe");
+    EXPECT_NE(FieldPlan::of(*probe.addComponent<Awkward>(), *probe.addComponent<Awkward>(), sizeof(Awkward)), nullptr)
+        << "the class is copied through a plan";
+}
+
+namespace {
+// A field worked out from others, and one held outside the object.
+class Computed : public Component {
+    ENGINE_COMPONENT(Computed)
+public:
+    float half = 1.0f;
+    std::unique_ptr<int> held = std::make_unique<int>(3);
+    void reflect(Reflector& r) override {
+        float whole = half * 2.0f;
+        r.field("whole", whole);
+        half = whole / 2.0f;
+        r.field("held", *held);
+    }
+};
+// Lists a field while a flag that is not listed says so, and does not say it does.
+class Switchy : public Component {
+    ENGINE_COMPONENT(Switchy)
+public:
+    bool on = false;
+    int count = -1;
+    void reflect(Reflector& r) override {
+        if (on) r.field("count", count);
+    }
+};
+// Tells someone of every write it receives through its reflect.
+class Noisy : public Component {
+    ENGINE_COMPONENT(Noisy)
+public:
+    int value = 0;
+    int heard = 0;
+    void reflect(Reflector& r) override {
+        r.copyFieldByField();
+        r.field("value", value);
+        ++heard;
+    }
+};
+} // namespace
+
+// A class a plan cannot describe is copied through its reflect, as before plans.
+TEST_F(Instantiate, ClassesAPlanCannotDescribeAreCopiedThroughTheirReflect) {
+    ComponentRegistry::global().add<Keepsake>();
+    ComponentRegistry::global().add<Legacy>();
+    ComponentRegistry::global().add<Computed>();
+    ComponentRegistry::global().add<Noisy>();
+    ComponentRegistry::global().add<Switchy>();
+    Node& original = h.root("Odd");
+    auto* keepsake = original.addComponent<Keepsake>();
+    keepsake->tunings = {{2.0f, "fast"}};
+    auto* legacy = original.addComponent<Legacy>();
+    legacy->legacy = true;
+    legacy->count = 5;
+    auto* computed = original.addComponent<Computed>();
+    computed->half = 4.0f;
+    *computed->held = 8;
+    auto* noisy = original.addComponent<Noisy>();
+    noisy->value = 6;
+    auto* switchy = original.addComponent<Switchy>();
+    switchy->on = true;
+    switchy->count = 3;
+
+    Node& copy = h.engine().instantiate(original);
+    EXPECT_EQ(copy.getComponent<Keepsake>()->tunings.size(), 1u);
+    EXPECT_EQ(copy.getComponent<Legacy>()->count, -1);
+    EXPECT_FLOAT_EQ(copy.getComponent<Computed>()->half, 4.0f);
+    EXPECT_EQ(*copy.getComponent<Computed>()->held, 8);
+    EXPECT_EQ(copy.getComponent<Noisy>()->value, 6);
+    EXPECT_EQ(copy.getComponent<Noisy>()->heard, 1);
+    EXPECT_EQ(copy.getComponent<Switchy>()->count, -1);
+
+    Node& probe = h.root("Probe");
+    struct Case {
+        const char* what;
+        Component* a;
+        Component* b;
+        std::size_t size;
+    } cases[] = {
+        {"fields listed for some values, said", keepsake, probe.addComponent<Keepsake>(), sizeof(Keepsake)},
+        {"fields listed for some values, seen", switchy, probe.addComponent<Switchy>(), sizeof(Switchy)},
+        {"a field read the wrong way", legacy, probe.addComponent<Legacy>(), sizeof(Legacy)},
+        {"computed and held elsewhere", probe.addComponent<Computed>(), probe.addComponent<Computed>(), sizeof(Computed)},
+        {"says so itself", probe.addComponent<Noisy>(), probe.addComponent<Noisy>(), sizeof(Noisy)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FieldPlan::of(*c.a, *c.b, c.size), nullptr) << c.what;
 }
