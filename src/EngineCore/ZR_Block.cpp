@@ -60,8 +60,29 @@ void ZR_Block::SetType(BlockTypeEnum type) {
     ZR_BlockVerticalLayout::MarkDirtyAt(node()); // a trigger's body has no foot
 }
 
+namespace {
+// The nearest section at or above the parent. The blocks of one body or environment all ask it of
+// the same parent, each as it starts and all of them again on every drop: the last answer is kept
+// for its parent while the hierarchy stays as it was (no node or component came, went or moved).
+I_ZR_BlockSection* sectionAtOrAbove(Node& parent) {
+    struct Last {
+        Ref<Node> parent;
+        std::uint64_t version = 0;
+        Ref<I_ZR_BlockSection> section;
+    };
+    thread_local Last last;
+    const std::uint64_t version = parent.engine().hierarchyVersion();
+    if (last.parent.get() == &parent && last.version == version) return last.section.get();
+    I_ZR_BlockSection* section = parent.getComponentInParent<I_ZR_BlockSection>(true);
+    last = {&parent, version, section};
+    return section;
+}
+} // namespace
+
 void ZR_Block::GetParentSection() {
-    _parentSection = node().getComponentInParent<I_ZR_BlockSection>(true);
+    I_ZR_BlockSection* own = node().getComponent<I_ZR_BlockSection>();
+    Node* parent = node().parent();
+    _parentSection = own ? own : parent ? sectionAtOrAbove(*parent) : nullptr;
 }
 
 void ZR_Block::SetShadowActive(bool value) {

@@ -1,9 +1,12 @@
 #include "BlockFixture.h"
 #include "EngineCore/ZR_Block.h"
+#include "EngineCore/ZR_BlockSection.h"
 #include "EngineCore/ZR_BlockSectionHeader.h"
 #include "EngineCore/ZR_BlockUtils.h"
 #include "EngineCore/ZR_InputFieldDynamicResize.h"
 #include "platform/ui/Outline.h"
+
+#include <functional>
 
 using namespace engine;
 using namespace avicle;
@@ -180,4 +183,43 @@ TEST_F(BlockFixture, NavigationToTheRootAndEnclosingBlocks) {
     ASSERT_EQ(triggers.size(), 1u);
     EXPECT_EQ(triggers[0], &instruction(trigger));
     EXPECT_EQ(ZR_BlockUtils::GetParentInstructionOfType(&instruction(loose), BlockTypeEnum::loop), nullptr);
+}
+
+// Every block, after each edit and the release that re-links it, holds the nearest section at or
+// above it as a climb from the block itself finds it: the answer kept for blocks that share a
+// parent never outlives a change of the hierarchy.
+TEST_F(BlockFixture, EveryReleaseLinksEachBlockToTheSectionAboveIt) {
+    Node& t = block("ZR_Ins_WhenPlayClicked");
+    Node& loop = block("ZR_Ins_Repeat", &body(t));
+    Node& a = block("ZR_Ins_MoveForward", &body(loop));
+    Node& b = block("ZR_Ins_MoveUp", &body(loop));
+    Node& loose = block("ZR_Ins_MoveBackward");
+    block("ZR_Ins_Wait");
+    h.frame();
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+    } steps[] = {
+        {"as made", [] {}},
+        {"a block dragged out of its loop", [&] { a.setParent(env); }},
+        {"a loose block dropped into the trigger", [&] { loose.setParent(&body(t)); }},
+        {"the loop destroyed with what it holds", [&] { h.engine().destroyImmediate(&loop); }},
+        {"a section component put on the environment", [&] { env->addComponent<ZR_BlockSection>(); }},
+        {"that section destroyed", [&] { h.engine().destroyImmediate(env->getComponent<ZR_BlockSection>()); }},
+        {"a loose block moved under another loose block's node", [&] { block("ZR_Ins_MoveUp").setParent(&a); }},
+    };
+    (void)b;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.edit();
+        ZR_MainEventsManager::Instance().TriggerEvent(ZREventTypes::OnPointerUpEnd);
+        int checked = 0;
+        for (ZR_Block* blk : env->getComponentsInChildren<ZR_Block>(true)) {
+            EXPECT_EQ(blk->ParentSection(), blk->node().getComponentInParent<I_ZR_BlockSection>(true))
+                << blk->node().path();
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
+        h.frame();
+    }
 }

@@ -253,61 +253,59 @@ void addLayoutPart(StateKey& key, Component& c, bool element) {
     }
 }
 
+void addNodeState(StateKey& key, const Node& n, bool root) {
+    using ui::LayoutKind;
+    const RectData* r = n.rect();
+    key.add(static_cast<std::uint64_t>(n.activeSelf()) | static_cast<std::uint64_t>(n.isDestroyed()) << 1 |
+            static_cast<std::uint64_t>(r != nullptr) << 2 | static_cast<std::uint64_t>(n.childCount()) << 3 |
+            static_cast<std::uint64_t>(n.componentCount()) << 32);
+    if (r) {
+        key.add(r->anchorMin);
+        key.add(r->anchorMax);
+        key.add(r->pivot);
+        if (root) {
+            key.add(rectSize(n));
+        } else {
+            key.add(r->anchoredPosition);
+            key.add(r->sizeDelta);
+        }
+    }
+    const glm::vec3& scale = n.localScale();
+    key.add(glm::vec2(scale.x, scale.y));
+    key.add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(scale.z)));
+    const std::uint64_t kinds = ui::detail::layoutKinds(n);
+    if (kinds & ui::detail::kMany) {
+        for (std::size_t i = 0; i < n.componentCount(); ++i) {
+            Component* c = n.componentAt(i);
+            if (c->isDestroyed()) continue;
+            const bool element = ui::detail::castFor(c, LayoutKind::Element);
+            if (element || ui::detail::castFor(c, LayoutKind::Controller) || ui::detail::castFor(c, LayoutKind::Ignorer))
+                addLayoutPart(key, *c, element);
+        }
+    } else {
+        // Groups are elements and controllers, self controllers are controllers.
+        const std::uint64_t elements = ui::detail::maskOf(kinds, LayoutKind::Element);
+        std::uint64_t parts = elements | ui::detail::maskOf(kinds, LayoutKind::Controller) |
+                              ui::detail::maskOf(kinds, LayoutKind::Ignorer);
+        while (parts) {
+            const auto i = static_cast<std::size_t>(__builtin_ctzll(parts));
+            parts &= parts - 1;
+            if (i >= n.componentCount()) break;
+            Component* c = n.componentAt(i);
+            key.add(static_cast<std::uint64_t>(i) << 1 | static_cast<std::uint64_t>(c->isDestroyed()));
+            if (!c->isDestroyed()) addLayoutPart(key, *c, (elements >> i) & 1u);
+        }
+    }
+    for (const auto& child : n.children())
+        addNodeState(key, *child, false);
+}
+
 // The state of the tree below `root`: each node's flags, rectangle, scale and layout parts, in
 // scene order. The root's own place in its parent is left out (a rebuild of it does not move it),
 // its size is not: its children are placed in it.
 std::uint64_t layoutState(const Node& root) {
-    using ui::LayoutKind;
     StateKey key;
-    thread_local std::vector<const Node*> todo;
-    todo.assign(1, &root);
-    while (!todo.empty()) {
-        const Node& n = *todo.back();
-        todo.pop_back();
-        const RectData* r = n.rect();
-        key.add(static_cast<std::uint64_t>(n.activeSelf()) | static_cast<std::uint64_t>(n.isDestroyed()) << 1 |
-                static_cast<std::uint64_t>(r != nullptr) << 2 | static_cast<std::uint64_t>(n.childCount()) << 3 |
-                static_cast<std::uint64_t>(n.componentCount()) << 32);
-        if (r) {
-            key.add(r->anchorMin);
-            key.add(r->anchorMax);
-            key.add(r->pivot);
-            if (&n == &root) {
-                key.add(rectSize(n));
-            } else {
-                key.add(r->anchoredPosition);
-                key.add(r->sizeDelta);
-            }
-        }
-        const glm::vec3& scale = n.localScale();
-        key.add(glm::vec2(scale.x, scale.y));
-        key.add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(scale.z)));
-        const std::uint64_t kinds = ui::detail::layoutKinds(n);
-        if (kinds & ui::detail::kMany) {
-            for (std::size_t i = 0; i < n.componentCount(); ++i) {
-                Component* c = n.componentAt(i);
-                if (c->isDestroyed()) continue;
-                const bool element = ui::detail::castFor(c, LayoutKind::Element);
-                if (element || ui::detail::castFor(c, LayoutKind::Controller) || ui::detail::castFor(c, LayoutKind::Ignorer))
-                    addLayoutPart(key, *c, element);
-            }
-        } else {
-            const std::uint64_t elements = ui::detail::maskOf(kinds, LayoutKind::Element);
-            std::uint64_t parts = elements;
-            for (LayoutKind k : {LayoutKind::Group, LayoutKind::Controller, LayoutKind::SelfController, LayoutKind::Ignorer})
-                parts |= ui::detail::maskOf(kinds, k);
-            while (parts) {
-                const auto i = static_cast<std::size_t>(__builtin_ctzll(parts));
-                parts &= parts - 1;
-                if (i >= n.componentCount()) break;
-                Component* c = n.componentAt(i);
-                key.add(static_cast<std::uint64_t>(i) << 1 | static_cast<std::uint64_t>(c->isDestroyed()));
-                if (!c->isDestroyed()) addLayoutPart(key, *c, (elements >> i) & 1u);
-            }
-        }
-        for (auto it = n.children().rbegin(); it != n.children().rend(); ++it)
-            todo.push_back(it->get());
-    }
+    addNodeState(key, root, true);
     return key.h;
 }
 
