@@ -93,26 +93,43 @@ void ZR_BlockVerticalLayout::LateUpdate() {
     CheckPlacement();
     if (!_dirty && !layoutEveryFrame) return;
     // What this pass may change: the block's own rectangle and those of its sections' parts.
-    const auto sizesNow = [this](std::vector<glm::vec2>& out) {
-        out.clear();
-        out.push_back(rectSize(node()));
+    const auto sizesNow = [this](auto&& take) {
+        take(rectSize(node()));
         for (const auto& s : _sectionsArray) {
             if (!s) continue;
-            if (Node* n = s->RectTransform()) out.push_back(rectSize(*n));
-            if (I_ZR_BlockSectionHeader* h = s->Header()) out.push_back(h->Size());
-            if (I_ZR_BlockSectionBody* b = s->Body()) out.push_back(b->Size());
+            if (Node* n = s->RectTransform()) take(rectSize(*n));
+            if (I_ZR_BlockSectionHeader* h = s->Header()) take(h->Size());
+            if (I_ZR_BlockSectionBody* b = s->Body()) take(b->Size());
         }
     };
-    // Kept from call to call: a frame of new blocks asks for no memory here.
-    thread_local std::vector<glm::vec2> before, after;
-    sizesNow(before);
+    // The sizes before the pass, on the stack for the few sections a block has.
+    constexpr std::size_t kKept = 16;
+    glm::vec2 kept[kKept];
+    thread_local std::vector<glm::vec2> more;
+    std::size_t count = 0;
+    more.clear();
+    sizesNow([&](glm::vec2 v) {
+        if (count < kKept)
+            kept[count] = v;
+        else
+            more.push_back(v);
+        ++count;
+    });
+    const glm::vec2 blockBefore = kept[0];
     UpdateLayout();
-    sizesNow(after);
+    std::size_t at = 0;
+    bool changed = false;
+    glm::vec2 blockAfter{0.0f};
+    sizesNow([&](glm::vec2 v) {
+        if (at == 0) blockAfter = v;
+        if (at >= count || v != (at < kKept ? kept[at] : more[at - kKept])) changed = true;
+        ++at;
+    });
     // A pass that changed nothing has reached the sizes its content gives; one that changed a
     // size runs again next frame, to see that nothing else moved meanwhile, and the block holding
     // this one follows a change of this block's size.
-    _dirty = before != after;
-    if (before.empty() || after.empty() || before.front() != after.front()) markEnclosingDirty();
+    _dirty = changed || at != count;
+    if (blockBefore != blockAfter) markEnclosingDirty();
 }
 
 glm::vec2 ZR_BlockVerticalLayout::Size() {

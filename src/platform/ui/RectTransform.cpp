@@ -35,22 +35,23 @@ Rect parentRectOf(const Node& node) {
     return parent && parent->rect() ? localRect(*parent) : Rect{};
 }
 
-// The point between the anchors that the pivot picks out, in the parent's space.
-glm::vec2 anchorReference(const Node& node, const RectData& r) {
-    const Rect p = parentRectOf(node);
+// The point between the anchors that the pivot picks out, in the parent's space `p`.
+glm::vec2 anchorReference(const Rect& p, const RectData& r) {
     const glm::vec2 lo = p.min() + r.anchorMin * p.size();
     const glm::vec2 hi = p.min() + r.anchorMax * p.size();
     return lo + (hi - lo) * r.pivot;
+}
+glm::vec2 anchorReference(const Node& node, const RectData& r) {
+    return anchorReference(parentRectOf(node), r);
 }
 
 bool stretched(const RectData& r) {
     return r.anchorMin.x != r.anchorMax.x || r.anchorMin.y != r.anchorMax.y;
 }
 
-void place(Node& node) {
-    const RectData* r = node.rect();
-    if (!r) return;
-    const glm::vec2 at = anchorReference(node, *r) + r->anchoredPosition;
+// Puts the node's local position at its pivot's place in its parent's rectangle `parent`.
+void placeIn(Node& node, const RectData& r, const Rect& parent) {
+    const glm::vec2 at = anchorReference(parent, r) + r.anchoredPosition;
     const glm::vec3& lp = node.localPosition();
     if (lp.x == at.x && lp.y == at.y) return;
     ++placing;
@@ -58,14 +59,22 @@ void place(Node& node) {
     --placing;
 }
 
+void place(Node& node) {
+    if (const RectData* r = node.rect()) placeIn(node, *r, parentRectOf(node));
+}
+
 // The children measure against this node's rectangle; those stretched over it change size
 // with it, and so do their own children.
 void placeChildren(Node& node) {
+    if (node.children().empty()) return;
+    // One rectangle for all of them: placing a child moves neither it nor the node.
+    const Rect here = node.rect() ? localRect(node) : Rect{};
     for (const auto& child : node.children()) {
         Node& c = *child;
-        if (!c.rect() || c.isDestroyed()) continue;
-        place(c);
-        if (stretched(*c.rect())) {
+        const RectData* r = c.rect();
+        if (!r || c.isDestroyed()) continue;
+        placeIn(c, *r, here);
+        if (stretched(*r)) {
             placeChildren(c);
             markLayoutIfController(c);
         }
