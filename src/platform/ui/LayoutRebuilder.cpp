@@ -29,6 +29,13 @@ bool controlsChildSizes(const Node& node, int axis) {
     });
 }
 
+// Along either axis, in one look at the node's groups.
+bool controlsChildSizesAtAll(const Node& node) {
+    return ui::anyLayoutPart<LayoutGroup>(node, ui::LayoutKind::Group, [](LayoutGroup* g) {
+        return g->childControlWidth.get() || g->childControlHeight.get();
+    });
+}
+
 bool hasSelfController(const Node& node) {
     return ui::hasLayoutPart(node, ui::LayoutKind::SelfController);
 }
@@ -98,7 +105,7 @@ bool sizeFollowsChildren(const Node& node) {
     if (hasSelfController(node)) return true;
     const Node* parent = node.parent();
     if (!parent || parent->isDestroyed() || !parent->activeInHierarchy()) return false;
-    return controlsChildSizes(*parent, 0) || controlsChildSizes(*parent, 1);
+    return controlsChildSizesAtAll(*parent);
 }
 
 void rebuildLayoutRoot(Node& root, bool whole) {
@@ -241,14 +248,33 @@ struct StateKey {
     }
 };
 
+// Where a class keeps the stamp and the input field the state reads, worked out once per class
+// (and thread) in a small table whose misses ask again.
+struct PartView {
+    const detail::ClassTable* table = nullptr;
+    std::ptrdiff_t watch = -1, field = -1; // offsets from the component; -1: not one
+};
+const PartView& partViewOf(Component& c) {
+    thread_local PartView slots[128];
+    const detail::ClassTable* table = &c.classTable();
+    PartView& v = slots[(reinterpret_cast<std::uintptr_t>(table) * 0x9E3779B97F4A7C15ull) >> 57];
+    if (v.table == table) return v;
+    const auto offset = [&c](const void* p) {
+        return p ? static_cast<const char*>(p) - reinterpret_cast<const char*>(&c) : std::ptrdiff_t{-1};
+    };
+    v = {table, offset(ui::componentAs<LayoutFieldWatch>(&c)), offset(ui::componentAs<InputField>(&c))};
+    return v;
+}
+
 // What a component playing a part in layouts brings to the state: its class, its switch and the
 // values it offers or acts on. An input field measures its text with its text widget's font.
-void addLayoutPart(StateKey& key, Component& c, bool element) {
-    key.add(reinterpret_cast<std::uintptr_t>(&c.classTable()) ^ static_cast<std::uint64_t>(c.enabled()));
-    if (auto* watched = ui::componentAs<LayoutFieldWatch>(&c)) key.add(static_cast<std::uint64_t>(watched->currentStamp()));
-    if (!element) return;
-    if (auto* field = ui::componentAs<InputField>(&c)) {
-        const TextGraphic* t = field->textComponent.get();
+void addLayoutPart(StateKey& key, Component& c) {
+    const PartView& v = partViewOf(c);
+    key.add(reinterpret_cast<std::uintptr_t>(v.table) ^ static_cast<std::uint64_t>(c.enabled()));
+    char* at = reinterpret_cast<char*>(&c);
+    if (v.watch >= 0) key.add(static_cast<std::uint64_t>(reinterpret_cast<LayoutFieldWatch*>(at + v.watch)->currentStamp()));
+    if (v.field >= 0) {
+        const TextGraphic* t = reinterpret_cast<InputField*>(at + v.field)->textComponent.get();
         key.add(t ? static_cast<std::uint64_t>(t->currentStamp()) : 0u);
     }
 }
@@ -278,14 +304,14 @@ void addNodeState(StateKey& key, const Node& n, bool root) {
         for (std::size_t i = 0; i < n.componentCount(); ++i) {
             Component* c = n.componentAt(i);
             if (c->isDestroyed()) continue;
-            const bool element = ui::detail::castFor(c, LayoutKind::Element);
-            if (element || ui::detail::castFor(c, LayoutKind::Controller) || ui::detail::castFor(c, LayoutKind::Ignorer))
-                addLayoutPart(key, *c, element);
+            if (ui::detail::castFor(c, LayoutKind::Element) || ui::detail::castFor(c, LayoutKind::Controller) ||
+                ui::detail::castFor(c, LayoutKind::Ignorer))
+                addLayoutPart(key, *c);
         }
     } else {
         // Groups are elements and controllers, self controllers are controllers.
-        const std::uint64_t elements = ui::detail::maskOf(kinds, LayoutKind::Element);
-        std::uint64_t parts = elements | ui::detail::maskOf(kinds, LayoutKind::Controller) |
+        std::uint64_t parts = ui::detail::maskOf(kinds, LayoutKind::Element) |
+                              ui::detail::maskOf(kinds, LayoutKind::Controller) |
                               ui::detail::maskOf(kinds, LayoutKind::Ignorer);
         while (parts) {
             const auto i = static_cast<std::size_t>(__builtin_ctzll(parts));
@@ -293,7 +319,7 @@ void addNodeState(StateKey& key, const Node& n, bool root) {
             if (i >= n.componentCount()) break;
             Component* c = n.componentAt(i);
             key.add(static_cast<std::uint64_t>(i) << 1 | static_cast<std::uint64_t>(c->isDestroyed()));
-            if (!c->isDestroyed()) addLayoutPart(key, *c, (elements >> i) & 1u);
+            if (!c->isDestroyed()) addLayoutPart(key, *c);
         }
     }
     for (const auto& child : n.children())
