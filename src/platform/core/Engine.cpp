@@ -412,31 +412,50 @@ struct CopyPlan {
     bool inUse = false;
 };
 
-Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& plan) {
-    Node& copy =
-        parent ? parent->addChild(original.name()) : engine.stagingScene().createNode(original.name());
-    copy.setTag(original.tag());
-    copy.setLayer(original.layer());
-    copy.setActive(original.activeSelf());
-    copy.setLocalPosition(original.localPosition());
-    copy.setLocalRotation(original.localRotation());
-    copy.setLocalScale(original.localScale());
+} // namespace
+
+// A fresh node, outside every live scene, with no rectangle yet and watched by nobody: setting
+// its transform tells nobody, it only counts as three changes.
+void Engine::copyNodeFields(const Node& original, Node& copy) {
+    if (copy.tag_ != original.tag_) copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.setActive(original.activeSelf_);
+    copy.localPosition_ = original.localPosition_;
+    copy.localRotation_ = glm::normalize(original.localRotation_);
+    copy.localScale_ = original.localScale_;
+    copy.rectVersion_ += 3;
     if (const RectData* r = original.rect()) copy.setRectData(*r);
+}
+
+namespace {
+Node& copyTree(Engine& engine, const Node& original, Node* parent, CopyPlan& plan) {
+    Node& copy = parent ? parent->addChild(original.name())
+                        : engine.stagingScene().createNode(original.name() + "(Clone)");
+    Engine::copyNodeFields(original, copy);
     plan.map.add(&original, &copy);
     copy.reserveComponents(original.componentCount());
-    const ComponentRegistry& registry = ComponentRegistry::global();
     for (std::size_t i = 0; i < original.componentCount(); ++i) {
-        const Component* c = original.componentAt(i);
+        Component* c = original.componentAt(i);
         if (c->isDestroyed()) continue;
-        const ComponentRegistry::Entry* entry = registry.entryOf(*c);
+        // What the class's table remembers (its registry entry, its plan) is looked up by name
+        // and worked out only on the class's first copy.
+        detail::ClassTable& table = c->classTable();
+        auto* entry = static_cast<const ComponentRegistry::Entry*>(table.registryEntry());
+        if (!entry) entry = ComponentRegistry::global().entryOf(*c);
         if (!entry) {
             engine.log().write(LogLevel::Error, "copy: component class " + std::string(c->className()) +
                                                     " is not registered and was left out");
             continue;
         }
         Component* made = copy.attach(entry->create(), entry->callbacks);
-        const FieldPlan* fields = FieldPlan::of(const_cast<Component&>(*c), *made, entry->size);
-        plan.map.add(c, made, &made->classTable() == &c->classTable());
+        const bool sameClass = &made->classTable() == &table;
+        const FieldPlan* fields = nullptr;
+        if (sameClass) {
+            fields = static_cast<const FieldPlan*>(table.copyPlan());
+            if (!fields || !FieldPlan::usedForCopies()) fields = FieldPlan::of(*c, *made, entry->size);
+            if (fields == &FieldPlan::kNone) fields = nullptr;
+        }
+        plan.map.add(c, made, sameClass);
         plan.components.push_back({c, made, fields});
     }
     copy.reserveChildren(original.childCount());
@@ -463,7 +482,6 @@ Node& Engine::stageCopy(const Node& original) {
     plan.map.clear();
     plan.components.clear();
     Node& copy = copyTree(*this, original, nullptr, plan);
-    copy.setName(original.name() + "(Clone)");
     for (const CopyPlan::Fill& f : plan.components) {
         if (f.fields)
             f.fields->copy(*f.from, *f.to, &plan.map);

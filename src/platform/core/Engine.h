@@ -157,6 +157,12 @@ public:
 private:
     // The copy, its fields applied, still outside every live scene (no callbacks yet).
     Node& stageCopy(const Node& original);
+
+public:
+    // A node's own fields onto a fresh node of a copy (used while copying a tree).
+    static void copyNodeFields(const Node& original, Node& copy);
+
+private:
     friend class Node;
     friend class Component;
 

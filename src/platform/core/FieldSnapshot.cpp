@@ -25,9 +25,12 @@ std::size_t CopyMap::slotOf(const Object* o) const {
 }
 
 void CopyMap::clear() {
-    for (std::size_t i : used_)
-        table_[i] = Entry{};
-    used_.clear();
+    count_ = 0;
+    if (++use_ == 0) { // the numbers went round: every entry is cleared for real
+        for (Entry& e : table_)
+            e = Entry{};
+        use_ = 1;
+    }
 }
 
 void CopyMap::grow() {
@@ -36,27 +39,27 @@ void CopyMap::grow() {
     const std::size_t size = old.empty() ? 64 : old.size() * 2;
     table_.assign(size, Entry{});
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
-    used_.clear();
+    count_ = 0;
     for (const Entry& e : old)
-        if (e.original) add(e.original, e.copy);
+        if (e.use == use_) add(e.original, e.copy, e.sameClass);
 }
 
 void CopyMap::add(const Object* original, Object* copy, bool sameClass) {
-    if ((used_.size() + 1) * 2 > table_.size()) grow();
+    if ((count_ + 1) * 2 > table_.size()) grow();
     const std::size_t mask = table_.size() - 1;
     std::size_t i = slotOf(original);
-    while (table_[i].original && table_[i].original != original)
+    while (table_[i].use == use_ && table_[i].original != original)
         i = (i + 1) & mask;
-    if (!table_[i].original) used_.push_back(i);
-    table_[i] = Entry{original, copy, sameClass};
+    if (table_[i].use != use_) ++count_;
+    table_[i] = Entry{original, copy, use_, sameClass};
 }
 
 const CopyMap::Entry* CopyMap::find(const Object* o) const {
     if (!o || table_.empty()) return nullptr;
     const std::size_t mask = table_.size() - 1;
     for (std::size_t i = slotOf(o);; i = (i + 1) & mask) {
+        if (table_[i].use != use_) return nullptr;
         if (table_[i].original == o) return &table_[i];
-        if (!table_[i].original) return nullptr;
     }
 }
 
@@ -274,8 +277,6 @@ bool sameSteps(const std::vector<FieldPlan::Step>& a, const std::vector<FieldPla
     return true;
 }
 
-// Stands in a class table for "copies of this class go through its reflect".
-const FieldPlan kNoPlan;
 
 // Plans live as long as the program, like the class tables that point at them.
 std::vector<std::unique_ptr<FieldPlan>>& allPlans() {
@@ -283,6 +284,8 @@ std::vector<std::unique_ptr<FieldPlan>>& allPlans() {
     return *plans;
 }
 } // namespace
+
+const FieldPlan FieldPlan::kNone;
 
 void FieldPlan::useForCopies(bool on) {
     plansUsed.store(on, std::memory_order_relaxed);
@@ -315,12 +318,12 @@ const FieldPlan* FieldPlan::of(Component& original, Component& fresh, std::size_
                 known = plan.get();
                 allPlans().push_back(std::move(plan));
             } else {
-                known = &kNoPlan;
+                known = &FieldPlan::kNone;
             }
             table.setCopyPlan(known);
         }
     }
-    return known == &kNoPlan ? nullptr : static_cast<const FieldPlan*>(known);
+    return known == &FieldPlan::kNone ? nullptr : static_cast<const FieldPlan*>(known);
 }
 
 namespace {

@@ -15,7 +15,8 @@ struct RefType;
 
 // The originals of a copied tree beside their copies: a reference to an original reads as its
 // copy and any other reference as itself. An open table on the originals' addresses that keeps
-// its room from one copy to the next.
+// its room from one copy to the next; an entry belongs to the copy whose number it carries, so
+// that clearing the table is counting one copy further.
 class CopyMap {
 public:
     void clear();
@@ -31,6 +32,7 @@ private:
     struct Entry {
         const Object* original = nullptr;
         Object* copy = nullptr;
+        std::uint32_t use = 0; // the copy it belongs to
         bool sameClass = true;
     };
     const Entry* find(const Object* o) const;
@@ -38,7 +40,8 @@ private:
     void grow();
     std::vector<Entry> table_; // a power of two long, at most half full
     unsigned shift_ = 64;
-    std::vector<std::size_t> used_;
+    std::uint32_t use_ = 1;
+    std::size_t count_ = 0;
 };
 
 // The reflected fields of a component, read in order; applied to another component of the same
@@ -93,6 +96,8 @@ public:
     // long), worked out on the first copy of the class; null when the two are of different
     // classes or the class has no plan.
     static const FieldPlan* of(Component& original, Component& fresh, std::size_t size);
+    // What a class table holds once the class was looked at: a plan, or this for none.
+    static const FieldPlan kNone;
     // Makes `to` a copy of `from`, both of the plan's class.
     void copy(const Component& from, Component& to, const CopyMap* remap) const;
     // Off, every copy plays the reflected fields instead: the reference the plans are held to.

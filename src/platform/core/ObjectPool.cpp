@@ -36,9 +36,13 @@ struct FreeBlock {
 };
 
 // Plain data, so that it is usable until the thread's very end and needs no destructor: the
-// blocks left in a finished thread's lists stay with the process.
+// blocks left in a finished thread's lists stay with the process. Past its free list, a size
+// takes its blocks in order from the rest of its newest slab, so that objects made one after
+// another lie side by side.
 struct Lists {
     FreeBlock* head[kClasses];
+    char* next[kClasses];
+    char* end[kClasses];
 };
 thread_local Lists lists{};
 
@@ -46,17 +50,16 @@ std::size_t classOf(std::size_t size) {
     return (size + kGrain - 1) / kGrain - 1;
 }
 
-FreeBlock* refill(std::size_t cls) {
+void* fromSlab(std::size_t cls) {
     const std::size_t block = (cls + 1) * kGrain;
-    const std::size_t count = kSlabBytes / block > 0 ? kSlabBytes / block : 1;
-    char* slab = static_cast<char*>(::operator new(block* count));
-    FreeBlock* first = nullptr;
-    for (std::size_t i = count; i-- > 0;) {
-        auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
-        b->next = first;
-        first = b;
+    if (static_cast<std::size_t>(lists.end[cls] - lists.next[cls]) < block) {
+        const std::size_t count = kSlabBytes / block > 0 ? kSlabBytes / block : 1;
+        lists.next[cls] = static_cast<char*>(::operator new(block * count));
+        lists.end[cls] = lists.next[cls] + block * count;
     }
-    return first;
+    void* b = lists.next[cls];
+    lists.next[cls] += block;
+    return b;
 }
 
 } // namespace
@@ -66,7 +69,7 @@ void* poolAllocate(std::size_t size) {
     if (size > kPooledMax) return ::operator new(size);
     const std::size_t cls = classOf(size);
     FreeBlock* b = lists.head[cls];
-    if (!b) b = refill(cls);
+    if (!b) return fromSlab(cls);
     lists.head[cls] = b->next;
     return b;
 }

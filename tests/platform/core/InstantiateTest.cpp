@@ -636,3 +636,25 @@ TEST_F(Instantiate, ClassesAPlanCannotDescribeAreCopiedThroughTheirReflect) {
     for (const Case& c : cases)
         EXPECT_EQ(FieldPlan::of(*c.a, *c.b, c.size), nullptr) << c.what;
 }
+
+// One copy's originals are forgotten by the next: a reference to a node copied before points at
+// that node itself in a later copy, however many copies came between.
+TEST_F(Instantiate, ACopyForgetsTheTreeCopiedBeforeIt) {
+    Node& gate = h.root("Gate");
+    Node& post = gate.addChild("Post");
+    Node& track = h.root("Track");
+    auto* l = track.addComponent<Linker>();
+    l->outside = &post;
+    l->list = {&gate, &post};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Node& gateCopy = h.engine().instantiate(gate);
+        ASSERT_NE(gateCopy.child(0), &post);
+        Node& trackCopy = h.engine().instantiate(track);
+        const Linker* made = trackCopy.getComponent<Linker>();
+        EXPECT_EQ(made->outside.get(), &post);
+        ASSERT_EQ(made->list.size(), 2u);
+        EXPECT_EQ(made->list[0].get(), &gate);
+        EXPECT_EQ(made->list[1].get(), &post);
+    }
+}
