@@ -38,6 +38,24 @@ glm::vec2 ZR_BlockSectionBody::Size() {
 }
 
 void ZR_BlockSectionBody::UpdateChildBlocksList() {
+    // Most passes find the blocks as they were: they are compared in place, and the list is made
+    // again only when a block came, went or moved.
+    std::size_t at = 0;
+    bool same = true;
+    for (const auto& child : node().children()) {
+        if (child->isDestroyed()) continue;
+        I_ZR_Block* b = child->getComponent<I_ZR_Block>();
+        if (!b) continue;
+        if (at == _childBlocks.size() || _childBlocks[at].get() != b) {
+            same = false;
+            break;
+        }
+        ++at;
+    }
+    if (same && at == _childBlocks.size()) {
+        _childBlocksCount = static_cast<int>(at);
+        return;
+    }
     std::vector<Ref<I_ZR_Block>> blocks;
     blocks.reserve(_childBlocks.size());
     for (const auto& child : node().children()) {
