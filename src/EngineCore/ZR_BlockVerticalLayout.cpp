@@ -71,8 +71,17 @@ void ZR_BlockVerticalLayout::SetColor(const glm::vec4& color) {
     MarkDirty();
 }
 
+// The nearest layout at or above the part, inactive ones included. The class has no subclasses,
+// so a component is one exactly when it has the class's table: every part of a block asks this
+// when it changes, and the comparison costs less than a cast.
 void ZR_BlockVerticalLayout::MarkDirtyAt(Node& part) {
-    if (auto* layout = part.getComponentInParent<ZR_BlockVerticalLayout>(true)) layout->MarkDirty();
+    const engine::detail::ClassTable& mine = engine::detail::classTableOf<ZR_BlockVerticalLayout>();
+    for (Node* n = &part; n; n = n->parent())
+        for (std::size_t i = 0; i < n->componentCount(); ++i)
+            if (Component* c = n->componentAt(i); !c->isDestroyed() && &c->classTable() == &mine) {
+                static_cast<ZR_BlockVerticalLayout*>(c)->MarkDirty();
+                return;
+            }
 }
 
 void ZR_BlockVerticalLayout::markEnclosingDirty() {

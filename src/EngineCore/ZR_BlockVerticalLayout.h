@@ -14,7 +14,7 @@ namespace avicle {
 // edited (items, inputs, colour) or when a block it holds changes size, and it stays dirty while
 // its own pass still changes a size. A frame in which nothing changed costs no layout at all, and
 // the sizes are those that laying every block out every frame gives.
-class ZR_BlockVerticalLayout : public engine::Component, public I_ZR_BlockLayout {
+class ZR_BlockVerticalLayout final : public engine::Component, public I_ZR_BlockLayout {
     ENGINE_COMPONENT(ZR_BlockVerticalLayout)
 public:
     glm::vec4 blockColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -161,12 +161,18 @@ private:
             std::uint64_t h = KeyHash()(k) * 0x9E3779B97F4A7C15ull;
             return static_cast<std::size_t>(h ^ (h >> 32)) & mask();
         }
+        // The keys moved over are all different and the new table has room for them: each goes
+        // to the first free place from its home, compared with nothing.
         void grow() {
             std::vector<Entry> old = std::move(_entries);
             _entries.assign(old.empty() ? 16 : old.size() * 2, Entry{});
-            _count = 0;
-            for (const Entry& e : old)
-                if (e.used) findOrAdd(e.key) = e.chain;
+            for (const Entry& e : old) {
+                if (!e.used) continue;
+                std::size_t i = home(e.key);
+                while (_entries[i].used)
+                    i = (i + 1) & mask();
+                _entries[i] = e;
+            }
         }
         std::vector<Entry> _entries;
         std::size_t _count = 0;
