@@ -279,7 +279,8 @@ TEST(SceneRegistry, ManagersAreFoundOncePerScene) {
     h.engine().destroyImmediate(&vars->node());
     EXPECT_NE(registry.find<ZR_VariablesManager>(), nullptr);
     EXPECT_NE(registry.find<ZR_VariablesManager>(), vars);
-    // A new scene is searched afresh.
+    // A new scene is searched afresh, the name asked last before the load included.
+    EXPECT_EQ(registry.find<ZR_ExecutionManager>(), manager);
     h.loadScene("FlightTest");
     EXPECT_EQ(registry.find<ZR_ExecutionManager>(), nullptr);
     h.loadScene("Programming");

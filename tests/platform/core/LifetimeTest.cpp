@@ -193,6 +193,26 @@ TEST_F(Lifetimes, AnInterfaceRefNamesOnlyTheObjectItWasLastPointedAt) {
     EXPECT_EQ(ref.get(), static_cast<Greeter*>(third));
 }
 
+// A reference made from the component a lookup found (with the interface it was found as) reads
+// as the one made from the interface alone, and is gone with the component; an interface not
+// found gives a null reference whatever component was looked at.
+TEST_F(Lifetimes, AnInterfaceRefMadeFromItsComponentReadsAsOneCastFromTheInterface) {
+    Node& n = h.root("N");
+    n.addComponent<Recorder>();
+    auto* s = n.addComponent<Subscriber>();
+    const Ref<Greeter> found = n.getComponentRef<Greeter>();
+    const Ref<Greeter> cast = static_cast<Greeter*>(s);
+    EXPECT_EQ(found.get(), cast.get());
+    EXPECT_EQ(found->greet(), "N");
+    const Ref<Greeter> none(nullptr, n.getComponent<Recorder>());
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.get(), nullptr);
+    EXPECT_FALSE(h.root("Empty").getComponentRef<Greeter>());
+    h.engine().destroyImmediate(s);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(found.get(), nullptr);
+}
+
 TEST_F(Lifetimes, LoadSceneNowInsideAFrameWaitsForTheFrameBoundary) {
     for (const char* when : {"Update", "LateUpdate", "routine"}) {
         SCOPED_TRACE(when);
