@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace avicle {
 
@@ -154,21 +155,21 @@ void ZR_DragDropManager::AddToSpotsList(I_ZR_Spot* spot) {
 void ZR_DragDropManager::AddToSpotsList(const Ref<I_ZR_Spot>& ref) {
     I_ZR_Spot* spot = ref.get();
     if (!spot) return;
-    auto [it, added] = _listed.try_emplace(spot, _spotsList.size());
+    auto [at, added] = _listed.add(spot, _spotsList.size());
     // Listed already, unless the entry was left by a spot gone without leaving the list.
-    if (!added && listedAt(it->second, spot)) return;
-    it->second = _spotsList.size();
+    if (!added && listedAt(*at, spot)) return;
+    *at = _spotsList.size();
     _spotsList.push_back(ref);
 }
 
 void ZR_DragDropManager::RemoveFromSpotsList(I_ZR_Spot* spot) {
-    auto it = spot ? _listed.find(spot) : _listed.end();
-    if (it == _listed.end()) return;
-    if (listedAt(it->second, spot)) {
-        _spotsList[it->second] = nullptr;
+    std::size_t* at = spot ? _listed.find(spot) : nullptr;
+    if (!at) return;
+    if (listedAt(*at, spot)) {
+        _spotsList[*at] = nullptr;
         ++_holes;
     }
-    _listed.erase(it);
+    _listed.erase(spot);
 }
 
 bool ZR_DragDropManager::listedAt(std::size_t index, const I_ZR_Spot* spot) const {
@@ -182,7 +183,7 @@ const std::vector<Ref<I_ZR_Spot>>& ZR_DragDropManager::SpotsList() const {
         I_ZR_Spot* spot = _spotsList[i].get();
         if (!spot) continue;
         if (kept != i) {
-            _listed[spot] = kept;
+            if (std::size_t* at = _listed.find(spot)) *at = kept;
             _spotsList[kept] = std::move(_spotsList[i]);
         }
         ++kept;
@@ -190,6 +191,67 @@ const std::vector<Ref<I_ZR_Spot>>& ZR_DragDropManager::SpotsList() const {
     _spotsList.resize(kept);
     _holes = 0;
     return _spotsList;
+}
+
+// --- the places of the listed spots ---------------------------------------------------------
+
+// Objects sit at aligned addresses: the address is mixed so that its low bits pick the place.
+std::size_t ZR_DragDropManager::SpotPlaces::home(const I_ZR_Spot* spot) const {
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(spot)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & mask();
+}
+
+std::pair<std::size_t*, bool> ZR_DragDropManager::SpotPlaces::add(const I_ZR_Spot* spot, std::size_t at) {
+    if ((_count + 1) * 2 > _entries.size()) grow();
+    for (std::size_t i = home(spot);; i = (i + 1) & mask()) {
+        Entry& e = _entries[i];
+        if (!e.spot) {
+            e = {spot, at};
+            ++_count;
+            return {&e.at, true};
+        }
+        if (e.spot == spot) return {&e.at, false};
+    }
+}
+
+std::size_t* ZR_DragDropManager::SpotPlaces::find(const I_ZR_Spot* spot) {
+    if (_entries.empty()) return nullptr;
+    for (std::size_t i = home(spot);; i = (i + 1) & mask()) {
+        Entry& e = _entries[i];
+        if (!e.spot) return nullptr;
+        if (e.spot == spot) return &e.at;
+    }
+}
+
+// Takes the spot out and moves up the entries that had to step past its place.
+void ZR_DragDropManager::SpotPlaces::erase(const I_ZR_Spot* spot) {
+    if (_entries.empty()) return;
+    std::size_t i = home(spot);
+    while (_entries[i].spot && _entries[i].spot != spot)
+        i = (i + 1) & mask();
+    if (!_entries[i].spot) return;
+    for (std::size_t j = (i + 1) & mask(); _entries[j].spot; j = (j + 1) & mask()) {
+        const std::size_t h = home(_entries[j].spot);
+        // Entry j may fill the hole at i when its home is not between i and j (cyclically).
+        if (((j - h) & mask()) >= ((j - i) & mask())) {
+            _entries[i] = _entries[j];
+            i = j;
+        }
+    }
+    _entries[i] = Entry{};
+    --_count;
+}
+
+void ZR_DragDropManager::SpotPlaces::grow() {
+    std::vector<Entry> old = std::move(_entries);
+    _entries.assign(old.empty() ? 16 : old.size() * 2, Entry{});
+    for (const Entry& e : old) {
+        if (!e.spot) continue;
+        std::size_t i = home(e.spot);
+        while (_entries[i].spot)
+            i = (i + 1) & mask();
+        _entries[i] = e;
+    }
 }
 
 } // namespace avicle

@@ -5,7 +5,8 @@
 #include "editor/ZR_Pointer.h"
 #include "platform/core/Component.h"
 
-#include <unordered_map>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -71,6 +72,27 @@ private:
     ZR_UI_ContextMenuManager* contextMenuManager();
     bool listedAt(std::size_t index, const I_ZR_Spot* spot) const;
 
+    // Where each listed spot stands in the list, by its address, in one open-addressed table: a
+    // spot listing itself (every part of a block does as it wakes) allocates nothing.
+    class SpotPlaces {
+    public:
+        // The place kept for the spot, made as `at` when there was none (then the flag is set).
+        std::pair<std::size_t*, bool> add(const I_ZR_Spot* spot, std::size_t at);
+        std::size_t* find(const I_ZR_Spot* spot);
+        void erase(const I_ZR_Spot* spot);
+
+    private:
+        struct Entry {
+            const I_ZR_Spot* spot = nullptr; // null: a free place
+            std::size_t at = 0;
+        };
+        std::size_t home(const I_ZR_Spot* spot) const;
+        std::size_t mask() const { return _entries.size() - 1; }
+        void grow();
+        std::vector<Entry> _entries;
+        std::size_t _count = 0;
+    };
+
     engine::Ref<ZR_UI_ContextMenuManager> _contextMenuManager;
     engine::Ref<engine::Component> _raycaster;
     engine::Ref<ZR_Pointer> _pointer;
@@ -79,7 +101,7 @@ private:
     // A removal leaves a hole, closed up (keeping the order) when the list is next read: a
     // thousand blocks leaving cost a thousand steps, not a thousand searches of the list.
     mutable std::vector<engine::Ref<I_ZR_Spot>> _spotsList;
-    mutable std::unordered_map<const I_ZR_Spot*, std::size_t> _listed;
+    mutable SpotPlaces _listed;
     mutable std::size_t _holes = 0;
     int _pendingPresses = 0;
 

@@ -93,6 +93,33 @@ TEST_F(EditorFixture, SpotsLeavingTheListKeepTheOthersInTheirOrder) {
     EXPECT_EQ(listed(), expected);
 }
 
+// Many spots leaving in a scattered order: every one still listed is found where it stands (listing
+// it again changes nothing), and each leaves when asked.
+TEST_F(EditorFixture, ManySpotsLeavingInAnyOrderLeaveEveryOtherFoundOnce) {
+    std::vector<Node*> blocks;
+    for (int i = 0; i < 150; ++i)
+        blocks.push_back(&block("ZR_Ins_MoveForward", nullptr, {40.0f + 3.0f * i, -40.0f - 2.0f * i}));
+    h.frames(2);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (i % 3 == 0 || i % 7 == 2) h.engine().destroy(blocks[i]);
+    h.frame();
+    std::vector<I_ZR_Spot*> listed;
+    for (const auto& s : manager().SpotsList())
+        listed.push_back(s.get());
+    ASSERT_GT(listed.size(), 100u);
+    for (I_ZR_Spot* s : listed)
+        manager().AddToSpotsList(s);
+    EXPECT_EQ(manager().SpotsList().size(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); i += 2)
+        manager().RemoveFromSpotsList(listed[i]);
+    for (std::size_t i = 1; i < listed.size(); i += 2)
+        manager().AddToSpotsList(listed[i]);
+    EXPECT_EQ(manager().SpotsList().size(), listed.size() / 2);
+    for (std::size_t i = 1; i < listed.size(); i += 2)
+        manager().RemoveFromSpotsList(listed[i]);
+    EXPECT_TRUE(manager().SpotsList().empty());
+}
+
 TEST_F(EditorFixture, ASpotExactlyAtTheMaximumDistanceIsTaken) {
     Node& a = block("ZR_Ins_Repeat");
     h.frames(2);
