@@ -226,10 +226,11 @@ void buildCityScene(Scene& scene) {
     label(steps, "Text2", "then press SPRAY (or space) and aim the water at it.", {0.5f, 1.0f}, {0, -65}, {600, 40}, 22);
     steps.setActive(false);
     manager->tutorial = &tutorial;
-    Node& briefing = panel(canvas, "Briefing", {0.0f, 1.0f}, {20, -90}, {620, 120});
+    // Left of the countdown above the middle, so that both can be read at once.
+    Node& briefing = panel(canvas, "Briefing", {0.0f, 1.0f}, {20, -90}, {500, 120});
     briefing.getComponent<Image>()->color = {0.06f, 0.09f, 0.16f, 0.9f};
     briefing.getComponent<Image>()->raycastTarget = false;
-    label(briefing, "Text", "Another fire! Put it out before it spreads.", {0.5f, 1.0f}, {0, -20}, {600, 40}, 22);
+    label(briefing, "Text", "Another fire! Put it out before it spreads.", {0.5f, 1.0f}, {0, -20}, {480, 40}, 22);
     Button& gotIt = button(briefing, "OK", "GO!", {0.5f, 0.0f}, {0, 10}, {140, 50}, nullptr, "");
     Ref<Node> briefingRef(&briefing);
     gotIt.onClick.add(&briefing, [briefingRef] {

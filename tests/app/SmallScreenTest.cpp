@@ -24,6 +24,7 @@ TEST_F(SmallScreen, WidgetsKeepClearOfTheSticks) {
           {"RaceCanvas/SelectPanel", kRight}}},
         {"ARScene 1", {{"Canvas/FireButton", kRight}, {"Canvas/Back", kLeft}, {"Canvas/Score", "Canvas/MiniMap"}}},
         {"Residential", {{"DeliveryCanvas/JobAlert", kLeft}, {"DeliveryCanvas/JobAlert", kRight}}},
+        {"CityScene", {{"FireCanvas/Briefing", "FireCanvas/TimerText"}}},
         {"ARScene",
          {{"Canvas/MoveToDetect", kLeft}, {"Canvas/MoveToDetect", kRight}, {"Canvas/TapToPlace", kLeft},
           {"Canvas/TapToPlace", kRight}, {"Canvas/TapToPlace", "Canvas/Back"}}},
