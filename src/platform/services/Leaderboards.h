@@ -10,13 +10,16 @@ namespace engine {
 enum class ScoreOrder { LowerIsBetter, HigherIsBetter };
 
 // One leaderboard as the platform knows it: the name the game reports to, the platform's
-// identifier, which scores rank first, and what is written after a score on the screen
-// (" sec" for times).
+// identifier, which scores rank first, what is written after a score on the screen (" sec" for
+// times), and what the screen calls the board (its name when empty).
 struct LeaderboardInfo {
     std::string name;
     std::string id;
     ScoreOrder order = ScoreOrder::LowerIsBetter;
     std::string unit;
+    std::string title;
+
+    const std::string& shownTitle() const { return title.empty() ? name : title; }
 };
 
 // The leaderboards of the game, configured once per process by the game itself.

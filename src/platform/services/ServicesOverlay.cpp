@@ -128,14 +128,14 @@ void ServicesOverlay::showLeaderboards(const LeaderboardInfo* board) {
         if (board && board != &b) continue;
         const std::vector<LeaderboardEntry> entries =
             engine_.module<GameServicesSystem>().leaderboards().top(b, kShownEntries);
-        if (!board) body += b.name + "\n";
+        if (!board) body += b.shownTitle() + "\n";
         if (entries.empty()) body += "  no scores yet\n";
         for (std::size_t i = 0; i < entries.size(); ++i)
             body += "  " + std::to_string(i + 1) + ". " + std::to_string(entries[i].score) + b.unit + "  " +
                     entries[i].player + "  " + entries[i].date + "\n";
     }
     if (!body.empty()) body.pop_back();
-    setLabel(panel, "Title", board ? std::string(board->name) : std::string("Leaderboards"));
+    setLabel(panel, "Title", board ? board->shownTitle() : std::string("Leaderboards"));
     setLabel(panel, "Body", body);
     panel->setActive(true);
 }

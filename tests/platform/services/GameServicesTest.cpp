@@ -25,9 +25,9 @@ struct Reply {
 // The boards these tests report to: two timed ones and one that counts up.
 void registerTestBoards() {
     LeaderboardRegistry& r = LeaderboardRegistry::global();
-    r.add({"SprintRace", "test_board_sprint", ScoreOrder::LowerIsBetter, " sec"});
-    r.add({"HillRace", "test_board_hill", ScoreOrder::LowerIsBetter, " sec"});
-    r.add({"Parcels", "test_board_parcels", ScoreOrder::HigherIsBetter, ""});
+    r.add({"SprintRace", "test_board_sprint", ScoreOrder::LowerIsBetter, " sec", ""});
+    r.add({"HillRace", "test_board_hill", ScoreOrder::LowerIsBetter, " sec", ""});
+    r.add({"Parcels", "test_board_parcels", ScoreOrder::HigherIsBetter, "", "Parcels delivered"});
 }
 
 class GameServicesTest : public ::testing::Test {

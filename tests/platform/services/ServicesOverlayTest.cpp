@@ -22,9 +22,9 @@ class ServicesOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LeaderboardRegistry::global().add(
-            {"SprintRace", "test_board_sprint", ScoreOrder::LowerIsBetter, " sec"});
-        LeaderboardRegistry::global().add({"HillRace", "test_board_hill", ScoreOrder::LowerIsBetter, " sec"});
-        LeaderboardRegistry::global().add({"Parcels", "test_board_parcels", ScoreOrder::HigherIsBetter, ""});
+            {"SprintRace", "test_board_sprint", ScoreOrder::LowerIsBetter, " sec", ""});
+        LeaderboardRegistry::global().add({"HillRace", "test_board_hill", ScoreOrder::LowerIsBetter, " sec", ""});
+        LeaderboardRegistry::global().add({"Parcels", "test_board_parcels", ScoreOrder::HigherIsBetter, "", "Parcels delivered"});
         GameServices::system().today = [] { return std::string("2026-05-01"); };
         h.frame();
     }
@@ -113,7 +113,10 @@ TEST_F(ServicesOverlayTest, TheLeaderboardScreenListsTheBestEntriesWithNamesAndD
     EXPECT_EQ(textAt(panel, "Panel/Body"), "SprintRace\n  1. 42 sec  Kim  2026-05-01\n"
                                            "  2. 45 sec  Lou  2026-05-01\n  3. 50 sec  Ann  2026-05-01\n"
                                            "HillRace\n  no scores yet\n"
-                                           "Parcels\n  1. 3  Kim  2026-05-01");
+                                           "Parcels delivered\n  1. 3  Kim  2026-05-01");
+    // A board is shown by its title where it has one.
+    GameServices::showLeaderboard("Parcels");
+    EXPECT_EQ(textAt(panel, "Panel/Title"), "Parcels delivered");
     h.frame();
     click(*panel->find("Panel/Close"));
     EXPECT_FALSE(panel->activeSelf());
