@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -194,6 +195,8 @@ void FireExtingusher::TimesUpFun2() {
     if (Node* caption = childAt(retry, 0))
         if (auto* t = caption->getComponent<Text>()) t->setText("Retry");
     show(childAt(winScreenUi, 0), false);
+    // Without the next-level button beside it, Retry stands alone in the middle.
+    if (retry && hasRect(*retry)) setAnchoredPosition(*retry, {0.0f, anchoredPosition(*retry).y});
     if (auto* button = retry ? retry->getComponent<Button>() : nullptr) {
         button->onClick.persistentCalls.clear();
         button->onClick.removeAll();

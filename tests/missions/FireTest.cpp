@@ -144,6 +144,19 @@ TEST_F(Fire, ATimedLevelCountsDownInWholeSeconds) {
     EXPECT_EQ(manager->timerText->text, "0");
 }
 
+// A level lost to the clock: "Mission Failed" with Retry alone, in the middle of the screen.
+TEST_F(Fire, AFailedLevelOffersRetryInTheMiddle) {
+    load(5);
+    h.seconds(93);
+    ASSERT_TRUE(manager->timesUp);
+    Node& screen = *h.find("EndCanvas/EndScreen/WinScreen");
+    ASSERT_TRUE(screen.activeInHierarchy());
+    EXPECT_EQ(screen.find("Title")->getComponent<Text>()->text, "Mission Failed");
+    EXPECT_FALSE(screen.find("Next")->activeSelf());
+    Node& retry = *screen.find("Back");
+    EXPECT_NEAR(worldCenter(retry).x, worldCenter(screen).x, 0.5f);
+}
+
 TEST_F(Fire, NoFailureWhenTheFireWentOutDuringTheFlyOver) {
     load(8);
     h.seconds(60.1);
