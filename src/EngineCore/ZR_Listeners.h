@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineCore/ZR_OpenTable.h"
 #include "platform/core/Object.h"
 
 #include <cstdint>
@@ -103,80 +104,7 @@ private:
     };
     // The chains by key in one open-addressed table: subscribing allocates nothing but the odd
     // growth of the table.
-    class ChainTable {
-    public:
-        Chain* find(const Key& k) {
-            if (_entries.empty()) return nullptr;
-            for (std::size_t i = home(k);; i = (i + 1) & mask()) {
-                Entry& e = _entries[i];
-                if (!e.used) return nullptr;
-                if (e.key == k) return &e.chain;
-            }
-        }
-        Chain& findOrAdd(const Key& k) {
-            if ((_count + 1) * 2 > _entries.size()) grow();
-            for (std::size_t i = home(k);; i = (i + 1) & mask()) {
-                Entry& e = _entries[i];
-                if (!e.used) {
-                    e = Entry{k, Chain{}, true};
-                    ++_count;
-                    return e.chain;
-                }
-                if (e.key == k) return e.chain;
-            }
-        }
-        // Takes the key out and moves up the entries that had to step past it.
-        void erase(const Key& k) {
-            if (_entries.empty()) return;
-            std::size_t i = home(k);
-            while (_entries[i].used && !(_entries[i].key == k))
-                i = (i + 1) & mask();
-            if (!_entries[i].used) return;
-            for (std::size_t j = (i + 1) & mask(); _entries[j].used; j = (j + 1) & mask()) {
-                const std::size_t h = home(_entries[j].key);
-                // Entry j may fill the hole at i when its home is not between i and j (cyclically).
-                if (((j - h) & mask()) >= ((j - i) & mask())) {
-                    _entries[i] = _entries[j];
-                    i = j;
-                }
-            }
-            _entries[i].used = false;
-            --_count;
-        }
-        void clear() {
-            for (Entry& e : _entries)
-                e.used = false;
-            _count = 0;
-        }
-
-    private:
-        struct Entry {
-            Key key;
-            Chain chain;
-            bool used = false;
-        };
-        std::size_t mask() const { return _entries.size() - 1; }
-        // Objects sit at aligned addresses: the hash is mixed so that its low bits pick the place.
-        std::size_t home(const Key& k) const {
-            std::uint64_t h = KeyHash()(k) * 0x9E3779B97F4A7C15ull;
-            return static_cast<std::size_t>(h ^ (h >> 32)) & mask();
-        }
-        // The keys moved over are all different and the new table has room for them: each goes
-        // to the first free place from its home, compared with nothing.
-        void grow() {
-            std::vector<Entry> old = std::move(_entries);
-            _entries.assign(old.empty() ? 16 : old.size() * 2, Entry{});
-            for (const Entry& e : old) {
-                if (!e.used) continue;
-                std::size_t i = home(e.key);
-                while (_entries[i].used)
-                    i = (i + 1) & mask();
-                _entries[i] = e;
-            }
-        }
-        std::vector<Entry> _entries;
-        std::size_t _count = 0;
-    };
+    using ChainTable = ZR_OpenTable<Key, Chain, KeyHash>;
 
     template <class C> static Key keyOf(C* target, void (C::*method)(Args...)) {
         static_assert(sizeof(method) <= sizeof(Key::method), "a member function pointer fits a key");
@@ -195,7 +123,7 @@ private:
 
     // Puts the slot at the end of the chain of its object and method.
     void link(std::size_t index) {
-        Chain& chain = _byKey.findOrAdd(_slots[index].key);
+        Chain& chain = *_byKey.add(_slots[index].key, Chain{}).first;
         if (chain.head == kNone)
             chain.head = index;
         else

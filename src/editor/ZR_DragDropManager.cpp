@@ -13,7 +13,6 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace avicle {
 
@@ -191,67 +190,6 @@ const std::vector<Ref<I_ZR_Spot>>& ZR_DragDropManager::SpotsList() const {
     _spotsList.resize(kept);
     _holes = 0;
     return _spotsList;
-}
-
-// --- the places of the listed spots ---------------------------------------------------------
-
-// Objects sit at aligned addresses: the address is mixed so that its low bits pick the place.
-std::size_t ZR_DragDropManager::SpotPlaces::home(const I_ZR_Spot* spot) const {
-    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(spot)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h ^ (h >> 32)) & mask();
-}
-
-std::pair<std::size_t*, bool> ZR_DragDropManager::SpotPlaces::add(const I_ZR_Spot* spot, std::size_t at) {
-    if ((_count + 1) * 2 > _entries.size()) grow();
-    for (std::size_t i = home(spot);; i = (i + 1) & mask()) {
-        Entry& e = _entries[i];
-        if (!e.spot) {
-            e = {spot, at};
-            ++_count;
-            return {&e.at, true};
-        }
-        if (e.spot == spot) return {&e.at, false};
-    }
-}
-
-std::size_t* ZR_DragDropManager::SpotPlaces::find(const I_ZR_Spot* spot) {
-    if (_entries.empty()) return nullptr;
-    for (std::size_t i = home(spot);; i = (i + 1) & mask()) {
-        Entry& e = _entries[i];
-        if (!e.spot) return nullptr;
-        if (e.spot == spot) return &e.at;
-    }
-}
-
-// Takes the spot out and moves up the entries that had to step past its place.
-void ZR_DragDropManager::SpotPlaces::erase(const I_ZR_Spot* spot) {
-    if (_entries.empty()) return;
-    std::size_t i = home(spot);
-    while (_entries[i].spot && _entries[i].spot != spot)
-        i = (i + 1) & mask();
-    if (!_entries[i].spot) return;
-    for (std::size_t j = (i + 1) & mask(); _entries[j].spot; j = (j + 1) & mask()) {
-        const std::size_t h = home(_entries[j].spot);
-        // Entry j may fill the hole at i when its home is not between i and j (cyclically).
-        if (((j - h) & mask()) >= ((j - i) & mask())) {
-            _entries[i] = _entries[j];
-            i = j;
-        }
-    }
-    _entries[i] = Entry{};
-    --_count;
-}
-
-void ZR_DragDropManager::SpotPlaces::grow() {
-    std::vector<Entry> old = std::move(_entries);
-    _entries.assign(old.empty() ? 16 : old.size() * 2, Entry{});
-    for (const Entry& e : old) {
-        if (!e.spot) continue;
-        std::size_t i = home(e.spot);
-        while (_entries[i].spot)
-            i = (i + 1) & mask();
-        _entries[i] = e;
-    }
 }
 
 } // namespace avicle

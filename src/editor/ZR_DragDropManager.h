@@ -1,12 +1,13 @@
 #pragma once
 
+#include "EngineCore/ZR_OpenTable.h"
 #include "editor/I_ZR_Drag.h"
 #include "editor/I_ZR_Spot.h"
 #include "editor/ZR_Pointer.h"
 #include "platform/core/Component.h"
 
 #include <cstddef>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -74,24 +75,10 @@ private:
 
     // Where each listed spot stands in the list, by its address, in one open-addressed table: a
     // spot listing itself (every part of a block does as it wakes) allocates nothing.
-    class SpotPlaces {
-    public:
-        // The place kept for the spot, made as `at` when there was none (then the flag is set).
-        std::pair<std::size_t*, bool> add(const I_ZR_Spot* spot, std::size_t at);
-        std::size_t* find(const I_ZR_Spot* spot);
-        void erase(const I_ZR_Spot* spot);
-
-    private:
-        struct Entry {
-            const I_ZR_Spot* spot = nullptr; // null: a free place
-            std::size_t at = 0;
-        };
-        std::size_t home(const I_ZR_Spot* spot) const;
-        std::size_t mask() const { return _entries.size() - 1; }
-        void grow();
-        std::vector<Entry> _entries;
-        std::size_t _count = 0;
+    struct AddressHash {
+        std::size_t operator()(const I_ZR_Spot* spot) const { return reinterpret_cast<std::uintptr_t>(spot); }
     };
+    using SpotPlaces = ZR_OpenTable<const I_ZR_Spot*, std::size_t, AddressHash>;
 
     engine::Ref<ZR_UI_ContextMenuManager> _contextMenuManager;
     engine::Ref<engine::Component> _raycaster;
