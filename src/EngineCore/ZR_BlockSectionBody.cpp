@@ -73,17 +73,10 @@ void ZR_BlockSectionBody::UpdateLayout() {
     const bool trigger = block && block->Type() == BlockTypeEnum::trigger;
     const float base = trigger ? 0.0f : 50.0f;
     UpdateChildBlocksList();
-    // Nested blocks overlap their neighbours by 10 units, so they reach the sum of their heights
-    // less 10 for each but the first; the body runs that whole height, so that its bar reaches the
-    // bottom of the last block it holds and the part below never covers that block.
-    float reach = 0.0f;
-    bool first = true;
-    for (const auto& child : _childBlocks) {
-        if (!child || !child->Transform()) continue;
-        reach += rectSize(*child->Transform()).y - (first ? 0.0f : 10.0f);
-        first = false;
-    }
-    float height = std::max(base, reach);
+    float total = 0.0f;
+    for (const auto& child : _childBlocks)
+        if (child && child->Transform()) total += rectSize(*child->Transform()).y - 10.0f;
+    float height = std::max(base, total - 10.0f);
     // The last section (the block's last child is its outer area) ends in a 50-unit foot.
     Node* sectionNode = node().parent();
     Node* blockNode = sectionNode ? sectionNode->parent() : nullptr;
