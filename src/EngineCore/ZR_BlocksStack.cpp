@@ -122,8 +122,11 @@ void ZR_BlocksStack::visit(I_ZR_Block& block) {
     base.SetBlocksStack(this);
     const bool trigger = block.Type() == BlockTypeEnum::trigger;
 
-    std::vector<Ref<I_ZR_BlockSection>> sections;
-    if (I_ZR_BlockLayout* layout = block.Layout()) sections = layout->SectionsArray();
+    // Read in place: flattening changes no block's sections, and each body below lists only its
+    // own blocks again.
+    static const std::vector<Ref<I_ZR_BlockSection>> noSections;
+    I_ZR_BlockLayout* layout = block.Layout();
+    const std::vector<Ref<I_ZR_BlockSection>>& sections = layout ? layout->SectionsArray() : noSections;
     int bodies = 0;
     for (const auto& s : sections)
         if (s && s->Body()) ++bodies;
@@ -142,7 +145,7 @@ void ZR_BlocksStack::visit(I_ZR_Block& block) {
             ++k;
         }
         body->UpdateChildBlocksList();
-        const std::vector<Ref<I_ZR_Block>> children = body->ChildBlocksArray();
+        const std::vector<Ref<I_ZR_Block>>& children = body->ChildBlocksArray();
         // A trigger dropped into a body heads a program of its own, not a part of this one.
         for (const auto& child : children)
             if (child && child->Type() != BlockTypeEnum::trigger) visit(*child);

@@ -14,6 +14,9 @@
 #include "platform/ui/Dropdown.h"
 
 #include <cmath>
+#include <cstdint>
+#include <algorithm>
+#include <vector>
 
 namespace avicle {
 
@@ -172,8 +175,89 @@ void ZR_InstructionBase::PrepareToPlay() {
     OnPrepareToPlay();
 }
 
+namespace {
+// The nearest stack at or above a node, active or not. Every block asks it on each release, and
+// in a deeply nested program each climb to the trigger is as long as the nesting is deep: the
+// answers for the nodes on the way up are kept while the hierarchy stays as it was (no node or
+// component came, went or moved), so that a climb stops at the first node answered before.
+class StackAnswers {
+public:
+    I_ZR_BlocksStack* stackAtOrAbove(Node& from) {
+        Engine& engine = from.engine();
+        const std::uint64_t version = engine.hierarchyVersion();
+        if (!_anchor || &_anchor->engine() != &engine || _version != version) {
+            _anchor = &from;
+            _version = version;
+            forgetAll();
+        }
+        _climbed.clear();
+        I_ZR_BlocksStack* stack = nullptr;
+        for (const Node* n = &from; n; n = n->parent()) {
+            if (const Slot* known = find(n)) {
+                stack = known->stack;
+                break;
+            }
+            _climbed.push_back(n);
+            if ((stack = n->getComponent<I_ZR_BlocksStack>())) break;
+        }
+        for (const Node* n : _climbed)
+            insert(n, stack);
+        return stack;
+    }
+
+private:
+    // Open addressing over a power-of-two table, at most half full: no allocation per answer.
+    struct Slot {
+        const Node* node = nullptr;
+        I_ZR_BlocksStack* stack = nullptr;
+    };
+    std::size_t home(const Node* n) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(n);
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull) & (_slots.size() - 1);
+    }
+    const Slot* find(const Node* n) const {
+        if (_slots.empty()) return nullptr;
+        for (std::size_t i = home(n);; i = (i + 1) & (_slots.size() - 1)) {
+            if (_slots[i].node == n) return &_slots[i];
+            if (!_slots[i].node) return nullptr;
+        }
+    }
+    void insert(const Node* n, I_ZR_BlocksStack* stack) {
+        if ((_count + 1) * 2 > _slots.size()) grow();
+        std::size_t i = home(n);
+        while (_slots[i].node && _slots[i].node != n)
+            i = (i + 1) & (_slots.size() - 1);
+        if (!_slots[i].node) ++_count;
+        _slots[i] = {n, stack};
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(_slots);
+        _slots.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+        _count = 0;
+        for (const Slot& s : old)
+            if (s.node) insert(s.node, s.stack);
+    }
+    void forgetAll() {
+        if (_count == 0) return;
+        std::fill(_slots.begin(), _slots.end(), Slot{});
+        _count = 0;
+    }
+
+    Ref<Node> _anchor; // alive while the engine the answers belong to is
+    std::uint64_t _version = 0;
+    std::vector<Slot> _slots;
+    std::size_t _count = 0;
+    std::vector<const Node*> _climbed;
+};
+
+I_ZR_BlocksStack* stackAtOrAbove(Node& from) {
+    thread_local StackAnswers answers;
+    return answers.stackAtOrAbove(from);
+}
+} // namespace
+
 void ZR_InstructionBase::GetBlockStack() {
-    I_ZR_BlocksStack* stack = node().getComponentInParent<I_ZR_BlocksStack>(true);
+    I_ZR_BlocksStack* stack = stackAtOrAbove(node());
     SetBlocksStack(stack);
     if (!_block) return;
     if (!stack)

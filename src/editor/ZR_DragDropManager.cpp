@@ -148,6 +148,9 @@ void ZR_DragDropManager::OnPointerUp() {
 }
 
 void ZR_DragDropManager::AddToSpotsList(I_ZR_Spot* spot) {
+    // A block's spots are offered again as it starts: one listed already costs a look-up only.
+    if (!spot) return;
+    if (std::size_t* at = _listed.find(spot); at && listedAt(*at, spot)) return;
     AddToSpotsList(Ref<I_ZR_Spot>(spot));
 }
 
