@@ -81,6 +81,8 @@ I_ZR_BlocksStack* ZR_InstructionBase::BlocksStack() {
     return _blocksStack.get();
 }
 void ZR_InstructionBase::SetBlocksStack(I_ZR_BlocksStack* stack) {
+    // Every release tells each block its stack again, most often the one it has.
+    if (stack && stack == _blocksStack.get()) return;
     _blocksStack = stack;
     _stack = dynamic_cast<ZR_BlocksStack*>(stack);
 }
