@@ -229,13 +229,21 @@ public:
             break;
         }
     }
-    void visitWatched(void* watched, void (*written)(void*)) override {
+    void visitWatched(void* watched, void (*written)(void*), const void* repeatKey, const void* owner) override {
         const std::int32_t at = offsetOf(watched, 1);
         if (!ok_) return;
+        std::uint32_t once = 0; // 1 + the owner's place, for tellings that count once
+        if (repeatKey && owner >= lo_ && owner < hi_) {
+            const auto ownerAt = static_cast<std::int32_t>(static_cast<const char*>(owner) - base_);
+            for (const auto& [key, place] : toldOnce_)
+                if (key == repeatKey && place == ownerAt) return; // told already by this copy
+            toldOnce_.emplace_back(repeatKey, ownerAt);
+            once = static_cast<std::uint32_t>(ownerAt - (lo_ - base_)) + 1;
+        }
         FieldPlan::Step& s = steps_.emplace_back();
         s.what = FieldPlan::Step::Do::Mark;
         s.offset = at;
-        s.size = 0;
+        s.size = once;
         s.mark = written;
     }
     void copyFieldByField() override { ok_ = false; }
@@ -263,6 +271,7 @@ private:
     char* hi_;
     bool ok_ = true;
     std::vector<FieldPlan::Step> steps_;
+    std::vector<std::pair<const void*, std::int32_t>> toldOnce_;
 };
 
 namespace {

@@ -102,9 +102,13 @@ public:
     }
     // The field visited next is held in a watched field at `watched`: a copy that writes it tells
     // the watcher as a write through reflection does, by `written(address of the copy's one)`.
-    virtual void visitWatched(void* watched, void (*written)(void*)) {
+    // Watched fields that tell `owner` in the same way, `repeatKey`, where repeated tellings
+    // count as one, are told once per copy (null key: every telling counts).
+    virtual void visitWatched(void* watched, void (*written)(void*), const void* repeatKey, const void* owner) {
         (void)watched;
         (void)written;
+        (void)repeatKey;
+        (void)owner;
     }
     // Said first by a reflect that does more than list the same fields every time (a write that
     // tells someone, a list of fields that depends on the values): copies of the class then go
@@ -191,6 +195,16 @@ namespace detail {
 template <class T> void copyByVisits(const void* from, void* to, const CopyMap* remap) {
     copyThroughVisits([](Reflector& r, void* field) { r.field("", *static_cast<T*>(field)); }, from, to, remap);
 }
+// A list of structures or of lists: an empty one is emptied as its visits would empty it.
+template <class T> void copyOtherList(const void* from, void* to, const CopyMap* remap) {
+    if constexpr (IsVector<T>::value) {
+        if (static_cast<const T*>(from)->empty()) {
+            static_cast<T*>(to)->clear();
+            return;
+        }
+    }
+    copyByVisits<T>(from, to, remap);
+}
 template <class T> const FieldCopy& fieldCopyOf() {
     static const FieldCopy how = [] {
         if constexpr (IsPlainValue<T>)
@@ -204,7 +218,7 @@ template <class T> const FieldCopy& fieldCopyOf() {
         else if constexpr (IsStraightList<T>::value)
             return FieldCopy{FieldCopy::How::Call, sizeof(T), nullptr, &copyList<T>};
         else
-            return FieldCopy{FieldCopy::How::Call, sizeof(T), nullptr, &copyByVisits<T>};
+            return FieldCopy{FieldCopy::How::Call, sizeof(T), nullptr, &copyOtherList<T>};
     }();
     return how;
 }
@@ -297,7 +311,10 @@ template <class T> void Reflector::field(std::string_view name, T& value) {
         // A field that tells its owner when written hands out its value, counting it as written;
         // the planner of copies only looks at where the value lies.
         if (seesAddresses) {
-            visitWatched(&value, &detail::markWritten<T>);
+            if constexpr (requires { T::repeatKey(); value.owner(); })
+                visitWatched(&value, &detail::markWritten<T>, T::repeatKey(), value.owner());
+            else
+                visitWatched(&value, &detail::markWritten<T>, nullptr, nullptr);
             field(name, const_cast<std::remove_cvref_t<decltype(value.get())>&>(value.get()));
             return;
         }

@@ -16,6 +16,9 @@ class UiSystem;
 class LayoutFieldWatch {
 public:
     virtual ~LayoutFieldWatch() = default;
+    // A write told again before the layer took the first in changes nothing: the owner waits in
+    // the layer's queue once.
+    static constexpr bool kWritesRepeatAsOne = true;
     // A hash of the values the layout reads.
     virtual std::size_t layoutStamp() const = 0;
     // Called when one of the fields was written (or may have been: handed out for editing or to

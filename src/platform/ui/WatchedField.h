@@ -12,6 +12,11 @@ namespace engine {
 // (or editing it in place through `edit()`) calls `Written` on its owner. Reflection (scripts,
 // the inspector, copies, files) reaches the value through `reflectedValue()`, which counts as a
 // write too.
+// One per owner class and way of telling it.
+template <class Owner, void (Owner::*Written)()> struct WrittenKey {
+    static constexpr char key = 0;
+};
+
 template <class T, class Owner, void (Owner::*Written)()> class WatchedField {
 public:
     explicit WatchedField(Owner* owner, T value = T{}) : owner_(owner), value_(std::move(value)) {}
@@ -35,6 +40,18 @@ public:
         return value_;
     }
     T& reflectedValue() { return edit(); }
+
+    // Whom a write tells.
+    Owner* owner() const { return owner_; }
+    // The same for every watched field that tells an owner of this class this way, when the
+    // owner counts writes told again before it took them in as one (`kWritesRepeatAsOne`); null
+    // when every telling counts.
+    static const void* repeatKey() {
+        if constexpr (requires { Owner::kWritesRepeatAsOne; })
+            return &WrittenKey<Owner, Written>::key;
+        else
+            return nullptr;
+    }
 
     // What the text fields are read with most.
     bool empty() const

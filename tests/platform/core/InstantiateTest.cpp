@@ -384,6 +384,13 @@ public:
     std::int64_t tally = 5;
 };
 
+// An owner that waits in a queue once however often it is told before the queue is read.
+struct Queue {
+    static constexpr bool kWritesRepeatAsOne = true;
+    int told = 0;
+    void tell() { ++told; }
+};
+
 // Every kind of field a copy takes straight by its place in the object, fields that tell their
 // owner when written, and members that are not listed.
 class Awkward : public Counted, public Component {
@@ -413,6 +420,9 @@ public:
     std::vector<Ref<Node>> nodes;
     WatchedField<int, Awkward, &Awkward::written> level{this, 0};
     WatchedField<std::string, Awkward, &Awkward::written> caption{this};
+    Queue queue;
+    WatchedField<float, Queue, &Queue::tell> width{&queue, 0.0f};
+    WatchedField<bool, Queue, &Queue::tell> wide{&queue, false};
     int writes = 0;    // not listed: a copy counts the writes to itself
     int unlisted = 99; // not listed: a copy keeps what it was made with
 
@@ -439,6 +449,8 @@ public:
         r.field("nodes", nodes);
         r.field("level", level);
         r.field("caption", caption);
+        r.field("width", width);
+        r.field("wide", wide);
     }
 };
 
@@ -489,6 +501,8 @@ TEST_F(Instantiate, APlannedCopyIsTheReflectedCopyFieldForField) {
              a.nodes = {&box, &world, nullptr, &lid};
              a.level = 7;
              a.caption = "Lid";
+             a.width = 2.5f;
+             a.wide = true;
              a.unlisted = 1;
              b.peer = &a;
              b.counted = &a;
@@ -515,6 +529,9 @@ TEST_F(Instantiate, APlannedCopyIsTheReflectedCopyFieldForField) {
         c.fill(a, b, box, lid, world);
         const auto [planned, reflected] = copyBothWays(h.engine(), box);
         ASSERT_EQ(planned->name(), reflected->name());
+        // An owner that takes repeated tellings as one is told once by a planned copy.
+        EXPECT_EQ(planned->getComponent<Awkward>()->queue.told, 1);
+        EXPECT_EQ(reflected->getComponent<Awkward>()->queue.told, 2);
         for (Node* at : {planned, planned->child(0)})
             ASSERT_NE(at->getComponent<Awkward>(), nullptr);
         const Awkward* pa = planned->getComponent<Awkward>();
