@@ -204,6 +204,31 @@ struct Placement {
 };
 using Shot = std::vector<Placement>;
 
+// Compares each frame of a session with the same frame played the reference way, reporting the
+// first part that stands elsewhere; says whether anything moved from one frame to the next (true
+// too when a difference was reported, which already fails the test).
+bool expectSameFrames(const std::vector<Shot>& reference, const std::vector<Shot>& frames, const char* how) {
+    EXPECT_EQ(reference.size(), frames.size());
+    if (reference.size() != frames.size()) return true;
+    bool moved = false;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        EXPECT_EQ(reference[f].size(), frames[f].size()) << "frame " << f;
+        if (reference[f].size() != frames[f].size()) return true;
+        for (std::size_t i = 0; i < frames[f].size(); ++i) {
+            const Placement& want = reference[f][i];
+            const Placement& got = frames[f][i];
+            if (want == got) continue;
+            ADD_FAILURE() << "frame " << f << " " << want.path << ": at " << got.anchoredPosition.x << ","
+                          << got.anchoredPosition.y << " size " << got.sizeDelta.x << "," << got.sizeDelta.y << ", "
+                          << how << " at " << want.anchoredPosition.x << "," << want.anchoredPosition.y << " size "
+                          << want.sizeDelta.x << "," << want.sizeDelta.y;
+            return true;
+        }
+        if (f > 0 && frames[f] != frames[f - 1]) moved = true;
+    }
+    return moved;
+}
+
 struct Session {
     engine::testing::Harness& h;
     Node* env;
@@ -382,22 +407,7 @@ TEST(BlockLayout, EveryFrameLeavesWhatLayingOutEverythingFromTheTopGives) {
         SCOPED_TRACE(c.name);
         const std::vector<Shot> reference = play(c.session, true);
         const std::vector<Shot> frames = play(c.session, false);
-        ASSERT_EQ(reference.size(), frames.size());
-        bool moved = false, same = true;
-        for (std::size_t f = 0; f < frames.size() && same; ++f) {
-            ASSERT_EQ(reference[f].size(), frames[f].size()) << "frame " << f;
-            for (std::size_t i = 0; i < frames[f].size() && same; ++i) {
-                const Placement& want = reference[f][i];
-                const Placement& got = frames[f][i];
-                same = want == got;
-                EXPECT_EQ(want, got) << "frame " << f << " " << want.path << ": at " << got.anchoredPosition.x << ","
-                                     << got.anchoredPosition.y << " size " << got.sizeDelta.x << "," << got.sizeDelta.y
-                                     << ", from the top at " << want.anchoredPosition.x << "," << want.anchoredPosition.y
-                                     << " size " << want.sizeDelta.x << "," << want.sizeDelta.y;
-            }
-            if (f > 0 && frames[f] != frames[f - 1]) moved = true;
-        }
-        EXPECT_TRUE(moved) << "the session changed nothing";
+        EXPECT_TRUE(expectSameFrames(reference, frames, "from the top")) << "the session changed nothing";
     }
 }
 
@@ -575,19 +585,6 @@ TEST(BlockLayout, ABlockStartsWhereRebuildingItWholeLeavesIt) {
         SCOPED_TRACE(c.name);
         const std::vector<Shot> reference = playProbed(c.session, true);
         const std::vector<Shot> frames = playProbed(c.session, false);
-        ASSERT_EQ(reference.size(), frames.size());
-        bool same = true;
-        for (std::size_t f = 0; f < frames.size() && same; ++f) {
-            ASSERT_EQ(reference[f].size(), frames[f].size()) << "frame " << f;
-            for (std::size_t i = 0; i < frames[f].size() && same; ++i) {
-                const Placement& want = reference[f][i];
-                const Placement& got = frames[f][i];
-                same = want == got;
-                EXPECT_EQ(want, got) << "frame " << f << " " << want.path << ": at " << got.anchoredPosition.x << ","
-                                     << got.anchoredPosition.y << " size " << got.sizeDelta.x << "," << got.sizeDelta.y
-                                     << ", rebuilt at " << want.anchoredPosition.x << "," << want.anchoredPosition.y
-                                     << " size " << want.sizeDelta.x << "," << want.sizeDelta.y;
-            }
-        }
+        expectSameFrames(reference, frames, "rebuilt");
     }
 }
