@@ -22,6 +22,13 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
+#define WINDOWTEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WINDOWTEST_ASAN 1
+#endif
+#endif
+#ifdef WINDOWTEST_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <set>
@@ -240,7 +247,7 @@ TEST(WindowInput, KeysAndPointsMapToTheEnginesCodesAndOrigin) {
 }
 
 TEST(WindowScript, ScreenshotsOfTheGamesScenesAreNotBlank) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef WINDOWTEST_ASAN
     // The script opens and closes a whole window of its own: the system libraries the video
     // system loads for it and unloads when it quits leave allocations the leak checker can no
     // longer name. The game's own allocations are checked by every other test.

@@ -57,6 +57,10 @@ template <auto V> constexpr std::string_view enumName() {
     if (at == std::string_view::npos) return {};
     s.remove_prefix(at + 4);
     s = s.substr(0, s.find_first_of(";]"));
+    // clang spells an enum of an anonymous namespace "(anonymous namespace)::Mode::Flying":
+    // a name, not a cast.
+    constexpr std::string_view anonymous = "(anonymous namespace)::";
+    if (s.starts_with(anonymous)) s.remove_prefix(anonymous.size());
     if (s.empty() || s.front() == '(' || (s.front() >= '0' && s.front() <= '9') || s.front() == '-') return {};
     if (const std::size_t colons = s.rfind("::"); colons != std::string_view::npos) s.remove_prefix(colons + 2);
     return s;
