@@ -80,7 +80,7 @@ SceneRegistry& testScenes();
 inline constexpr const char* kDrone = "Net/TestDrone";
 
 struct Client {
-    std::unique_ptr<testing::Harness> harness;
+    std::unique_ptr<engine::testing::Harness> harness;
     std::unique_ptr<Recorder> rec;
     NetworkService& net() { return harness->engine().module<NetworkService>(); }
     Engine& engine() { return harness->engine(); }
