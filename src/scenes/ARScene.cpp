@@ -97,10 +97,14 @@ Camera& buildDevice(Scene& scene) {
     arrow.setLocalPosition({0.0f, -0.12f, 0.6f});
     auto* pointer = arrow.addComponent<ArArrow>();
     pointer->cam = cam;
+    // A shaft and a pointed head along the arrow's forward axis, the head towards the drone and
+    // wider than the shaft, so that it reads as an arrow from any side.
     Node& model = arrow.addChild("ArrowModel");
-    solid(model, "Shaft", PrimitiveMesh::Cylinder, {0, 0, 0}, {0.02f, 0.05f, 0.02f}, {0.98f, 0.45f, 0.13f, 1})
+    const glm::vec4 orange{0.98f, 0.45f, 0.13f, 1};
+    solid(model, "Shaft", PrimitiveMesh::Cylinder, {0, 0, -0.035f}, {0.024f, 0.045f, 0.024f}, orange)
         .setLocalEulerAngles({90, 0, 0});
-    solid(model, "Tip", PrimitiveMesh::Sphere, {0, 0, 0.06f}, {0.05f, 0.05f, 0.05f}, {0.98f, 0.45f, 0.13f, 1});
+    solid(model, "Head", PrimitiveMesh::Cone, {0, 0, 0.045f}, {0.07f, 0.035f, 0.07f}, orange)
+        .setLocalEulerAngles({90, 0, 0});
     pointer->arrowObj = &model;
     return *cam;
 }

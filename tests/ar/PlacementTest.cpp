@@ -7,6 +7,7 @@
 #include "lessons/LFlesson.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace engine;
 using namespace avicle;
@@ -185,6 +186,36 @@ TEST_F(ARPlacement, TheArrowShowsExactlyWhileTheDroneIsOutOfView) {
     placed()->setPosition(ahead - cam.node().right() * (halfWidth + bodyHalf - 0.05f));
     h.frame();
     EXPECT_FALSE(arrow.activeSelf());
+}
+
+// Wherever the drone went, the arrow's pointed head lies on the drone's side of its shaft, and
+// the head is wider than the shaft: an arrow, not a stick with a ball on it.
+TEST_F(ARPlacement, TheArrowsPointedHeadLeadsTowardsTheDrone) {
+    open("ARScene");
+    h.seconds(2);
+    tap({640, 360});
+    ASSERT_NE(placed(), nullptr);
+    Node& arrow = at("Arrow");
+    const MeshRenderer& head = get<MeshRenderer>("AR Camera/Arrow/ArrowModel/Head");
+    const MeshRenderer& shaft = get<MeshRenderer>("AR Camera/Arrow/ArrowModel/Shaft");
+    EXPECT_EQ(head.mesh, PrimitiveMesh::Cone);
+    EXPECT_GT(head.node().localScale().x, 2.0f * shaft.node().localScale().x);
+    const glm::vec3 places[] = {{3, 1, 1}, {-3, 1.5f, 0.5f}, {0, 4, 2}, {0, 1, -2}, {0, 0.2f, 0.3f}};
+    for (const glm::vec3& p : places) {
+        SCOPED_TRACE(p.x);
+        placed()->setPosition(p);
+        h.frames(2); // shown on the first, turned on the next
+        ASSERT_TRUE(arrow.activeSelf());
+        const glm::vec3 toDrone = glm::normalize(placed()->position() - arrow.position());
+        // The cone's point is its local +y end.
+        const glm::vec3 tip = head.node().transformPoint({0, 1, 0});
+        const glm::vec3 front = shaft.node().transformPoint({0, 1, 0});
+        const glm::vec3 tail = shaft.node().transformPoint({0, -1, 0});
+        EXPECT_GT(glm::dot(glm::normalize(tip - tail), toDrone), 0.999f);
+        // The point is the arrow's end nearest the drone, past the shaft.
+        EXPECT_GT(glm::dot(tip - front, toDrone), 0.0f);
+        EXPECT_GT(glm::dot(front - tail, toDrone), 0.0f);
+    }
 }
 
 TEST_F(ARPlacement, TheArrowWatcherSwitchesItselfOffOutsideTheARScenes) {

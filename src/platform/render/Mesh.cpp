@@ -128,6 +128,19 @@ Mesh cylinder() {
     return b.finish();
 }
 
+// As high and wide as the cylinder, its point at the top.
+Mesh cone() {
+    Builder b;
+    // The side's normals lean up by the slope: the radius 0.5 falls over the height 2.
+    const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.positions.size());
+    ring(b, kSegments, -1.0f, 0.5f, 1.0f, 0.25f);
+    // The point as a ring of its own, so that each face keeps its own normal there.
+    ring(b, kSegments, 1.0f, 0.0f, 1.0f, 0.25f);
+    stitch(b, first, 2, kSegments);
+    cap(b, kSegments, -1.0f, 0.5f, false);
+    return b.finish();
+}
+
 Mesh capsule() {
     Builder b;
     const int half = kRings / 2 + 1;
@@ -186,16 +199,18 @@ std::string_view primitiveMeshName(PrimitiveMesh mesh) {
         return "Plane";
     case PrimitiveMesh::Quad:
         return "Quad";
+    case PrimitiveMesh::Cone:
+        return "Cone";
     }
     return "Box";
 }
 
 const Mesh& primitiveMesh(PrimitiveMesh mesh) {
     static std::once_flag once;
-    static std::array<Mesh, 6> meshes;
-    std::call_once(once, [] { meshes = {box(), sphere(), cylinder(), capsule(), plane(), quadMesh()}; });
+    static std::array<Mesh, 7> meshes;
+    std::call_once(once, [] { meshes = {box(), sphere(), cylinder(), capsule(), plane(), quadMesh(), cone()}; });
     const int i = static_cast<int>(mesh);
-    return meshes[i >= 0 && i < 6 ? i : 0];
+    return meshes[i >= 0 && i < static_cast<int>(meshes.size()) ? i : 0];
 }
 
 } // namespace engine

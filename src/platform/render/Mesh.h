@@ -10,7 +10,7 @@ namespace engine {
 // The built-in shapes a MeshRenderer draws, at their usual sizes: a unit box and sphere
 // (diameter 1), a cylinder and capsule 2 tall and 1 across standing on y, a 10 × 10 plane on
 // x–z facing up and a unit quad on x–y facing −z.
-enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad, Cone };
 
 std::string_view primitiveMeshName(PrimitiveMesh mesh);
 

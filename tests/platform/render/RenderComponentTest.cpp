@@ -18,6 +18,7 @@ TEST(PrimitiveMeshes, SizesAndOutwardFaces) {
         {PrimitiveMesh::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
         {PrimitiveMesh::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
         {PrimitiveMesh::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+        {PrimitiveMesh::Cone, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(primitiveMeshName(c.mesh)));
@@ -42,6 +43,17 @@ TEST(PrimitiveMeshes, SizesAndOutwardFaces) {
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST(PrimitiveMeshes, TheConeNarrowsToItsPointAtTheTop) {
+    const Mesh& m = primitiveMesh(PrimitiveMesh::Cone);
+    int top = 0;
+    for (const glm::vec3& p : m.positions) {
+        // Half as wide halfway up, nothing at the top.
+        EXPECT_LE(glm::length(glm::vec2(p.x, p.z)), 0.25f * (1.0f - p.y) + 1e-5f) << p.y;
+        if (p.y > 0.999f) ++top;
+    }
+    EXPECT_GT(top, 0);
 }
 
 TEST(MeshRenderer, BoundsFollowTheNode) {
