@@ -97,4 +97,9 @@ void FireBargadeManager::Timeroff() {
     if (timerText) timerText->node().setActive(false);
 }
 
+void FireBargadeManager::hideMessages() {
+    if (tutorial && tutorial->childCount() > 0) tutorial->child(0)->setActive(false);
+    if (briefingMessage) briefingMessage->setActive(false);
+}
+
 } // namespace avicle

@@ -44,6 +44,10 @@ public:
     void SaveLevel();
     void ChangeLevel();
     void Timeroff();
+
+    // The level's hint (level 0) or briefing goes when the level ends, won or lost, so that the
+    // end screen stands alone.
+    void hideMessages();
 };
 
 } // namespace avicle

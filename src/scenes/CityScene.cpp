@@ -176,7 +176,12 @@ void buildCityScene(Scene& scene) {
     camera.setPosition(kDroneStart + glm::vec3(0, 2, -4));
     camera.addComponent<Camera>()->backgroundColor = {0.5f, 0.7f, 0.92f, 1};
     camera.addComponent<AudioListener>();
-    camera.addComponent<DroneCamera>()->activeDrone = &drone;
+    auto* follow = camera.addComponent<DroneCamera>();
+    follow->activeDrone = &drone;
+    // The follow camera tilts with its climb since the step before; the city lies high above the
+    // origin, so without its starting height the first step would see a climb of 130 m and turn
+    // the view upside down for a moment.
+    follow->previousFramePos = camera.position().y;
     Node& uiCam = scene.createNode("UICamera");
     uiCam.setPosition(kDroneStart + glm::vec3(0, 40, -60));
     uiCam.setEulerAngles({30, 0, 0});
@@ -250,8 +255,8 @@ void buildCityScene(Scene& scene) {
     Node& endCanvas = overlayCanvas(scene, "EndCanvas", 15);
     Node& endHolder = panel(endCanvas, "EndScreen", {0.5f, 0.5f}, {0, 0}, {0, 0}, "");
     endHolder.addComponent<Animator>()->states = {"Hidden", "FireExtingusherWinScreen"};
-    // A little below the middle, clear of the level's hint along the top.
-    Node& end = panel(endHolder, "WinScreen", {0.5f, 0.5f}, {0, -60}, {620, 360});
+    // In the middle: the level's hint and briefing are gone by the time it shows.
+    Node& end = panel(endHolder, "WinScreen", {0.5f, 0.5f}, {0, 0}, {620, 360});
     end.getComponent<Image>()->color = {0.06f, 0.09f, 0.16f, 0.95f};
     button(end, "Next", "NEXT LEVEL", {0.5f, 0.0f}, {140, 30}, {240, 70}, manager, "ChangeLevel");
     label(end, "Title", "FIRE OUT! WELL DONE!", {0.5f, 1.0f}, {0, -40}, {580, 70}, 40, {1.0f, 0.85f, 0.3f, 1});

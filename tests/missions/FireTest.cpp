@@ -125,11 +125,55 @@ TEST_F(Fire, TheWinFadesToTheScreenWithFireworks) {
     EXPECT_FLOAT_EQ(sound->volume, 0.6f);
     EXPECT_EQ(h.engine().settings().getInt("level"), 0); // the next button moves it on
 
-    // The level's hint, still up, is not run into by the win screen.
-    ASSERT_TRUE(h.find("FireCanvas/TutorialHolder/Frame/Tutorial/Steps")->activeInHierarchy());
-    const auto win = worldCorners(*h.find("EndCanvas/EndScreen/WinScreen"));
-    const auto hint = worldCorners(*h.find("FireCanvas/TutorialHolder/Frame/Tutorial/Steps"));
-    EXPECT_LT(win[1].y, hint[0].y); // the screen's top edge below the hint's bottom edge
+}
+
+// The level's hint (level 0) or briefing (the others) is up while the fire burns and gone once
+// the end screen shows, won or lost: nothing of the level is left under the end screen.
+TEST_F(Fire, TheEndScreenStandsAloneWithoutTheLevelsMessage) {
+    const struct Case {
+        int level;
+        const char* message;
+        bool win;
+    } cases[] = {{0, "FireCanvas/TutorialHolder/Frame/Tutorial/Steps", true},
+                 {3, "FireCanvas/Briefing", true},
+                 {6, "FireCanvas/Briefing", true},
+                 {6, "FireCanvas/Briefing", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.win ? " won" : " lost"));
+        load(c.level);
+        Node& message = *h.find(c.message);
+        Node& screen = *h.find("EndCanvas/EndScreen/WinScreen");
+        h.seconds(1);
+        ASSERT_TRUE(message.activeInHierarchy());
+        if (c.win) {
+            hit(499);
+            h.seconds(0.5); // fading to black: still there
+            EXPECT_TRUE(message.activeInHierarchy());
+            h.seconds(0.6);
+        } else {
+            h.seconds(manager->missionTimeInSecs);
+            ASSERT_TRUE(manager->timesUp);
+            EXPECT_FALSE(message.activeInHierarchy()); // gone with the controls
+            h.seconds(2.5);
+        }
+        ASSERT_TRUE(screen.activeInHierarchy());
+        EXPECT_FALSE(message.activeInHierarchy());
+    }
+}
+
+// The city lies high above the origin: the follow camera starts upright and looking a little
+// down at the drone, never flipped for a frame.
+TEST_F(Fire, TheViewStartsUprightBehindTheDrone) {
+    h.loadScene("CityScene");
+    Node& camera = *h.engine().findWithTag("MainCamera");
+    for (int frame = 0; frame < 30; ++frame) {
+        h.frame();
+        const glm::vec3 up = camera.rotation() * glm::vec3(0, 1, 0);
+        const glm::vec3 forward = camera.rotation() * glm::vec3(0, 0, 1);
+        EXPECT_GT(up.y, 0.9f) << frame;
+        EXPECT_LE(forward.y, 0.0f) << frame;
+        EXPECT_GT(forward.z, 0.9f) << frame;
+    }
 }
 
 TEST_F(Fire, ATimedLevelCountsDownInWholeSeconds) {
