@@ -558,6 +558,68 @@ TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
     EXPECT_EQ(bluish(100, afterF - 2), 0);
 }
 
+// A text wider than its field scrolls while it is edited so that the caret stays in the box, and
+// shows from its start again once the edit ends. Both ends are an "x", 40 spaces apart: about 334
+// wide at 24 points in a box of 300, cut off at the box's edges.
+TEST_F(WindowTest, ALongTextScrollsToKeepTheCaretInItsField) {
+    Node& canvas = interactiveCanvas();
+    Node& fieldNode = canvas.addChild("Field");
+    setRect(fieldNode, RectData{{0, 0}, {0, 0}, {100, 100}, {300, 50}, {0, 0}});
+    fieldNode.addComponent<Image>();
+    fieldNode.addComponent<RectMask2D>();
+    auto* field = fieldNode.addComponent<InputField>();
+    field->onFocusSelectAll = false;
+    Node& textNode = fieldNode.addChild("Text");
+    setRect(textNode, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+    auto* text = textNode.addComponent<Text>();
+    text->fontSize = 24;
+    text->color = {0, 0, 0, 1};
+    text->alignment = TextAnchor::MiddleLeft;
+    text->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    field->textComponent = text;
+    field->setText("x" + std::string(40, ' ') + "x");
+    auto dark = [](const Picture& p, int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            for (int y = 105; y < 145; ++y)
+                n += p.at(x, y).x < 100 ? 1 : 0;
+        return n;
+    };
+    auto showsTheStart = [&](const char* when) {
+        h.frames(2);
+        const Picture p = picture();
+        EXPECT_GT(dark(p, 101, 116), 10) << when << ": the first x";
+        EXPECT_EQ(dark(p, 370, 399), 0) << when << ": the last x is past the box";
+    };
+    showsTheStart("not edited");
+
+    field->activateInputField(); // the caret at the end
+    h.frames(2);
+    Picture p = picture();
+    EXPECT_GT(dark(p, 375, 399), 10) << "the last x and the caret after it, inside the box";
+    EXPECT_EQ(dark(p, 100, 116), 0) << "the first x scrolled out of the box";
+
+    // The last space and x selected: the blue stands behind them, inside the box.
+    field->setSelection(42, 40);
+    h.frames(2);
+    p = picture();
+    auto bluish = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 112; y < 138; ++y)
+                n += p.at(x, y).z > p.at(x, y).x + 20 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(bluish(380, 396), 100);
+    EXPECT_EQ(bluish(101, 370), 0);
+
+    field->setCaretPosition(0);
+    showsTheStart("the caret back at the start");
+    field->setCaretPosition(42);
+    field->deactivateInputField();
+    showsTheStart("the edit ended at the end");
+}
+
 // The online race's start screen: its waiting mark (" …") and every count are drawn in the
 // count's yellow, whole and inside the count's box.
 TEST_F(WindowTest, TheRaceStartScreensCountIsDrawnWholeInItsBox) {

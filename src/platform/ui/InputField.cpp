@@ -102,6 +102,7 @@ void InputField::deactivateInputField() {
     focused_ = false;
     keepCaretInText();
     anchor_ = caret_;
+    scroll_ = 0.0f;
     onEndEdit.invoke(text);
 }
 
@@ -161,6 +162,7 @@ int InputField::selectionAnchorPosition() const {
 void InputField::setSelection(int anchor, int caret) {
     anchor_ = utf8::offsetOf(text, static_cast<std::size_t>(std::max(0, anchor)));
     caret_ = utf8::offsetOf(text, static_cast<std::size_t>(std::max(0, caret)));
+    keepCaretInView();
 }
 void InputField::setCaretPosition(int characters) {
     setSelection(characters, characters);
@@ -168,6 +170,7 @@ void InputField::setCaretPosition(int characters) {
 void InputField::selectAll() {
     anchor_ = 0;
     caret_ = text.size();
+    keepCaretInView();
 }
 
 std::string InputField::selectedText() const {
@@ -188,15 +191,44 @@ float InputField::anchorOffset() const {
     return offsetOf(anchor_);
 }
 
+float InputField::caretWidth() const {
+    const TextGraphic* t = textComponent.get();
+    return t ? std::max(1.0f, t->fontSizeValue() / 14.0f) : 1.0f;
+}
+
+float InputField::scrollOffset() const {
+    const TextGraphic* t = textComponent.get();
+    if (!focused_ || !t) return 0.0f;
+    const float box = localRect(t->node()).width;
+    const float past = offsetOf(text.size()) + caretWidth() - box;
+    if (!(past > 0.0f)) return 0.0f;
+    // The caret stays between the box's left edge and a caret's width before its right one, and
+    // the text's end never leaves room after it in the box.
+    const float caret = caretOffset();
+    const float highest = std::min(caret, past);
+    const float lowest = std::min(std::max(0.0f, caret + caretWidth() - box), highest);
+    return std::clamp(scroll_, lowest, highest);
+}
+
+float InputField::lineStart() const {
+    const TextGraphic* t = textComponent.get();
+    if (!t) return 0.0f;
+    const Rect r = localRect(t->node());
+    const float width = offsetOf(text.size());
+    if (width + (focused_ ? caretWidth() : 0.0f) > r.width) return r.x - scrollOffset();
+    const int column = static_cast<int>(t->alignment) % 3;
+    return column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+}
+
+void InputField::keepCaretInView() {
+    scroll_ = scrollOffset();
+}
+
 void InputField::placeCaretAt(glm::vec2 screen, const Camera* camera) {
     const TextGraphic* t = textComponent.get();
     glm::vec2 local;
     if (!t || !screenPointToLocalPointInRectangle(t->node(), screen, camera, local)) return;
-    const Rect r = localRect(t->node());
-    const float width = offsetOf(text.size());
-    const int column = static_cast<int>(t->alignment) % 3;
-    const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
-    const float x = local.x - left;
+    const float x = local.x - lineStart();
     std::size_t best = 0;
     float bestDistance = std::abs(x);
     for (std::size_t i = 0; i < text.size();) {
@@ -208,6 +240,7 @@ void InputField::placeCaretAt(glm::vec2 screen, const Camera* camera) {
         }
     }
     caret_ = anchor_ = best;
+    keepCaretInView();
 }
 
 void InputField::moveCaret(std::size_t to, bool extend) {
@@ -341,13 +374,13 @@ void InputField::Update() {
         if (typed.find('\b') == std::string::npos && Input::getKeyDown(KeyCode::Backspace)) erase(false);
     }
     editKeys();
-    if (!focused_) return;
-    if (Input::getKeyDown(KeyCode::Escape)) {
+    if (focused_ && Input::getKeyDown(KeyCode::Escape)) {
         setText(original_);
         deactivateInputField();
-    } else if (Input::getKeyDown(KeyCode::Return) || Input::getKeyDown(KeyCode::KeypadEnter)) {
+    } else if (focused_ && (Input::getKeyDown(KeyCode::Return) || Input::getKeyDown(KeyCode::KeypadEnter))) {
         deactivateInputField();
     }
+    keepCaretInView();
 }
 
 float InputField::preferredWidth() const {

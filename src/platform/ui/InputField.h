@@ -22,6 +22,9 @@ class TextGraphic;
 // character limit hold back what is typed or pasted; no edit splits a UTF-8 character. Its text
 // widget shows the text; the placeholder shows while the text is empty. A click on the field
 // while it is being edited puts the caret where it was clicked.
+// A text wider than its widget's box scrolls sideways while it is edited, just far enough to keep
+// the caret in the box (typing at the end shows the end, Home shows the start again); once the
+// edit ends it shows from its start, whatever the widget's alignment.
 class InputField : public Selectable,
                    public IPointerClickHandler,
                    public ILayoutElement,
@@ -76,6 +79,14 @@ public:
     // widget's units: where the window draws the caret and the selection.
     float caretOffset() const;
     float anchorOffset() const;
+    // How far the shown line is moved left while a text wider than the box is edited; 0 for a
+    // text that fits and once the edit ends.
+    float scrollOffset() const;
+    // Where the shown line starts in the text widget's rectangle, in its units: as the widget
+    // aligns a text that fits, else the box's left edge less the scroll.
+    float lineStart() const;
+    // The drawn caret's width: a text fits when it leaves room for the caret after it.
+    float caretWidth() const;
 
     // The text's width and height as its text widget would show it.
     float minWidth() const override { return 0.0f; }
@@ -106,12 +117,16 @@ private:
     // A click on a field being edited puts the caret at the character boundary nearest to it.
     void placeCaretAt(glm::vec2 screen, const Camera* camera);
     float offsetOf(std::size_t byte) const;
+    // Keeps the scroll that shows the caret, so that moving the caret within the shown part
+    // leaves the text where it is.
+    void keepCaretInView();
     void showText();
 
     bool focused_ = false;
     bool focusedBeforePress_ = false;
     std::size_t caret_ = 0;  // byte offsets, on character boundaries
     std::size_t anchor_ = 0;
+    float scroll_ = 0.0f;
     std::string original_;
     std::string shown_;
 };

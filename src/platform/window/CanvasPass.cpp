@@ -216,10 +216,15 @@ struct Painter {
         }
     }
 
+    // The field whose text this is, if any.
+    static const InputField* fieldOf(const CanvasDrawList::Shown& shown) {
+        const InputField* field = shown.field;
+        return field && field->textComponent.get() == shown.text ? field : nullptr;
+    }
     // The field being typed into whose text this is, if any.
     static const InputField* editing(const CanvasDrawList::Shown& shown) {
-        const InputField* field = shown.field;
-        return field && field->isFocused() && field->textComponent.get() == shown.text ? field : nullptr;
+        const InputField* field = fieldOf(shown);
+        return field && field->isFocused() ? field : nullptr;
     }
 
     // The text's layout, laid out again only when the text or its look changed.
@@ -242,13 +247,11 @@ struct Painter {
     }
 
     // The field's selection behind the text and its caret, blinking once a second, where the
-    // field says they stand along the (single) shown line.
-    void drawCaret(const InputField& field, const TextGraphic& t, const TextLayout& layout, const Rect& r, float top,
-                   int column, float size) {
+    // field says they stand along the (single) shown line, scrolled as the field scrolls it.
+    void drawCaret(const InputField& field, const TextGraphic& t, float top, float size) {
         const Node& n = t.node();
         const float lineHeight = TextMetrics::lineHeight(size, t.lineSpacingValue());
-        const float width = layout.lines.empty() ? 0.0f : layout.lines.front().width;
-        const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+        const float left = field.lineStart();
         const float caret = left + field.caretOffset();
         if (field.hasSelection()) {
             const float anchor = left + field.anchorOffset();
@@ -257,7 +260,7 @@ struct Painter {
         }
         const double now = field.engine().time().unscaledTime;
         if (std::fmod(now, 1.0) >= 0.5) return;
-        const float w = std::max(1.0f, size / 14.0f);
+        const float w = field.caretWidth();
         gl.solidQuad(corners(n, {caret, top - lineHeight * 0.9f}, {caret + w, top - lineHeight * 0.1f}),
                      glm::vec4(glm::vec3(t.drawColor()), 1.0f));
     }
@@ -275,6 +278,8 @@ struct Painter {
         const TextLayout& layout = layoutOf(shown, r);
         const InputField* field = asOutline ? nullptr : editing(shown);
         if (layout.lines.empty() && !field) return;
+        // A field's one line stands where the field puts it: scrolled while a long text is edited.
+        const InputField* owner = layout.lines.size() == 1 ? fieldOf(shown) : nullptr;
         const float ppu = pixelsPerUnit(n);
         const int pixelSize = std::clamp(static_cast<int>(std::lround(size * ppu)), 1, 256);
         const float unitsPerPixel = size / static_cast<float>(pixelSize);
@@ -282,12 +287,13 @@ struct Painter {
         const float total = std::max(layout.size().height, TextMetrics::lineHeight(size, t.lineSpacingValue()));
         float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
         top += shift.y;
-        if (field) drawCaret(*field, t, layout, r, top, column, size);
+        if (field) drawCaret(*field, t, top, size);
         for (std::size_t li = 0; li < layout.lines.size(); ++li) {
             const TextLayout::Line& line = layout.lines[li];
             const float lineTop = top - static_cast<float>(li) * layout.lineHeight;
             const float baseline = lineTop - (layout.lineHeight - TextMetrics::lineHeight(size)) * 0.5f - layout.ascent;
-            const float left = shift.x + (column == 0   ? r.x
+            const float left = shift.x + (owner         ? owner->lineStart()
+                                          : column == 0 ? r.x
                                           : column == 1 ? r.x + (r.width - line.width) * 0.5f
                                                         : r.x + r.width - line.width);
             for (const TextLayout::Glyph& glyph : line.glyphs) {

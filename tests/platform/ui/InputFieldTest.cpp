@@ -1,4 +1,7 @@
 #include "UiTestKit.h"
+#include "platform/ui/Utf8.h"
+
+#include <functional>
 
 using namespace engine;
 using engine::testing::Harness;
@@ -368,4 +371,162 @@ TEST_F(InputFieldWidget, AClickOnTheFieldBeingEditedPutsTheCaretThere) {
     }
     type("X");
     EXPECT_EQ(field->text, "helloX");
+}
+
+// --- a text wider than the box ----------------------------------------------------------------
+
+namespace {
+
+// The fixture's text widget is 150 wide and its 14-point caret a pixel: a line of 30 digits
+// (about 267) is far wider, one of 16 (about 142) fits with the caret after it.
+constexpr float kBox = 150.0f, kCaret = 1.0f;
+const std::string kDigits = "012345678901234567890123456789";
+
+float widthOf(const std::string& text, int characters) {
+    return TextMetrics::width(std::string_view(text).substr(0, utf8::offsetOf(text, characters)), 14);
+}
+
+// What stands at an edge of the box: character boundary `at` at its left edge, or at its right
+// edge with the caret after it.
+struct View {
+    enum Edge { Left, Right } edge;
+    int at;
+    float scroll(const std::string& text) const {
+        return edge == Left ? widthOf(text, at) : widthOf(text, at) + kCaret - kBox;
+    }
+};
+
+} // namespace
+
+TEST_F(InputFieldWidget, TypingPastTheEdgeKeepsTheEndInView) {
+    editing("");
+    std::string typed;
+    for (char c : kDigits) {
+        type(std::string(1, c));
+        typed += c;
+        SCOPED_TRACE(typed);
+        EXPECT_FLOAT_EQ(field->scrollOffset(), std::max(0.0f, widthOf(typed, static_cast<int>(typed.size())) + kCaret - kBox));
+        EXPECT_FLOAT_EQ(field->lineStart(), localRect(shown->node()).x - field->scrollOffset());
+    }
+    EXPECT_GT(field->scrollOffset(), 100.0f);
+}
+
+TEST_F(InputFieldWidget, TheShownPartFollowsTheCaret) {
+    // 34 two-byte characters; 20 W around two three-byte ones (a W is far wider than a euro).
+    std::string cyrillic = "\xD0\xB6\xD0\xB8\xD0\xB2\xD0\xBE\xD0\xB9\xD0\xBB\xD0\xB5\xD1\x82" // живойлет
+                           "\xD0\xB4\xD1\x80\xD0\xBE\xD0\xBD\xD0\xBF\xD0\xBE\xD0\xBB\xD1\x91\xD1\x82"; // дронполёт
+    cyrillic += cyrillic;
+    const std::string euros = std::string(20, 'W').insert(10, "\xE2\x82\xAC\xE2\x82\xAC");
+    auto keys = [this](KeyCode k, int times) {
+        for (int i = 0; i < times; ++i) key(k);
+    };
+    auto shifted = [this](KeyCode k, int times) {
+        for (int i = 0; i < times; ++i) chord(KeyCode::LeftShift, k);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void()> steps;
+        int caret;
+        View shown;
+        int anchor = -1; // the selection's other end, when there is one
+    } cases[] = {
+        {"focused at the end", kDigits, [] {}, 30, {View::Right, 30}},
+        {"Home", kDigits, [&] { key(KeyCode::Home); }, 0, {View::Left, 0}},
+        {"Home, then End", kDigits, [&] { key(KeyCode::Home), key(KeyCode::End); }, 30, {View::Right, 30}},
+        {"left within the shown part", kDigits, [&] { keys(KeyCode::LeftArrow, 5); }, 25, {View::Right, 30}},
+        {"left past the shown start", kDigits, [&] { keys(KeyCode::LeftArrow, 20); }, 10, {View::Left, 10}},
+        {"back right within the shown part", kDigits, [&] { keys(KeyCode::LeftArrow, 20), keys(KeyCode::RightArrow, 3); },
+         13, {View::Left, 10}},
+        {"right past the shown end", kDigits, [&] { key(KeyCode::Home), keys(KeyCode::RightArrow, 20); }, 20,
+         {View::Right, 20}},
+        {"deleting back from the end", kDigits, [&] { keys(KeyCode::Backspace, 5); }, 25, {View::Right, 25}},
+        {"deleting back until it fits", kDigits, [&] { keys(KeyCode::Backspace, 14); }, 16, {View::Left, 0}},
+        {"deleting forward at the start", kDigits, [&] { key(KeyCode::Home), keys(KeyCode::Delete, 3); }, 0,
+         {View::Left, 0}},
+        {"deleting forward in a scrolled part", kDigits, [&] { keys(KeyCode::LeftArrow, 4), keys(KeyCode::Delete, 4); },
+         26, {View::Right, 26}},
+        {"typing in a scrolled part", kDigits, [&] { keys(KeyCode::LeftArrow, 20), type("abc"); }, 13, {View::Left, 10}},
+        {"a selection at the end", kDigits, [&] { shifted(KeyCode::LeftArrow, 4); }, 26, {View::Right, 30}, 30},
+        {"a selection back to the start", kDigits, [&] { shifted(KeyCode::Home, 1); }, 0, {View::Left, 0}, 30},
+        {"select all from the start", kDigits, [&] { key(KeyCode::Home), chord(KeyCode::LeftControl, KeyCode::A); }, 30,
+         {View::Right, 30}, 0},
+        {"two-byte characters, left past the start", cyrillic, [&] { keys(KeyCode::LeftArrow, 20); }, 14, {View::Left, 14}},
+        {"two-byte characters at the end", cyrillic, [] {}, 34, {View::Right, 34}},
+        {"three-byte characters, left past them", euros, [&] { keys(KeyCode::LeftArrow, 12); }, 10, {View::Left, 10}},
+        // The end comes back to the box's right edge: no room is left after the text.
+        {"three-byte characters, deleted back", euros, [&] { keys(KeyCode::LeftArrow, 10), keys(KeyCode::Backspace, 2); },
+         10, {View::Right, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editing(c.text);
+        c.steps();
+        EXPECT_EQ(field->caretPosition(), c.caret);
+        EXPECT_EQ(field->selectionAnchorPosition(), c.anchor < 0 ? c.caret : c.anchor);
+        EXPECT_NEAR(field->scrollOffset(), c.shown.scroll(field->text), 1e-3f);
+        // The caret is whole inside the box, and the selection's ends stand where the text's
+        // characters are drawn.
+        const float left = localRect(shown->node()).x;
+        const float caret = field->lineStart() + field->caretOffset() - left;
+        EXPECT_GE(caret, -1e-3f);
+        EXPECT_LE(caret, kBox - kCaret + 1e-3f);
+        EXPECT_FLOAT_EQ(field->caretOffset(), widthOf(field->text, c.caret));
+        EXPECT_FLOAT_EQ(field->anchorOffset(), widthOf(field->text, field->selectionAnchorPosition()));
+        key(KeyCode::Return);
+        EXPECT_EQ(field->scrollOffset(), 0.0f) << "the edit ended: the text shows from its start";
+        EXPECT_EQ(field->lineStart(), left);
+    }
+}
+
+TEST_F(InputFieldWidget, AClickInAScrolledFieldPutsTheCaretUnderThePointer) {
+    editing(kDigits);
+    const float scrolled = widthOf(kDigits, 30) + kCaret - kBox;
+    ASSERT_FLOAT_EQ(field->scrollOffset(), scrolled);
+    // The text widget's box starts at x 125 on the screen; boundary n of the text stands at
+    // 125 - scrolled + width(n).
+    for (int n : {29, 22, 15}) {
+        SCOPED_TRACE(n);
+        click({125.0f - scrolled + widthOf(kDigits, n) + 1.0f, 200.0f});
+        EXPECT_EQ(field->caretPosition(), n);
+        EXPECT_FLOAT_EQ(field->scrollOffset(), scrolled) << "a click inside the shown part scrolls nothing";
+    }
+    // The first digit shown is cut by the box's left edge: clicked, the caret before it comes into view.
+    const int cut = static_cast<int>(scrolled / widthOf(kDigits, 1));
+    click({126.0f, 200.0f});
+    EXPECT_EQ(field->caretPosition(), cut);
+    EXPECT_FLOAT_EQ(field->scrollOffset(), widthOf(kDigits, cut));
+    type("X");
+    EXPECT_EQ(field->text, kDigits.substr(0, cut) + "X" + kDigits.substr(cut));
+}
+
+TEST_F(InputFieldWidget, ATextThatFitsStandsAsItsAlignmentSaysAndALongOneFromTheStart) {
+    struct Case {
+        TextAnchor alignment;
+        const char* text;
+        float fits; // where the line of "fly" starts: 0 left, 0.5 centred, 1 right
+    } cases[] = {{TextAnchor::MiddleLeft, "fly", 0.0f},
+                 {TextAnchor::MiddleCenter, "fly", 0.5f},
+                 {TextAnchor::MiddleRight, "fly", 1.0f},
+                 {TextAnchor::MiddleCenter, "0123456789012345", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        shown->alignment = c.alignment;
+        const float left = localRect(shown->node()).x;
+        field->setText(c.text);
+        const float width = TextMetrics::width(c.text, 14);
+        const float aligned = left + (kBox - width) * c.fits;
+        EXPECT_FLOAT_EQ(field->lineStart(), aligned);
+        editing(c.text);
+        EXPECT_FLOAT_EQ(field->lineStart(), aligned) << "typing does not move a text that fits";
+        key(KeyCode::Return);
+
+        field->setText(kDigits);
+        EXPECT_FLOAT_EQ(field->lineStart(), left) << "a long text shows its start";
+        editing(kDigits);
+        EXPECT_FLOAT_EQ(field->lineStart() + widthOf(kDigits, 30), left + kBox - kCaret) << "and its end while typed";
+        key(KeyCode::Return);
+        EXPECT_FLOAT_EQ(field->lineStart(), left);
+    }
 }
