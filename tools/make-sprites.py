@@ -172,6 +172,65 @@ def marker(size, colour, symbol):
     return shade
 
 
+def radar(size):
+    """The minimap's face: a disc with two range rings and a cross through the middle, the lines
+    lighter than the face so that a dark tint keeps them faint."""
+    r0 = size / 2.0
+    line = size / 128.0
+
+    def shade(x, y):
+        d = math.hypot(x - r0, y - r0)
+        if d > r0 - 1:
+            return (1, 1, 1, 0)
+        on = abs(x - r0) < line or abs(y - r0) < line
+        on = on or abs(d - r0 / 3.0) < line or abs(d - 2.0 * r0 / 3.0) < line
+        v = 1.0 if on else 0.8
+        return (v, v, v, 1)
+
+    return shade
+
+
+def heading(size):
+    """The player on the minimap: a white arrowhead pointing up, with a dark edge."""
+    tip, left, right, notch = (0.5, 0.08), (0.14, 0.9), (0.86, 0.9), (0.5, 0.68)
+    # The notch's sides run on past the wings, so that no edge is drawn across the notch.
+    wing_l, wing_r = (-0.22, 1.12), (1.22, 1.12)
+
+    def inside(px, py, grow):
+        # The arrowhead: the triangle tip-left-right less the notch cut into its base.
+        def side(a, b):
+            return (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0])
+        def edge(a, b):
+            return side(a, b) / math.hypot(b[0] - a[0], b[1] - a[1])
+        outer = min(-edge(tip, left), -edge(left, right), -edge(right, tip))
+        inner = min(-edge(wing_l, wing_r), -edge(wing_r, notch), -edge(notch, wing_l))
+        return min(outer + grow, -inner + grow) > 0
+
+    def shade(x, y):
+        u, v = x / size, y / size
+        if inside(u, v, 0.0):
+            return (1, 1, 1, 1)
+        if inside(u, v, 0.06):
+            return (0.08, 0.1, 0.14, 1)
+        return (1, 1, 1, 0)
+
+    return shade
+
+
+def saucer(u, v):
+    # A flying saucer: a flat hull under a dome.
+    hull = (u / 0.6) ** 2 + ((v - 0.12) / 0.2) ** 2 < 1
+    dome = math.hypot(u, v + 0.05) < 0.3 and v < 0.05
+    return hull or dome
+
+
+def landing(u, v):
+    # An arrow pointing down at the ground: where a ship comes down.
+    shaft = abs(u) < 0.1 and -0.5 < v < 0.1
+    head = v >= 0.05 and v < 0.5 and abs(u) < 0.42 * (0.5 - v) / 0.45
+    return shaft or head
+
+
 def parcel(u, v):
     # A box with a band across it.
     inside = abs(u) < 0.42 and abs(v) < 0.36
@@ -217,6 +276,11 @@ SPRITES = [
     ("marker_pickup", 64, 64, marker(64, (0.98, 0.7, 0.1), parcel), None),
     ("marker_dropoff", 64, 64, marker(64, (0.15, 0.75, 0.35), target), None),
     ("marker_fire", 64, 64, marker(64, (0.93, 0.25, 0.12), flame), None),
+    ("marker_ship", 64, 64, marker(64, (0.88, 0.16, 0.3), saucer), None),
+    ("marker_landing", 64, 64, marker(64, (0.98, 0.6, 0.08), landing), None),
+    ("disc", 128, 128, circle(128, 1.0), None),
+    ("radar", 256, 256, radar(256), None),
+    ("map_arrow", 64, 64, heading(64), None),
 ]
 
 

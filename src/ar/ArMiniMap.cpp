@@ -7,6 +7,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+
 namespace avicle {
 
 using namespace engine;
@@ -14,15 +16,16 @@ using namespace engine;
 void ArMiniMap::reflect(Reflector& r) {
     r.field("range", range);
     r.field("radius", radius);
+    r.field("iconSize", iconSize);
+    r.ref("droneIcon", droneIcon);
 }
 
 Node& ArMiniMap::dot(std::size_t i) {
     while (dots_.size() <= i || !dots_[i]) {
         Node& n = node().addChild("Dot");
         rectData(n);
-        setSize(n, {14, 14});
+        setSize(n, {iconSize, iconSize});
         auto* image = n.addComponent<Image>();
-        image->sprite = "knob";
         image->raycastTarget = false;
         if (dots_.size() <= i)
             dots_.push_back(&n);
@@ -34,22 +37,28 @@ Node& ArMiniMap::dot(std::size_t i) {
 
 void ArMiniMap::LateUpdate() {
     const Node* drone = engine().findWithTag("Player");
-    std::vector<std::pair<glm::vec3, glm::vec4>> marks;
+    std::vector<std::pair<glm::vec3, const char*>> marks;
     if (drone) {
         for (const ArEnemyBornPos* m : engine().findObjectsOfType<ArEnemyBornPos>())
-            marks.push_back({m->node().position(), {1.0f, 0.75f, 0.1f, 1.0f}});
+            marks.push_back({m->node().position(), "marker_landing"});
         for (const ArTarget* t : engine().findObjectsOfType<ArTarget>())
-            marks.push_back({t->node().position(), {0.95f, 0.2f, 0.25f, 1.0f}});
+            marks.push_back({t->node().position(), "marker_ship"});
+        // Seen from above with north up, a drone turned right points right: the icon turns the
+        // other way round the screen's axis.
+        if (droneIcon) {
+            const glm::vec3 ahead = drone->forward();
+            droneIcon->setLocalEulerAngles({0, 0, -glm::degrees(std::atan2(ahead.x, ahead.z))});
+        }
     }
     std::size_t used = 0;
-    for (const auto& [at, colour] : marks) {
+    for (const auto& [at, sprite] : marks) {
         glm::vec2 offset(at.x - drone->position().x, at.z - drone->position().z);
         const float d = glm::length(offset);
         if (d > range) offset *= range / d; // far ones wait on the rim
         Node& n = dot(used++);
         n.setActive(true);
         setAnchoredPosition(n, offset / range * radius);
-        n.getComponent<Image>()->color = colour;
+        n.getComponent<Image>()->sprite = sprite;
     }
     for (std::size_t i = used; i < dots_.size(); ++i)
         if (dots_[i]) dots_[i]->setActive(false);

@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/AppWidgets.h"
 #include "scenes/MeshBuilders.h"
+#include "scenes/Minimap.h"
 #include "scenes/UiBuilders.h"
 
 namespace avicle {
@@ -162,11 +163,18 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     Node& fire = card(canvas, "FireButton", {1, 0}, {-370, 40}, {160, 160}, kBerry);
     label(fire, "Text", "FIRE", 40, kWhite);
     fire.addComponent<ArGunShootBtn>();
-    Node& map = card(canvas, "MiniMap", {1, 1}, {-24, -24}, {200, 200}, {0.05f, 0.08f, 0.15f, 0.75f});
-    Node& me = panel(map, "Drone", {0.5f, 0.5f}, {0, 0}, {16, 16}, "knob");
-    me.getComponent<Image>()->color = kSky;
+    // Round and opaque like the other missions' maps, so that no tree or sky shows through it; the
+    // drone in the middle is an arrowhead that turns with it.
+    Node& map = panel(canvas, "MiniMap", {1, 1}, {-24, -24}, {200, 200}, "disc");
+    map.getComponent<Image>()->color = kMapRim;
+    Node& face = panel(map, "Face", {0.5f, 0.5f}, {0, 0}, {184, 184}, "radar");
+    face.getComponent<Image>()->color = kMapFace;
     Node& radar = fill(map, "Radar");
-    radar.addComponent<ArMiniMap>();
+    auto* miniMap = radar.addComponent<ArMiniMap>();
+    Node& me = panel(map, "Drone", {0.5f, 0.5f}, {0, 0}, {26, 26}, "map_arrow");
+    miniMap->droneIcon = &me;
+    for (Image* image : map.getComponentsInChildren<Image>(true))
+        image->raycastTarget = false;
     auto* calls = canvas.addComponent<ArEnemySpawner>();
     calls->bornPosition = &marker;
     colourButton(canvas, "CallShip", "+ Ship", {0, 1}, {24, -120}, {170, 70}, kSlate, calls, "SpawnButton", "", 26);

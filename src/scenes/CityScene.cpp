@@ -103,7 +103,7 @@ Node& burningHouse(Scene& scene, int level, const HousePlace& place, const std::
     fireComponent->setEnabled(false);
     auto* marker = house.addComponent<MapMarker>();
     marker->markerSprite = "marker_fire";
-    marker->markerSize = 18.0f;
+    marker->markerSize = 22.0f;
     marker->isActive = false;
 
     // Fireworks over the house, lit at the win.

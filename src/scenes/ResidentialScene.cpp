@@ -56,7 +56,7 @@ Node& pad(Scene& scene, const std::string& name, glm::vec4 colour, const std::st
             sceneryMaterial(name + "Glow", colour, colour * 0.6f), false);
     auto* marker = root.addComponent<MapMarker>();
     marker->markerSprite = markerSprite;
-    marker->markerSize = 18.0f;
+    marker->markerSize = 22.0f;
     marker->isActive = false;
     return root;
 }

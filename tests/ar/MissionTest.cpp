@@ -2,6 +2,7 @@
 #include "ar/AREnemy.h"
 #include "ar/ArDroneInvasionTutorial.h"
 #include "ar/ArEnemyBornPos.h"
+#include "ar/ArEnemySpawner.h"
 #include "ar/ArGun.h"
 #include "ar/ArMissionManager.h"
 #include "ar/ArTarget.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -303,5 +305,53 @@ TEST_F(Mission, TheTutorialPagesLeaveTheScoreInSight) {
         EXPECT_FALSE(overlap("Panels/TutorialPanel", "Canvas/Score"));
         EXPECT_FALSE(overlap("Canvas/Score", "Canvas/Back"));
         EXPECT_FALSE(overlap("Canvas/Score", "Canvas/MiniMap"));
+    }
+}
+
+// The mini-map hides nothing of itself behind the park: its rim and face are opaque, each kind of
+// mark has its own icon, icons on the rim stay whole inside the face, and the drone's arrowhead
+// points the way the drone faces.
+TEST_F(Mission, TheMiniMapIsOpaqueAndTellsLandingsShipsAndTheDronesHeadingApart) {
+    Node& map = at("Canvas/MiniMap");
+    for (const Image* image : map.getComponentsInChildren<Image>(true)) {
+        EXPECT_FLOAT_EQ(image->color.w, 1.0f) << image->node().name();
+        EXPECT_FALSE(image->raycastTarget) << image->node().name();
+    }
+    get<ArEnemySpawner>("Canvas").SpawnButton();
+    shipAt(drone->position() + glm::vec3(-30, 0, 5)); // far off: waits on the rim
+    h.frame();
+
+    const glm::vec2 centre = (glm::vec2(worldCorners(map)[0]) + glm::vec2(worldCorners(map)[2])) * 0.5f;
+    const auto faceCorners = worldCorners(at("Canvas/MiniMap/Face"));
+    const float faceRadius = (faceCorners[2].x - faceCorners[0].x) * 0.5f;
+    std::set<std::string> sprites;
+    for (const auto& dot : at("Canvas/MiniMap/Radar").children()) {
+        if (!dot->activeSelf()) continue;
+        sprites.insert(dot->getComponent<Image>()->sprite);
+        const auto c = worldCorners(*dot);
+        const glm::vec2 mid = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
+        const float half = (c[2].x - c[0].x) * 0.5f;
+        EXPECT_LE(glm::distance(mid, centre) + half, faceRadius + 0.01f) << dot->getComponent<Image>()->sprite;
+    }
+    EXPECT_EQ(sprites, (std::set<std::string>{"marker_landing", "marker_ship"}));
+
+    // North up: a drone turned to the right (east) shows its arrowhead pointing right, one turned
+    // round points down.
+    const struct {
+        float yaw;
+        glm::vec2 onScreen;
+    } headings[] = {{0, {0, 1}}, {90, {1, 0}}, {180, {0, -1}}, {-90, {-1, 0}}};
+    Node& icon = at("Canvas/MiniMap/Drone");
+    for (const auto& c : headings) {
+        SCOPED_TRACE(c.yaw);
+        // The flight model keeps its own heading and turns the drone to it every step.
+        auto* flight = drone->getComponent<DroneMovement>();
+        flight->wantedYRotation = flight->currentYRotation = c.yaw;
+        h.frames(2);
+        ASSERT_NEAR(glm::dot(drone->forward(), glm::quat(glm::radians(glm::vec3(0, c.yaw, 0))) * glm::vec3(0, 0, 1)),
+                    1.0f, 0.01f);
+        const glm::vec3 tip = icon.rotation() * glm::vec3(0, 1, 0);
+        EXPECT_NEAR(tip.x, c.onScreen.x, 0.05f);
+        EXPECT_NEAR(tip.y, c.onScreen.y, 0.05f);
     }
 }

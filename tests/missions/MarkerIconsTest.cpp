@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 
@@ -78,5 +79,28 @@ TEST(MarkerIcons, TheMinimapStaysClearOfTheSticksAndTheButtons) {
         }
         for (const Button* b : h.engine().findObjectsOfType<Button>())
             EXPECT_FALSE(overlap(mapRect, screenRect(b->node()))) << b->node().name();
+    }
+}
+
+// Nothing of the town shows through the minimap, whose icons would be lost in it, and the drone in
+// its middle is an arrowhead drawn among the game's sprites, not a plain bar.
+TEST(MarkerIcons, TheMinimapIsOpaqueWithTheDroneAsAnArrowhead) {
+    registerAll();
+    for (const char* scene : {"Residential", "CityScene"}) {
+        SCOPED_TRACE(scene);
+        engine::testing::Harness h;
+        h.loadScene(scene);
+        h.frame();
+        const Node* map = h.engine().findByName("Minimap");
+        ASSERT_NE(map, nullptr);
+        for (const char* part : {"Minimap", "InnerMap"}) {
+            const Image* image = h.engine().findByName(part)->getComponent<Image>();
+            ASSERT_NE(image, nullptr) << part;
+            EXPECT_FLOAT_EQ(image->color.w, 1.0f) << part;
+        }
+        const Image* arrow = h.engine().findByName("Arrow")->getComponent<Image>();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->sprite, "map_arrow");
+        EXPECT_TRUE(std::filesystem::exists("assets/sprites/" + arrow->sprite + ".png"));
     }
 }
