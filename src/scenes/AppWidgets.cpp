@@ -100,6 +100,8 @@ InputField& textField(Node& parent, const std::string& name, const std::string& 
     Text& text = label(area, "Text", "", fontSize, kInk, 3);
     for (Text* t : {&hint, &text})
         t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    // What is typed shows as typed: a name like "<Ann>" is not a tag to hide.
+    text.supportRichText = false;
     auto* field = n.addComponent<InputField>();
     field->textComponent = &text;
     field->placeholder = &hint;

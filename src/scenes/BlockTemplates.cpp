@@ -234,6 +234,7 @@ void addItem(Node& header, const Item& item, int index) {
         Text& t = textOn(textNode, item.text);
         t.color = {0.2f, 0.2f, 0.2f, 1.0f};
         t.alignment = TextAnchor::MiddleCenter;
+        t.supportRichText = false; // what is typed shows as typed
         auto* field = n.addComponent<InputField>();
         field->textComponent = &t;
         field->text = item.text;
