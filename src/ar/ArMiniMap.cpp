@@ -43,9 +43,13 @@ void ArMiniMap::LateUpdate() {
             marks.push_back({m->node().position(), "marker_landing"});
         for (const ArTarget* t : engine().findObjectsOfType<ArTarget>())
             marks.push_back({t->node().position(), "marker_ship"});
+    }
+    if (droneIcon) {
+        // No drone yet, or the game is over: no arrowhead for it either.
+        if (droneIcon->activeSelf() != (drone != nullptr)) droneIcon->setActive(drone != nullptr);
         // Seen from above with north up, a drone turned right points right: the icon turns the
         // other way round the screen's axis.
-        if (droneIcon) {
+        if (drone) {
             const glm::vec3 ahead = drone->forward();
             droneIcon->setLocalEulerAngles({0, 0, -glm::degrees(std::atan2(ahead.x, ahead.z))});
         }

@@ -354,4 +354,10 @@ TEST_F(Mission, TheMiniMapIsOpaqueAndTellsLandingsShipsAndTheDronesHeadingApart)
         EXPECT_NEAR(tip.x, c.onScreen.x, 0.05f);
         EXPECT_NEAR(tip.y, c.onScreen.y, 0.05f);
     }
+
+    // The game over hides the drone: its arrowhead goes from the map with it.
+    EXPECT_TRUE(icon.activeSelf());
+    drone->setActive(false);
+    h.frame();
+    EXPECT_FALSE(icon.activeSelf());
 }
