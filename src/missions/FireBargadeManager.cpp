@@ -1,6 +1,7 @@
 #include "missions/FireBargadeManager.h"
 
 #include "missions/FireExtingusher.h"
+#include "missions/MapCanvasController.h"
 #include "missions/MapMarker.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -97,9 +98,10 @@ void FireBargadeManager::Timeroff() {
     if (timerText) timerText->node().setActive(false);
 }
 
-void FireBargadeManager::hideMessages() {
+void FireBargadeManager::hideLevelHud() {
     if (tutorial && tutorial->childCount() > 0) tutorial->child(0)->setActive(false);
     if (briefingMessage) briefingMessage->setActive(false);
+    if (auto* map = engine().findObjectOfType<MapCanvasController>()) map->node().setActive(false);
 }
 
 } // namespace avicle

@@ -45,9 +45,9 @@ public:
     void ChangeLevel();
     void Timeroff();
 
-    // The level's hint (level 0) or briefing goes when the level ends, won or lost, so that the
-    // end screen stands alone.
-    void hideMessages();
+    // The level's hint (level 0) or briefing and the minimap go when the level ends, won or
+    // lost, so that the end screen stands alone.
+    void hideLevelHud();
 };
 
 } // namespace avicle

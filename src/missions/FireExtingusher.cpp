@@ -126,7 +126,7 @@ void FireExtingusher::FadeToBlack() {
 Routine FireExtingusher::Wait() {
     co_await WaitForSeconds{1.0f};
     if (FireHealthSlider) FireHealthSlider->node().setActive(false);
-    if (fireBargadeManager) fireBargadeManager->hideMessages();
+    if (fireBargadeManager) fireBargadeManager->hideLevelHud();
     show(waterDrone, false);
     show(mainCamera, false);
     show(waterButton, false);
@@ -173,7 +173,7 @@ void FireExtingusher::TimesUpFun() {
     show(waterDrone, false);
     show(waterButton, false);
     show(Controls, false);
-    if (fireBargadeManager) fireBargadeManager->hideMessages();
+    if (fireBargadeManager) fireBargadeManager->hideLevelHud();
     if (mainCamera)
         if (auto* follow = mainCamera->getComponent<DroneCamera>()) follow->setEnabled(false);
     glm::vec3 position, rotation;

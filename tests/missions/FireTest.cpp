@@ -127,8 +127,8 @@ TEST_F(Fire, TheWinFadesToTheScreenWithFireworks) {
 
 }
 
-// The level's hint (level 0) or briefing (the others) is up while the fire burns and gone once
-// the end screen shows, won or lost: nothing of the level is left under the end screen.
+// The level's hint (level 0) or briefing (the others) and the minimap are up while the fire burns
+// and gone once the end screen shows, won or lost: nothing of the level is left under it.
 TEST_F(Fire, TheEndScreenStandsAloneWithoutTheLevelsMessage) {
     const struct Case {
         int level;
@@ -145,6 +145,7 @@ TEST_F(Fire, TheEndScreenStandsAloneWithoutTheLevelsMessage) {
         Node& screen = *h.find("EndCanvas/EndScreen/WinScreen");
         h.seconds(1);
         ASSERT_TRUE(message.activeInHierarchy());
+        ASSERT_TRUE(h.find("FireCanvas/Minimap")->activeInHierarchy());
         if (c.win) {
             hit(499);
             h.seconds(0.5); // fading to black: still there
@@ -158,6 +159,7 @@ TEST_F(Fire, TheEndScreenStandsAloneWithoutTheLevelsMessage) {
         }
         ASSERT_TRUE(screen.activeInHierarchy());
         EXPECT_FALSE(message.activeInHierarchy());
+        EXPECT_FALSE(h.find("FireCanvas/Minimap")->activeInHierarchy());
     }
 }
 
