@@ -34,7 +34,8 @@ async function startServer(env = {}) {
   let output = "";
   child.stdout.on("data", (d) => (output += d));
   child.stderr.on("data", (d) => (output += d));
-  const deadline = Date.now() + 20000;
+  // Well under a second when the machine is idle; the limit is for a server that cannot start.
+  const deadline = Date.now() + 60000;
   while (!(await answers(port))) {
     if (Date.now() > deadline || child.exitCode !== null) throw new Error(`the room server did not start:\n${output}`);
     await new Promise((r) => setTimeout(r, 20));
@@ -54,8 +55,9 @@ async function startServer(env = {}) {
   };
 }
 
-// Resolves once `condition()` holds; fails after `ms`.
-async function until(condition, what, ms = 5000) {
+// Resolves once `condition()` holds; fails after `ms`, a limit far above what a busy machine
+// takes, only there to end a wait that cannot succeed.
+async function until(condition, what, ms = 60000) {
   const deadline = Date.now() + ms;
   while (!condition()) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);

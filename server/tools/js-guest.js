@@ -13,7 +13,9 @@ const { Client } = require("colyseus.js");
     if (type === "refused") refused.push(body.op);
   });
   const until = async (condition) => {
-    const deadline = Date.now() + 5000;
+    // The game's test waits for this guest with a limit of its own; this one only ends a guest
+    // that would wait forever.
+    const deadline = Date.now() + 60000;
     while (!condition()) {
       if (Date.now() > deadline) throw new Error("timed out");
       await new Promise((r) => setTimeout(r, 5));

@@ -56,6 +56,8 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
     EngineOptions engineOptions;
     engineOptions.settings = SettingsStore::memory();
     Engine engine(std::move(engineOptions));
+    // Bots of one room are processes started alike: each draws its own spawn point.
+    engine.random().seedAnew();
     engine.log().addSink([&err, &options](LogLevel level, std::string_view text) {
         if (level == LogLevel::Info && !options.verbose) return;
         err << (level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "log: ") << text
@@ -75,7 +77,7 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
     connect->ConnectToServer();
 
     enum class Step { Connecting, Joining, InRoom, Racing, Finished } step = Step::Connecting;
-    bool askedToJoin = false, readied = false, started = false;
+    bool askedToJoin = false, readied = false, started = false, spawnTold = false;
     double lastStartTry = -10.0;
     const auto wallStart = std::chrono::steady_clock::now();
     for (long frame = 0;; ++frame) {
@@ -128,6 +130,11 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
         started = true;
         auto* spawner = first<NetworkInstantiate>(engine);
         auto* track = first<TrackManager>(engine);
+        if (!spawnTold && spawner && spawner->InstantiatedObj && options.verbose) {
+            const glm::vec3 at = spawner->InstantiatedObj->position();
+            err << "log: spawned at " << at.x << " " << at.y << " " << at.z << "\n";
+            spawnTold = true;
+        }
         if (step != Step::Racing && step != Step::Finished && spawner && spawner->InstantiatedObj && track &&
             track->node().activeInHierarchy()) {
             if (auto* pilot = spawner->InstantiatedObj->getComponent<RaceAutopilot>()) pilot->setEnabled(true);

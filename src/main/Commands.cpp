@@ -194,6 +194,7 @@ int play(const CommandOptions& options, std::ostream& out, std::ostream& err) {
     }
     EngineOptions eo;
     Engine engine(std::move(eo));
+    engine.random().seedAnew();
     attachLog(engine, err, options.verbose);
     std::string error;
     std::unique_ptr<FrontEnd> front = FrontEnd::open(engine, frontEndOptions(options, true), error);

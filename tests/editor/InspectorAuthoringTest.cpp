@@ -311,12 +311,12 @@ TEST_F(InspectorAuthoring, WritesANewInstructionFromTheTemplateOnce) {
     const fs::path placed = data / "Zorbel/Scripts/EditorScripts/InstructionScriptTemplate.txt";
     ASSERT_FALSE(fs::exists(placed));
 
-    // A fresh game has no template in its data folder: it puts its own there, the one of the
-    // source tree (the tests run from it), and writes the new source from it.
+    // A fresh game has no template in its data folder: it puts the one it carries there, the
+    // source tree's as the build took it in, and writes the new source from it.
     EXPECT_EQ(inspector->CreateInstructionScript("Hop"), "ZR_Cst_Hop");
     EXPECT_TRUE(h.logged("+ Start creating instruction"));
     EXPECT_EQ(h.errorCount(), 0);
-    const std::string shipped = readAll("src/EditorScripts/InstructionScriptTemplate.txt");
+    const std::string shipped = readAll(AVICLE_INSTRUCTION_TEMPLATE);
     ASSERT_FALSE(shipped.empty());
     EXPECT_EQ(readAll(placed), shipped);
     const fs::path written = data / "Zorbel/Scripts/EngineCore/Instruction/BlockInstructions/Custom/ZR_Cst_Hop.cpp";

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void RandomSource::seedAnew() {
+    std::random_device device;
+    seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+}
+
 float RandomSource::value() {
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_);
 }

@@ -5,10 +5,15 @@
 
 namespace engine {
 
-// The game's one random generator; scripts seed it so that runs repeat exactly.
+// The game's one random generator; scripts seed it so that runs repeat exactly. It starts from
+// the same fixed seed in every process, so a session of play seeds it anew (`seedAnew`): two
+// players of one online room would otherwise draw the same numbers, their drones spawning at
+// the same point.
 class RandomSource {
 public:
     void seed(std::uint64_t s) { gen_.seed(s); }
+    // A seed of the device's own randomness.
+    void seedAnew();
     // In [0, 1].
     float value();
     // In [min, max] for floats.

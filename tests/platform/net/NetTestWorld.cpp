@@ -219,7 +219,9 @@ bool World::until(const std::function<bool()>& condition) {
         }
         return condition();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The real server answers in milliseconds; the limit only ends a wait that cannot succeed,
+    // and stays far above what a busy machine takes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         step();

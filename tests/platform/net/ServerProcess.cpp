@@ -69,7 +69,8 @@ ServerProcess::ServerProcess(std::vector<std::string> argv, int port, std::map<s
         ready_ = pid_ > 0;
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // A second on an idle machine; far more when every core is busy with other tests.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline && running()) {
         if (portAnswers(port_)) {
             ready_ = true;
