@@ -8,6 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 #include <algorithm>
@@ -50,6 +52,15 @@ bool wordCharacter(const std::string& s, std::size_t i, std::size_t& len) {
         return false;
     if (c >= 0xF0) return false; // emoji and other pictures
     return true;
+}
+
+// A long program name shrinks until it fits its entry on one line, down to a size still easy
+// to read; only a longer one still wraps.
+void fitOnOneLine(Text& label, const std::string& name) {
+    constexpr int kSmallest = 12;
+    const float room = rectSize(label.node()).x - 12.0f;
+    while (label.fontSize > kSmallest && room > 0.0f && label.preferredWidthOf(name) > room)
+        label.fontSize = label.fontSize - 1;
 }
 
 } // namespace
@@ -111,7 +122,10 @@ void ZR_UI_SaveLoadContextMenu::RefreshScrollValues() {
         if (lower(it->path().extension().string()) != ".zr") continue;
         const std::string fileName = it->path().filename().string();
         Node& item = engine().instantiate(*itemToggleTemplate, content);
-        if (auto text = ZR_Text::GetZRTextInChildren(&item)) text->setText(fileName);
+        if (auto text = ZR_Text::GetZRTextInChildren(&item)) {
+            text->setText(fileName);
+            if (auto* label = text->GetComponent<Text>()) fitOnOneLine(*label, fileName);
+        }
         item.setLocalScale(glm::vec3(1.0f));
         auto* toggle = item.getComponent<Toggle>();
         if (toggle) toggle->group = group;

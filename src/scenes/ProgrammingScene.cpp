@@ -189,6 +189,8 @@ void buildMenus(Node& managers, ZR_UI_ContextMenuManager& contextMenus) {
     save->itemToggleTemplate = &item;
 
     save->fileInputField = &shownField(textField(saveMenu, "FileName", "program name", {0.5f, 0}, {0, 80}, {400, 40}));
+    // A program's name may say what it does ("square then land.ZR"): the field scrolls as it is typed.
+    save->fileInputField->characterLimit = 40;
     auto buttons = [&](const std::string& name) -> Node& {
         Node& p = rectNode(saveMenu, name);
         setAnchors(p, {0.5f, 0}, {0.5f, 0});

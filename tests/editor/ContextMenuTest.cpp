@@ -6,6 +6,7 @@
 #include "editor/ZR_UI_BlockContextMenu.h"
 #include "editor/ZR_UI_SaveLoadContextMenu.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -257,6 +258,35 @@ TEST_F(ContextMenuTest, SavingAChildsNameKeepsOnlyItsLettersAndLoadingBringsTheB
     EXPECT_FALSE(menus().isActive);
     ASSERT_EQ(blocksIn(*env), 1);
     EXPECT_NE(env->child(0)->getComponent<ZR_Block>(), nullptr);
+}
+
+TEST_F(ContextMenuTest, ALongProgramNameIsSavedInFullAndListedOnOneLine) {
+    const std::string folder = useSavesFolder();
+    const std::string name = "squareThenLandOnTheMatAndFlyHome";
+    block("ZR_Ins_MoveForward");
+    h.frames(2);
+    fs::create_directories(folder);
+    std::ofstream(folder + "zigzag.ZR") << "";
+    press("DroneCanvas/SaveLoad");
+    ZR_UI_SaveLoadContextMenu& menu = saveLoad();
+    // Longer than a nickname may be; typed key by key, as a child types it.
+    ASSERT_TRUE(menu.fileInputField->typeAndEndEdit(name));
+    EXPECT_EQ(menu.fileInputField->text, name);
+    press("Managers/SaveLoadContextMenu/DefaultButtons/Save");
+    EXPECT_TRUE(fs::exists(folder + name + ".ZR"));
+
+    // The long name shrinks to fit its entry; a short one keeps the list's size.
+    Node* content = menu.itemToggleTemplate->parent();
+    ASSERT_EQ(content->childCount(), 3);
+    for (int i = 1; i < 3; ++i) {
+        auto* label = content->child(i)->getComponentInChildren<Text>(true);
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(label->text);
+        EXPECT_LE(label->preferredWidth(), rectSize(label->node()).x);
+        const bool isLong = label->text.get().size() > 20;
+        EXPECT_EQ(label->fontSize.get() < 20, isLong);
+        EXPECT_GE(label->fontSize.get(), 12);
+    }
 }
 
 TEST_F(ContextMenuTest, DeletingAsksAndListsOnlyZrFilesOfAnyCase) {
