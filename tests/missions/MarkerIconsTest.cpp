@@ -60,8 +60,8 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 }
 } // namespace
 
-// Markers pinned to the rim of the minimap must not hide under a stick or a button.
-TEST(MarkerIcons, TheMinimapStaysClearOfTheSticksAndTheButtons) {
+// Runs `check` on the minimap of each mission scene, as a player meets it.
+template <class Check> void eachMissionMinimap(Check check) {
     registerAll();
     for (const char* scene : {"Residential", "CityScene"}) {
         SCOPED_TRACE(scene);
@@ -70,7 +70,14 @@ TEST(MarkerIcons, TheMinimapStaysClearOfTheSticksAndTheButtons) {
         h.frame();
         const Node* map = h.engine().findByName("Minimap");
         ASSERT_NE(map, nullptr);
-        const ScreenRect mapRect = screenRect(*map);
+        check(h, *map);
+    }
+}
+
+// Markers pinned to the rim of the minimap must not hide under a stick or a button.
+TEST(MarkerIcons, TheMinimapStaysClearOfTheSticksAndTheButtons) {
+    eachMissionMinimap([](engine::testing::Harness& h, const Node& map) {
+        const ScreenRect mapRect = screenRect(map);
         for (const char* stick : {"Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Left",
                                   "Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Right"}) {
             const Node* n = h.engine().findByPath(stick);
@@ -79,28 +86,25 @@ TEST(MarkerIcons, TheMinimapStaysClearOfTheSticksAndTheButtons) {
         }
         for (const Button* b : h.engine().findObjectsOfType<Button>())
             EXPECT_FALSE(overlap(mapRect, screenRect(b->node()))) << b->node().name();
-    }
+    });
 }
 
 // Nothing of the town shows through the minimap, whose icons would be lost in it, and the drone in
 // its middle is an arrowhead drawn among the game's sprites, not a plain bar.
 TEST(MarkerIcons, TheMinimapIsOpaqueWithTheDroneAsAnArrowhead) {
-    registerAll();
-    for (const char* scene : {"Residential", "CityScene"}) {
-        SCOPED_TRACE(scene);
-        engine::testing::Harness h;
-        h.loadScene(scene);
-        h.frame();
-        const Node* map = h.engine().findByName("Minimap");
-        ASSERT_NE(map, nullptr);
-        for (const char* part : {"Minimap", "InnerMap"}) {
-            const Image* image = h.engine().findByName(part)->getComponent<Image>();
+    eachMissionMinimap([](engine::testing::Harness&, const Node& map) {
+        for (const char* part : {"", "InnerMap"}) {
+            const Node* n = *part ? map.find(part) : &map;
+            ASSERT_NE(n, nullptr) << part;
+            const Image* image = n->getComponent<Image>();
             ASSERT_NE(image, nullptr) << part;
             EXPECT_FLOAT_EQ(image->color.w, 1.0f) << part;
         }
-        const Image* arrow = h.engine().findByName("Arrow")->getComponent<Image>();
+        const Node* arrowNode = map.find("Arrow");
+        ASSERT_NE(arrowNode, nullptr);
+        const Image* arrow = arrowNode->getComponent<Image>();
         ASSERT_NE(arrow, nullptr);
         EXPECT_EQ(arrow->sprite, "map_arrow");
         EXPECT_TRUE(std::filesystem::exists("assets/sprites/" + arrow->sprite + ".png"));
-    }
+    });
 }
