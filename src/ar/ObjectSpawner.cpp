@@ -28,6 +28,7 @@ void ObjectSpawner::reflect(Reflector& r) {
     r.ref("missionManager", missionManager);
     r.ref("arDroneInvasionTutorial", arDroneInvasionTutorial);
     r.ref("placeHint", placeHint);
+    r.field("placedControls", placedControls);
     r.method("Backbtn", &ObjectSpawner::Backbtn);
     r.method("DoneBtn", &ObjectSpawner::DoneBtn);
     r.method("OpenScene", &ObjectSpawner::OpenScene);
@@ -62,6 +63,8 @@ int ObjectSpawner::lesson() const {
 
 void ObjectSpawner::Update() {
     if (placeHint) placeHint->setActive(!objPlaced && PlacementIndicator && PlacementIndicator->markerShown());
+    for (const Ref<Node>& control : placedControls)
+        if (control && control->activeSelf() != bool(objPlaced)) control->setActive(bool(objPlaced));
     if (!PlacementIndicator || !PlacementIndicator->markerShown()) return;
     // A finger on the phone; on a desktop the primary button's click stands for it.
     const bool touchBegan = Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began;

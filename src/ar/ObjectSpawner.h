@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Text;
@@ -34,6 +35,9 @@ public:
     engine::Ref<ArDroneInvasionTutorial> arDroneInvasionTutorial;
     // Says how to place the drone: shown while the indicator stands on the floor, until placed.
     engine::Ref<engine::Node> placeHint;
+    // Buttons that only work on a placed drone (the mission's fire and call-ship buttons): hidden
+    // until it is placed, so that nothing on the screen waits to be pressed in vain.
+    std::vector<engine::Ref<engine::Node>> placedControls;
 
     void reflect(engine::Reflector& r) override;
     void Awake() override;

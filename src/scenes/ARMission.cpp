@@ -177,7 +177,11 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
         image->raycastTarget = false;
     auto* calls = canvas.addComponent<ArEnemySpawner>();
     calls->bornPosition = &marker;
-    colourButton(canvas, "CallShip", "+ Ship", {0, 1}, {24, -120}, {170, 70}, kSlate, calls, "SpawnButton", "", 26);
+    Button& callShip =
+        colourButton(canvas, "CallShip", "+ Ship", {0, 1}, {24, -120}, {170, 70}, kSlate, calls, "SpawnButton", "", 26);
+    spawner->placedControls = {&fire, &callShip.node()};
+    fire.setActive(false);
+    callShip.node().setActive(false);
 
     // The end of the game and the tutorial, above the sticks.
     Node& panels = overlayCanvas(scene, "Panels", 40);

@@ -144,6 +144,19 @@ TEST_F(ARPlacement, TheTestButtonPlacesWithoutATouchAndNamesTheLastButtonMenu) {
     EXPECT_EQ(get<Text>("DONE/DONE/Panel/Next/Text").text, "MENU");
 }
 
+// The mission's fire and call-ship buttons do nothing without a drone: they show once it is placed.
+TEST_F(ARPlacement, TheMissionsButtonsShowOnceTheDroneIsPlaced) {
+    open("ARScene 1");
+    h.seconds(2);
+    for (const char* button : {"Canvas/FireButton", "Canvas/CallShip"})
+        EXPECT_FALSE(at(button).activeSelf()) << button;
+    tap({640, 360});
+    ASSERT_NE(placed(), nullptr);
+    h.frame();
+    for (const char* button : {"Canvas/FireButton", "Canvas/CallShip"})
+        EXPECT_TRUE(at(button).activeSelf()) << button;
+}
+
 TEST_F(ARPlacement, TheArrowShowsExactlyWhileTheDroneIsOutOfView) {
     open("ARScene");
     h.seconds(2);
