@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -159,6 +160,10 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     // Up between the Back button and the mini-map, clear of the tutorial pages below it.
     Text& score = label(canvas, "Score", "Enemies Crash: 0", 34, {0.5f, 1.0f}, {0, -36}, {520, 50}, kWhite);
     gun->enemiesCrashScore = &score;
+    // A dark edge keeps the white score readable over the pale sky.
+    auto* edge = score.node().addComponent<Outline>();
+    edge->effectColor = {0.05f, 0.08f, 0.15f, 0.9f};
+    edge->effectDistance = {2, -2};
     // Left of the right stick's ring, so that a thumb on one never presses the other.
     Node& fire = card(canvas, "FireButton", {1, 0}, {-370, 40}, {160, 160}, kBerry);
     label(fire, "Text", "FIRE", 40, kWhite);

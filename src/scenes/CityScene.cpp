@@ -227,7 +227,7 @@ void buildCityScene(Scene& scene) {
     steps.getComponent<Image>()->color = {0.06f, 0.09f, 0.16f, 0.9f};
     // A hint only: presses go through it.
     steps.getComponent<Image>()->raycastTarget = false;
-    label(steps, "Text", "A house is on fire! Follow the dot on the minimap,", {0.5f, 1.0f}, {0, -15}, {600, 40}, 22);
+    label(steps, "Text", "A house is on fire! Follow the flame on the minimap,", {0.5f, 1.0f}, {0, -15}, {600, 40}, 22);
     label(steps, "Text2", "then press SPRAY (or space) and aim the water at it.", {0.5f, 1.0f}, {0, -65}, {600, 40}, 22);
     steps.setActive(false);
     manager->tutorial = &tutorial;
