@@ -15,7 +15,8 @@ class Text;
 namespace avicle {
 
 // The menu's and the augmented-reality scenes' widgets, in one look: rounded panels, bright
-// buttons with white captions, labels, sliders and a text field.
+// buttons with white captions, labels, sliders and a text field. Cards are opaque: a window
+// opened over the menu hides the buttons under it instead of letting them show through.
 
 inline constexpr glm::vec4 kInk{0.12f, 0.16f, 0.25f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -24,7 +25,7 @@ inline constexpr glm::vec4 kLeaf{0.22f, 0.70f, 0.36f, 1.0f};
 inline constexpr glm::vec4 kSun{0.98f, 0.67f, 0.13f, 1.0f};
 inline constexpr glm::vec4 kBerry{0.85f, 0.27f, 0.42f, 1.0f};
 inline constexpr glm::vec4 kSlate{0.35f, 0.40f, 0.52f, 1.0f};
-inline constexpr glm::vec4 kCard{0.97f, 0.98f, 1.0f, 0.96f};
+inline constexpr glm::vec4 kCard{0.97f, 0.98f, 1.0f, 1.0f};
 
 // A rect node filling its parent, less `inset` on every side.
 engine::Node& fill(engine::Node& parent, const std::string& name, float inset = 0.0f);
