@@ -285,6 +285,8 @@ void buildWorkshop(Scene& scene) {
                                       {320, 80}, kLeaf, manager, "ChangeBattery", "", 28);
     batteryJob.onClick.addPersistent(barSwitch, "Hide");
     manager->bottomBar = &bar;
+    manager->propellerJobButton = &propellerJob;
+    manager->batteryJobButton = &batteryJob;
 
     auto* swipe = managerNode.addComponent<SwipeDetect>();
     swipe->workShopManager = manager;

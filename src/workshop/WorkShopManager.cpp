@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -107,6 +108,8 @@ void WorkShopManager::reflect(Reflector& r) {
     r.ref("Tray", Tray);
     r.ref("confettiParticle", confettiParticle);
     r.ref("bottomBar", bottomBar);
+    r.ref("propellerJobButton", propellerJobButton);
+    r.ref("batteryJobButton", batteryJobButton);
     r.ref("activePropeller", activePropeller);
     r.ref("activeCap", activeCap);
     r.ref("TopText", TopText);
@@ -146,6 +149,7 @@ void WorkShopManager::setText(const std::string& text) {
 // --- the propeller job -------------------------------------------------------------------------
 
 void WorkShopManager::ChnagePropeller() {
+    if (propellerJobButton) propellerJobButton->setInteractable(false);
     showSensors(true);
     setText("Select propeller to change.");
 }
@@ -239,6 +243,7 @@ void WorkShopManager::ChangeTrayPos() {
 // --- the battery job ---------------------------------------------------------------------------
 
 void WorkShopManager::ChangeBattery() {
+    if (batteryJobButton) batteryJobButton->setInteractable(false);
     showSensors(false);
     setText("Swipe Down to remove Battery ");
     if (swipeDetect) swipeDetect->setEnabled(true);
@@ -255,6 +260,9 @@ void WorkShopManager::BatteryStep2() {
 }
 
 void WorkShopManager::MoveBatteryIn() {
+    // The battery is going back in: no more swipes, or the drags of a propeller job after this
+    // one would end that job early.
+    if (swipeDetect) swipeDetect->setEnabled(false);
     if (Battery) Tween::moveZ(*Battery, batteryZpos, 2.0f).onComplete([this] { OrignalPos(); });
 }
 

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Animator;
+class Button;
 class Slider;
 class Text;
 } // namespace engine
@@ -43,6 +44,9 @@ public:
     engine::Ref<engine::Node> Tray;
     engine::Ref<engine::Node> confettiParticle;
     engine::Ref<engine::Node> bottomBar;
+    // The bar's two job buttons: a job runs once a visit, so its button is switched off once
+    // the job has started and the bar that comes back at the end offers only the other one.
+    engine::Ref<engine::Button> propellerJobButton, batteryJobButton;
     engine::Ref<engine::Node> activePropeller;
     engine::Ref<engine::Node> activeCap;
     engine::Ref<engine::Text> TopText;

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "workshop/SwipeDetect.h"
 #include "workshop/Tray.h"
@@ -178,6 +179,8 @@ TEST_F(WorkshopFixture, ThePropellerJobRunsThroughEveryStep) {
         EXPECT_TRUE(drone.getComponent<ElisaScript>()->enabled());
         EXPECT_TRUE(manager->confettiParticle->activeSelf());
         EXPECT_TRUE(h.find("Canvas/BottomBar")->activeSelf());
+        EXPECT_FALSE(manager->propellerJobButton->isInteractable());
+        EXPECT_TRUE(manager->batteryJobButton->isInteractable());
         EXPECT_EQ(h.errorCount(), 0);
     }
 }
@@ -260,6 +263,43 @@ TEST_F(WorkshopFixture, TheBatteryJobTakesTwoSwipesWhereOnlyTheVerticalCounts) {
     h.seconds(2.1);
     EXPECT_TRUE(manager->animator->enabled());
     EXPECT_TRUE(manager->confettiParticle->activeSelf());
+    EXPECT_EQ(h.errorCount(), 0);
+}
+
+// Each job runs once a visit: the bar that comes back offers only the other job, and the swipes
+// of the battery job end with it, so the drags of the propeller job that follows are no swipes.
+TEST_F(WorkshopFixture, TheBarOffersOnlyTheJobNotYetDoneAndTheSwipesEndWithTheBattery) {
+    click("Canvas/BottomBar/BatteryJob");
+    EXPECT_FALSE(manager->batteryJobButton->isInteractable());
+    EXPECT_TRUE(manager->propellerJobButton->isInteractable());
+    swipe({640, 500}, {640, 200});
+    h.seconds(2.1);
+    swipe({640, 200}, {640, 500});
+    EXPECT_FALSE(manager->swipeDetect->enabled());
+    h.seconds(4.3);
+    ASSERT_EQ(text(), "Well Done! Avicle");
+    ASSERT_TRUE(h.find("Canvas/BottomBar")->activeSelf());
+
+    click("Canvas/BottomBar/BatteryJob"); // switched off: the job stays done
+    EXPECT_EQ(text(), "Well Done! Avicle");
+    EXPECT_TRUE(h.find("Canvas/BottomBar")->activeSelf());
+
+    click("Canvas/BottomBar/PropellerJob");
+    EXPECT_EQ(text(), "Select propeller to change.");
+    const Node& drone = *manager->Drone;
+    const glm::vec3 home = drone.position();
+    h.pointerDown(0, {60, 200}); // up the bench beside the drone
+    h.frame();
+    h.pointerMove({60, 500});
+    h.frame();
+    h.pointerUp(0, {60, 500});
+    h.seconds(2.5);
+    EXPECT_EQ(text(), "Select propeller to change.");
+    EXPECT_TRUE(near(drone.position(), home));
+    int ups = 0;
+    for (const LogLine& l : h.logLines())
+        if (l.text == "up swipe") ++ups;
+    EXPECT_EQ(ups, 1);
     EXPECT_EQ(h.errorCount(), 0);
 }
 
