@@ -63,6 +63,8 @@ void buildRoomRow(Node& root) {
     auto* listing = root.addComponent<RoomListing>();
     root.addComponent<Button>()->onClick.addPersistent(listing, "Onclick_Button");
     Text& name = label(root, "Text", "", 30, {0.0f, 0.5f}, {30, 0}, {400, 70}, kInk, 3);
+    // A room's name is what its maker typed: "<Sky>" is a name, not a tag to hide.
+    name.supportRichText = false;
     listing->_text = &name;
     label(root, "Join", "JOIN", 26, {1.0f, 0.5f}, {-20, 0}, {120, 60}, kSky, 5);
 }
@@ -76,6 +78,8 @@ void buildPlayerRow(Node& root) {
     image->color = kRow;
     auto* listing = root.addComponent<PlayerListing>();
     listing->_text = &label(root, "Text", "", 30, {0.0f, 0.5f}, {30, 0}, {420, 70}, kInk, 3);
+    // A nickname shows as its player typed it: "<Ann>" is a name, not a tag to hide.
+    listing->_text->supportRichText = false;
     // The tick: a green badge with a check mark.
     Node& tick = card(root, "Tick", {1.0f, 0.5f}, {-20, 0}, {64, 64}, kLeaf);
     label(tick, "Check", "\xE2\x9C\x93", 44, kWhite);

@@ -114,6 +114,8 @@ void buildResultRow(Node& root) {
     auto* row = root.addComponent<PlayerPosition>();
     row->positionText = &label(root, "Position", "", {0.0f, 0.5f}, {10, 0}, {90, 50}, 30, {1.0f, 0.85f, 0.2f, 1});
     row->nameText = &label(root, "Name", "", {0.0f, 0.5f}, {110, 0}, {260, 50}, 28);
+    // The nickname as its player typed it: "<Ann>" is a name, not a tag to hide.
+    row->nameText->supportRichText = false;
     row->timeText = &label(root, "Time", "", {1.0f, 0.5f}, {-10, 0}, {130, 50}, 30);
 }
 

@@ -178,6 +178,25 @@ TEST(Lobby, RoomsCreatedByOthersAppearAndJoinedOnesClearTheList) {
     EXPECT_TRUE(players[0]->harness->logged("Created Room Sucessfully"));
 }
 
+// Names are what players typed: angle brackets and all, in the room list and on every member's
+// player list, the tick's colour and placement untouched by them.
+TEST(Lobby, NamesWithAngleBracketsShowAsTypedInEveryList) {
+    LobbyWorld w;
+    const std::vector<std::string> names = {"<Ann>", "<b>Bob", "Cat</color>"};
+    auto players = w.room(names, "<Sky>");
+    Member& dot = w.connected("<size=90>Dot");
+    ASSERT_TRUE(w.until([&] { return dot.at(kRoomRows)->childCount() == 1; }));
+    EXPECT_TRUE(showsAsTyped(dot.get<RoomListing>(dot.at(kRoomRows)->child(0)->path())->_text.get(), "<Sky>"));
+    for (Member* viewer : players) {
+        SCOPED_TRACE(viewer->net().localPlayer()->nickName() + "'s screen");
+        for (const std::string& name : names) {
+            PlayerListing* row = rowOf(*viewer, name);
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_TRUE(showsAsTyped(row->_text.get(), name));
+        }
+    }
+}
+
 TEST(Lobby, AGuestTogglingTwiceEndsNotReadyOnEveryScreen) {
     LobbyWorld w;
     auto p = w.room({"Ann", "Bob", "Cat"});

@@ -3,6 +3,7 @@
 #include "multiplayer/PlayerListing.h"
 #include "multiplayer/PlayerListingMenu.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Ui.h"
 
 namespace avicle::testing {
@@ -112,6 +113,16 @@ PlayerListing* rowOf(Member& viewer, const std::string& nick) {
     for (const Ref<PlayerListing>& row : menu->_listings)
         if (row && row->Player() && row->Player()->nickName() == nick) return row.get();
     return nullptr;
+}
+
+::testing::AssertionResult showsAsTyped(const Text* label, const std::string& name) {
+    if (!label) return ::testing::AssertionFailure() << "no label for " << name;
+    if (label->text.get() != name) return ::testing::AssertionFailure() << "shows " << label->text.get();
+    if (label->parsesRichText()) return ::testing::AssertionFailure() << name << " is read as tags";
+    const float typed = TextMetrics::width(name, label->fontSizeValue(), false);
+    if (label->preferredWidth() != typed)
+        return ::testing::AssertionFailure() << name << " is " << label->preferredWidth() << " wide, typed " << typed;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace avicle::testing

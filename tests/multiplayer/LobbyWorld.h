@@ -15,6 +15,9 @@
 namespace avicle {
 class PlayerListing;
 }
+namespace engine {
+class Text;
+}
 
 namespace avicle::testing {
 
@@ -71,5 +74,9 @@ private:
 
 // The row of the player named `nick` on this player's current-room screen, or null.
 avicle::PlayerListing* rowOf(Member& viewer, const std::string& nick);
+
+// Whether `label` draws `name` character for character: a name such as "<Ann>" or "<b>Bob" is
+// text its player typed, not a tag to hide or a style to apply.
+::testing::AssertionResult showsAsTyped(const engine::Text* label, const std::string& name);
 
 } // namespace avicle::testing

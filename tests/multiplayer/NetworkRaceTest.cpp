@@ -26,8 +26,8 @@ namespace {
 class NetworkRace : public ::testing::Test {
 protected:
     // `n` members in a room, all in the race scene on its first frame.
-    std::vector<Member*> race(int n) {
-        const std::vector<std::string> all = {"Ann", "Bob", "Cat", "Dot"};
+    std::vector<Member*> race(int n) { return race({"Ann", "Bob", "Cat", "Dot"}, n); }
+    std::vector<Member*> race(const std::vector<std::string>& all, int n) {
         auto p = w.room(std::vector<std::string>(all.begin(), all.begin() + n));
         for (std::size_t i = 1; i < p.size(); ++i)
             p[i]->click(kCurrentRoom + "/Ready");
@@ -216,6 +216,23 @@ TEST_F(NetworkRace, PlacesFollowTheOrderTheTimesArriveIn) {
     // Every board, the master's own time included once its change came back.
     for (Member* m : p)
         EXPECT_EQ(board(*m), expected) << m->net().localPlayer()->nickName();
+}
+
+// The results board names every member as they typed their name, brackets and all.
+TEST_F(NetworkRace, TheBoardShowsNamesAsTyped) {
+    const std::vector<std::string> names = {"<Ann>", "<b>Bob"};
+    auto p = race(names, 2);
+    finish(*p[1], 41.5f);
+    ASSERT_TRUE(w.until([&] { return board(*p[0]).size() == 1 && board(*p[1]).size() == 1; }));
+    finish(*p[0], 42.0f);
+    ASSERT_TRUE(w.until([&] { return board(*p[0]).size() == 2 && board(*p[1]).size() == 2; }));
+    for (Member* m : p) {
+        EXPECT_EQ(board(*m), (std::vector<std::string>{"1st <b>Bob 41.50", "2nd <Ann> 42.00"}));
+        Node* content = m->get<FinalScoreUpdate>("FinalScoreUpdate")->content;
+        for (std::size_t i = 0; i < content->childCount(); ++i)
+            EXPECT_TRUE(showsAsTyped(content->child(i)->getComponent<PlayerPosition>()->nameText.get(),
+                                     names[1 - i]));
+    }
 }
 
 TEST_F(NetworkRace, TwoMembersFlyTheTrackWithTheAutopilotAndBothBoardsListBoth) {
