@@ -42,10 +42,15 @@ std::shared_ptr<AudioClip> propellerHum() {
 }
 
 void buildSparks(Node& root) {
-    // A burst of short-lived sparks; its children are scaled with it.
+    // A burst of short-lived sparks. A contact scales the copy and each of its children to twice
+    // the drone's scale, so the glowing specks sit one level further down: at a drone's usual
+    // scale the flash is 16 cm across, not a ball of 4 m that hides the drone.
     auto spark = colourMaterial("Spark", {1.0f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.6f, 0.1f, 1.0f});
-    shape(root, "Flash", PrimitiveMesh::Sphere, {0, 0, 0}, glm::vec3(0.08f), spark);
-    shape(root, "Embers", PrimitiveMesh::Sphere, {0, 0.04f, 0}, glm::vec3(0.04f), spark);
+    Node& flash = root.addChild("Flash");
+    shape(flash, "Glow", PrimitiveMesh::Sphere, {0, 0, 0}, glm::vec3(0.04f), spark);
+    Node& embers = root.addChild("Embers");
+    embers.setLocalPosition({0, 0.04f, 0});
+    shape(embers, "Glow", PrimitiveMesh::Sphere, {0, 0, 0}, glm::vec3(0.02f), spark);
 }
 
 struct Corner {

@@ -2,6 +2,9 @@
 #include "flight/DronePropelers.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Euler.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
 
 using namespace engine;
 using namespace avicle;
@@ -57,6 +60,14 @@ TEST_F(FlightFixture, SparksAtContactsLastOneSecond) {
     Node& s = *sparks.back();
     EXPECT_EQ(s.localScale(), glm::vec3(2.0f));
     EXPECT_EQ(s.child(0)->localScale(), glm::vec3(2.0f));
+    // Scaled so, every spark is still a speck at the contact, not a ball that hides the drone.
+    int specks = 0;
+    for (MeshRenderer* r : s.getComponentsInChildren<MeshRenderer>(true)) {
+        const glm::vec3 size = r->node().lossyScale();
+        EXPECT_LT(std::max({size.x, size.y, size.z}), 0.25f) << r->node().path();
+        ++specks;
+    }
+    EXPECT_GT(specks, 0);
     // Turned so that its forward faces up out of the floor: up onto the normal, then −90° about x.
     EXPECT_NEAR(glm::dot(s.forward(), glm::vec3(0, 1, 0)), 1.0f, 1e-3);
     Ref<Node> last = &s;
