@@ -52,6 +52,14 @@ void MainScreen::Awake() {
     Settings::setInt("IsFirst", 1);
 }
 
+// The nickname field shows the name the player saved before, once there is one, so that coming
+// back to the menu does not look as if it were lost.
+void MainScreen::Start() {
+    GameSettings* settings = MasterManager::GameSettings();
+    if (!nickNameText || !settings || settings->_nickName == GameSettings{}._nickName) return;
+    nickNameText->setTextWithoutNotify(settings->_nickName);
+}
+
 void MainScreen::LearnFlight() {
     if (animator) animator->play("FlightLearning");
 }
@@ -100,7 +108,8 @@ void MainScreen::OpenPrivacyPolicyLink() {
 }
 
 void MainScreen::ChangeNickNameLumo() {
-    if (!nickNameText) return;
+    // Save on the empty field keeps the name there is: the lobby would offer a bare number.
+    if (!nickNameText || nickNameText->text.empty()) return;
     if (GameSettings* settings = MasterManager::GameSettings()) settings->NickName(nickNameText->text);
 }
 

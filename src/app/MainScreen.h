@@ -32,6 +32,7 @@ public:
 
     void reflect(engine::Reflector& r) override;
     void Awake() override;
+    void Start() override;
 
     void LearnFlight();
     void BackBtn();

@@ -207,7 +207,7 @@ TEST_F(MainMenu, WebLinksOpenTheConfiguredAddresses) {
     EXPECT_EQ(opened, (std::vector<std::string>{kDefaultWebSite, kDefaultPrivacyPolicy, "https://example.org/"}));
 }
 
-TEST_F(MainMenu, TheNicknameButtonPassesTheTypedNameOn) {
+TEST_F(MainMenu, TheNicknameButtonPassesTheTypedNameOnAndTheFieldKeepsIt) {
     promise();
     std::string error;
     ASSERT_TRUE(typeIntoInputField(at("Canvas/Main/NickName/NickNameField"), "SkyKid", error)) << error;
@@ -217,6 +217,15 @@ TEST_F(MainMenu, TheNicknameButtonPassesTheTypedNameOn) {
     EXPECT_EQ(MasterManager::GameSettings()->_nickName, "SkyKid");
     // What the lobby offers: the saved name with a number after it.
     EXPECT_EQ(MasterManager::GameSettings()->NickName().rfind("SkyKid", 0), 0u);
+
+    // Back in the menu from another mode, the field shows the saved name; Save on an emptied
+    // field keeps it.
+    click("Canvas/Main/Programming");
+    open("Main");
+    EXPECT_EQ(at("Canvas/Main/NickName/NickNameField").getComponent<InputField>()->text, "SkyKid");
+    ASSERT_TRUE(typeIntoInputField(at("Canvas/Main/NickName/NickNameField"), "", error)) << error;
+    click("Canvas/Main/NickName/SetNickName");
+    EXPECT_EQ(MasterManager::GameSettings()->_nickName, "SkyKid");
 }
 
 TEST_F(MainMenu, FirstStartWritesTheSoundDefaultsAndPlaysTheMusicQuietly) {
