@@ -1,5 +1,6 @@
 #include "scenes/RaceScene.h"
 
+#include "app/SignInButtons.h"
 #include "flight/CameraScript.h"
 #include "flight/DroneCamera.h"
 #include "flight/DroneMovement.h"
@@ -118,6 +119,12 @@ Text& timePanel(Node& parent, const std::string& name, const std::string& captio
     return label(p, "Value", "00.00 sec", {0.5f, 0.0f}, {0, 6}, {240, 50}, 34);
 }
 
+// The scores open only for a player signed in to the game services (the menu's "Sign in"); until
+// then the button is greyed out, as the menu's own scores button is, instead of doing nothing.
+void boardButton(Button& b) {
+    b.node().addComponent<SignInButtons>()->scoresButton = &b;
+}
+
 // The win screen: a shade over the whole screen holding the card; its children 7 and 8 hold the
 // best time and this run's time at their child 1.
 Node& buildWinScreen(Node& canvas, DroneRaceManager& manager, const std::string& board) {
@@ -138,7 +145,7 @@ Node& buildWinScreen(Node& canvas, DroneRaceManager& manager, const std::string&
         label(r, "Label", caption, {0.5f, 1.0f}, {0, -8}, {280, 30}, 22, {0.7f, 0.85f, 1.0f, 1.0f});
         label(r, "Value", "00.00 sec", {0.5f, 0.0f}, {0, 14}, {280, 60}, 40);
     };
-    button(win, "Leaderboard", "LEADERBOARD", {0.5f, 0.5f}, {240, -185}, {210, 70}, &manager, board);
+    boardButton(button(win, "Leaderboard", "LEADERBOARD", {0.5f, 0.5f}, {240, -185}, {210, 70}, &manager, board));
     row("Best", "BEST TIME", -170);
     row("Lap", "YOUR TIME", 170);
     win.setActive(false);
@@ -322,7 +329,8 @@ void buildRaceScene(Scene& scene, const RaceTrackLayout& layout) {
     Node& buttons = panel(canvas, "RaceButtons", {1.0f, 1.0f}, {-10, -10}, {170, 260}, "");
     button(buttons, "Restart", "RESTART", {0.5f, 1.0f}, {0, 0}, {170, 56}, manager, "SceneOpen");
     button(buttons, "Leave", "MENU", {0.5f, 1.0f}, {0, -64}, {170, 56}, manager, "SceneOpen1", "Main");
-    button(buttons, "Leaderboard", "BOARD", {0.5f, 1.0f}, {0, -128}, {170, 56}, manager, layout.leaderboardButton);
+    boardButton(button(buttons, "Leaderboard", "BOARD", {0.5f, 1.0f}, {0, -128}, {170, 56}, manager,
+                       layout.leaderboardButton));
     Node& colours = panel(canvas, "ColourButtons", {0.0f, 1.0f}, {10, -10}, {250, 60}, "");
     for (int i = 0; i < 4; ++i) {
         Button& b = button(colours, std::string("Colour") + std::to_string(i), "", {0.0f, 0.5f},

@@ -119,6 +119,31 @@ TEST_F(RaceFixture, TheLeaderboardButtonsCrossOver) {
     }
 }
 
+// Before the player signs in, the scores cannot open: the race's board buttons are greyed out
+// and pressing them opens nothing; once signed in they open the track's board.
+TEST_F(RaceFixture, TheBoardButtonsWaitForTheSignIn) {
+    load();
+    track->winScreen->setActive(true);
+    h.frame();
+    const char* const buttons[] = {"RaceCanvas/RaceButtons/Leaderboard", "WinCanvas/WinScreen/Leaderboard"};
+    for (const char* path : buttons) {
+        auto* b = h.find(path)->getComponent<Button>();
+        EXPECT_FALSE(b->isInteractable()) << path;
+        b->press();
+    }
+    EXPECT_TRUE(GameServices::system().leaderboardScreens.empty());
+    GameServices::initialize();
+    h.frame();
+    for (const char* path : buttons) {
+        auto* b = h.find(path)->getComponent<Button>();
+        EXPECT_TRUE(b->isInteractable()) << path;
+        const std::size_t before = GameServices::system().leaderboardScreens.size();
+        b->press();
+        ASSERT_EQ(GameServices::system().leaderboardScreens.size(), before + 1) << path;
+        EXPECT_EQ(GameServices::system().leaderboardScreens.back(), "IndoorRace") << path;
+    }
+}
+
 TEST_F(RaceFixture, TheColourButtonsRecolourTheDroneBeingFlown) {
     h.loadScene("DroneRace3D");
     h.frame();
