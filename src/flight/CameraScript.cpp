@@ -156,6 +156,7 @@ void CameraScript::FPVTPSCamera() {
     if (FPS && pickedMyDrone) {
         FPSCameraPositioning();
         pendingPointer_ = glm::vec2(0.0f); // the first-person view does not turn with the pointer
+        heightKnown_ = false; // back behind the drone, the tilt starts again from where it is then
     } else {
         TPSCameraPositioning();
     }
@@ -197,6 +198,12 @@ void CameraScript::FollowDroneMethod() {
 
 void CameraScript::TiltCameraUpDown() {
     const float height = node().position().y;
+    // The first step behind the drone starts from the camera's own height: a scene high above the
+    // origin would otherwise see one huge climb and turn the view upside down for a moment.
+    if (!heightKnown_) {
+        previousFramePos = height;
+        heightKnown_ = true;
+    }
     cameraYVelocity =
         math::lerp(cameraYVelocity, (height - previousFramePos) * -extraTilt, 10.0f * Time::deltaTime());
     previousFramePos = height;

@@ -81,6 +81,7 @@ private:
 
     float pendingScroll_ = 0.0f;
     glm::vec2 pendingPointer_{0.0f}; // x: horizontal axis, y: vertical axis
+    bool heightKnown_ = false; // previousFramePos holds a height of this camera behind the drone
 };
 
 } // namespace avicle

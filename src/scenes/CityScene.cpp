@@ -176,12 +176,7 @@ void buildCityScene(Scene& scene) {
     camera.setPosition(kDroneStart + glm::vec3(0, 2, -4));
     camera.addComponent<Camera>()->backgroundColor = {0.5f, 0.7f, 0.92f, 1};
     camera.addComponent<AudioListener>();
-    auto* follow = camera.addComponent<DroneCamera>();
-    follow->activeDrone = &drone;
-    // The follow camera tilts with its climb since the step before; the city lies high above the
-    // origin, so without its starting height the first step would see a climb of 130 m and turn
-    // the view upside down for a moment.
-    follow->previousFramePos = camera.position().y;
+    camera.addComponent<DroneCamera>()->activeDrone = &drone;
     Node& uiCam = scene.createNode("UICamera");
     uiCam.setPosition(kDroneStart + glm::vec3(0, 40, -60));
     uiCam.setEulerAngles({30, 0, 0});

@@ -16,19 +16,22 @@ namespace {
 class ChaseCamera : public ::testing::Test {
 protected:
     void SetUp() override { registerAll(); }
-    void load(int drones) {
-        scenes.add("moonScene", [drones](Scene& s) {
+    // The drones hover at `height`; the camera starts at `cameraAt` (the origin unless a scene
+    // places it).
+    void load(int drones, float height = 10.0f, glm::vec3 cameraAt = glm::vec3(0.0f)) {
+        scenes.add("moonScene", [drones, height, cameraAt](Scene& s) {
             Engine& e = s.engine();
             for (int i = 0; i < drones; ++i) {
                 Node& d = e.instantiate(*e.resources().loadTemplate("Drones/Drone"));
                 d.setName("Drone" + std::to_string(i));
-                d.setPosition({i * 5.0f, 10.0f, 0.0f});
+                d.setPosition({i * 5.0f, height, 0.0f});
             }
             Node& canvas = s.createNode("Canvas");
             Node& select = canvas.addChild("Select");
             Node& exit = canvas.addChild("Exit");
             Node& laps = canvas.addChild("LapTime");
             Node& cam = s.createNode("Main Camera");
+            cam.setPosition(cameraAt);
             cam.setTag("MainCamera");
             cam.addComponent<Camera>();
             auto* chase = cam.addComponent<DroneCamera>();
@@ -42,6 +45,17 @@ protected:
         chase = h.find("Main Camera")->getComponent<DroneCamera>();
     }
     bool shown(const char* path) { return h.find(path)->activeSelf(); }
+    // The chase view stands upright and looks down at the drone, never up into the sky.
+    void expectUprightFor(int frames) {
+        const Node& cam = chase->node();
+        for (int frame = 0; frame < frames; ++frame) {
+            h.frame();
+            const glm::vec3 up = cam.rotation() * glm::vec3(0, 1, 0);
+            const glm::vec3 forward = cam.rotation() * glm::vec3(0, 0, 1);
+            EXPECT_GT(up.y, 0.9f) << "frame " << frame;
+            EXPECT_LE(forward.y, 0.0f) << "frame " << frame;
+        }
+    }
 
     SceneRegistry scenes;
     engine::testing::Harness h{{.scenes = &scenes}};
@@ -147,6 +161,26 @@ TEST_F(ChaseCamera, FirstPersonRidesInsideTheAnimatedModel) {
     chase->FPS = false;
     h.frame();
     EXPECT_EQ(h.find("Main Camera")->parent(), nullptr);
+}
+
+// The view tilts with the camera's climb since the step before; that climb is counted from the
+// camera's own height, wherever the scene lies and whenever the view comes back behind the drone.
+TEST_F(ChaseCamera, TheTiltCountsOnlyTheCamerasOwnClimb) {
+    // A scene high above the origin, its camera placed behind the drone.
+    load(1, 130.0f, {0.0f, 132.0f, -4.0f});
+    expectUprightFor(30);
+    EXPECT_NEAR(chase->cameraYVelocity, 0.0f, 1.0f);
+
+    // A climb flown in first person is no climb of the chase view once it is back.
+    chase->FPS = true;
+    h.frame();
+    ASSERT_NE(chase->node().parent(), nullptr);
+    h.keyDown(KeyCode::I);
+    h.seconds(6);
+    h.keyUp(KeyCode::I);
+    ASSERT_GT(h.find("Drone0")->position().y, 140.0f);
+    chase->FPS = false;
+    expectUprightFor(30);
 }
 
 TEST(PinchZoom, ClosingFingersWidenTheViewWithinLimits) {
