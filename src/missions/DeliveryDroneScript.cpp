@@ -46,10 +46,12 @@ void DeliveryDroneScript::OnCollisionEnter(const Collision&) {
         shakeCamera({1.0f, 0.0f, 0.0f});
         return;
     }
-    // Wrecked: no more offers, no more flying, only the way back.
+    // Wrecked: no more offers, no more flying, only the way back. Going on or off line would
+    // change nothing now, so its button goes too.
     if (deliveryManager) {
         deliveryManager->isAlive = false;
         if (deliveryManager->jobAlert) deliveryManager->jobAlert->setActive(false);
+        if (deliveryManager->onlineToggle) deliveryManager->onlineToggle->setActive(false);
     }
     if (auto* flight = getComponent<DroneMovement>()) flight->setEnabled(false);
     if (auto* propellers = getComponent<DronePropelers>()) propellers->setEnabled(false);

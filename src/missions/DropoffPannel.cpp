@@ -45,7 +45,8 @@ void DropoffPannel::TurnOff() {
     if (!deliveryManager) return;
     DeliveryManager& m = *deliveryManager;
     ++m.delveriesDone;
-    if (m.onlineToggle) m.onlineToggle->setActive(true);
+    // A drone wrecked during the hand-over keeps the online button hidden.
+    if (m.onlineToggle && m.isAlive) m.onlineToggle->setActive(true);
     m.NewJobAlert();
     m.UpdateScore();
     if (winParticle) winParticle->play();

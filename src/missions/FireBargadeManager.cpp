@@ -23,6 +23,7 @@ void FireBargadeManager::reflect(Reflector& r) {
     r.ref("tutorial", tutorial);
     r.ref("briefingMessage", briefingMessage);
     r.ref("timerText", timerText);
+    r.ref("menuButton", menuButton);
     r.field("missionTimeInSecs", missionTimeInSecs);
     r.field("istimerOn", istimerOn);
     r.field("timesUp", timesUp);

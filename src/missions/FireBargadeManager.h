@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::Node> tutorial;
     engine::Ref<engine::Node> briefingMessage;
     engine::Ref<engine::Text> timerText;
+    // The corner's way back to the menu: a won level's screen brings a MENU button of its own.
+    engine::Ref<engine::Node> menuButton;
     float missionTimeInSecs = 99.0f;
     bool istimerOn = false;
     bool timesUp = false;

@@ -126,7 +126,10 @@ void FireExtingusher::FadeToBlack() {
 Routine FireExtingusher::Wait() {
     co_await WaitForSeconds{1.0f};
     if (FireHealthSlider) FireHealthSlider->node().setActive(false);
-    if (fireBargadeManager) fireBargadeManager->hideLevelHud();
+    if (fireBargadeManager) {
+        fireBargadeManager->hideLevelHud();
+        show(fireBargadeManager->menuButton, false); // the win screen has its own MENU
+    }
     show(waterDrone, false);
     show(mainCamera, false);
     show(waterButton, false);

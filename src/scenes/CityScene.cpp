@@ -211,7 +211,8 @@ void buildCityScene(Scene& scene) {
     Button& sprayButton = button(canvas, "SprayButton", "SPRAY", {1.0f, 1.0f}, {-280, -170}, {170, 90}, spray, "ToggleSpray");
     Node& menuNode = scene.createNode("SceneButtons");
     auto* menu = menuNode.addComponent<DroneRaceManager>();
-    button(canvas, "Menu", "MENU", {1.0f, 1.0f}, {-20, -20}, {180, 56}, menu, "SceneOpen1", "Main");
+    Button& cornerMenu = button(canvas, "Menu", "MENU", {1.0f, 1.0f}, {-20, -20}, {180, 56}, menu, "SceneOpen1", "Main");
+    manager->menuButton = &cornerMenu.node();
 
     // Level 0 shows how to fly to the fire with the minimap; later levels a short briefing.
     Node& tutorialHolder = panel(canvas, "TutorialHolder", {0.5f, 0.5f}, {0, 0}, {0, 0}, "");

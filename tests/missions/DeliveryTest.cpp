@@ -198,6 +198,7 @@ TEST_F(Delivery, ThreeHitsTurnTheIconsRedAndTheFourthWrecksTheDrone) {
     EXPECT_FALSE(h.engine().findWithTag("MainCamera")->getComponent<DroneCamera>()->enabled());
     EXPECT_FALSE(h.find("Stik-Rig")->activeSelf());
     EXPECT_TRUE(h.find("DeliveryCanvas/RestartPanel")->activeSelf());
+    EXPECT_FALSE(h.find("DeliveryCanvas/OnlineButton")->activeSelf()); // it would do nothing now
     // The wreck's panel shows the packages delivered; the top bar says the total once.
     EXPECT_TRUE(manager->DroneDeliveryScore->node().activeInHierarchy());
     EXPECT_EQ(manager->DroneDeliveryScore->node().parent(), h.find("DeliveryCanvas/RestartPanel"));
@@ -213,6 +214,25 @@ TEST_F(Delivery, ThreeHitsTurnTheIconsRedAndTheFourthWrecksTheDrone) {
     manager = h.engine().findObjectOfType<DeliveryManager>();
     EXPECT_TRUE(manager->isAlive);
     EXPECT_EQ(h.engine().findWithTag("Player")->getComponent<DeliveryDroneScript>()->health, 4);
+}
+
+// A drone wrecked while its package is being handed over: the delivery still counts, but the
+// online button stays hidden and no offer follows.
+TEST_F(Delivery, AWreckDuringTheHandOverKeepsTheOnlineButtonHidden) {
+    load();
+    manager->Accept();
+    drone->setPosition(manager->pickUp->position() + glm::vec3(0, 1.2f, 0));
+    h.frames(2);
+    h.seconds(1.1);
+    drone->setPosition(manager->dropOff->position() + glm::vec3(0, 1.2f, 0));
+    h.frames(2);
+    auto* health = drone->getComponent<DeliveryDroneScript>();
+    for (int hit = 0; hit < 4; ++hit) health->OnCollisionEnter(Collision{});
+    ASSERT_FALSE(manager->isAlive);
+    h.seconds(1.1);
+    EXPECT_EQ(manager->delveriesDone, 1);
+    EXPECT_FALSE(h.find("DeliveryCanvas/OnlineButton")->activeSelf());
+    EXPECT_EQ(untilOffer(21), -1.0);
 }
 
 TEST_F(Delivery, OnlyTheBodyTouchesThePads) {

@@ -6,6 +6,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Light.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -33,6 +34,15 @@ protected:
         if (!hose) hose = &h.engine().createNode(by);
         for (int i = 0; i < times; ++i)
             fire->OnParticleCollision(*hose);
+    }
+
+    // Buttons on screen whose caption reads `caption`.
+    int shownButtonsReading(const std::string& caption) {
+        int count = 0;
+        for (const Button* b : h.engine().findObjectsOfType<Button>())
+            for (const Text* t : b->node().getComponentsInChildren<Text>())
+                if (t->text == caption) ++count;
+        return count;
     }
 
     engine::testing::Harness h;
@@ -160,6 +170,9 @@ TEST_F(Fire, TheEndScreenStandsAloneWithoutTheLevelsMessage) {
         ASSERT_TRUE(screen.activeInHierarchy());
         EXPECT_FALSE(message.activeInHierarchy());
         EXPECT_FALSE(h.find("FireCanvas/Minimap")->activeInHierarchy());
+        // One way back to the menu: the win screen's own, or the corner's beside Retry.
+        EXPECT_EQ(shownButtonsReading("MENU"), 1);
+        EXPECT_EQ(shownButtonsReading("Retry"), c.win ? 0 : 1);
     }
 }
 
