@@ -209,11 +209,13 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     endSound->clip = AudioClip::load("Audio/arGameOver");
     manager->audioSource = endSound;
 
-    // The tutorial panel, its first page set here.
-    Node& page = card(panels, "TutorialPanel", {0.5f, 0.5f}, {0, 40}, {720, 360}, kCard);
-    Text& title = label(page, "Title", "Alien Invasion!", 44, {0.5f, 1.0f}, {0, -30}, {640, 60}, kInk);
+    // The tutorial panel, its first page set here: under the score and narrow enough to stand
+    // between the sticks' rings, or above them on a squarer screen, since the player flies to the
+    // first ship while a page shows.
+    Node& page = card(panels, "TutorialPanel", {0.5f, 1.0f}, {0, -110}, {540, 360}, kCard);
+    Text& title = label(page, "Title", "Alien Invasion!", 44, {0.5f, 1.0f}, {0, -30}, {460, 60}, kInk);
     Text& body = label(page, "Body", "Alien ships are landing around your drone. Let us learn how to stop them.", 30,
-                       {0.5f, 1.0f}, {0, -100}, {640, 140}, kInk);
+                       {0.5f, 1.0f}, {0, -100}, {480, 140}, kInk);
     Node& tutorialNode = scene.createNode("ArDroneInvasionTutorial");
     auto* tutorial = tutorialNode.addComponent<ArDroneInvasionTutorial>();
     Button& next = colourButton(page, "Next", "Next", {1, 0}, {-30, 30}, {200, 80}, kSky, tutorial, "Step1");

@@ -280,19 +280,28 @@ TEST_F(Mission, TheSpawnIntervalIsAWholeNumberFromTwelveToTwentyOne) {
 
 // The fire button and the right stick's ring sit apart: a thumb on the ring never fires, and a
 // press on the button never moves the stick.
-TEST_F(Mission, TheFireButtonStaysClearOfTheRightStick) {
-    const auto fire = engine::worldCorners(at("Canvas/FireButton"));
-    const auto ring = engine::worldCorners(at("Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Right"));
+namespace {
+const char* const kLeftStick = "Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Left";
+const char* const kRightStick = "Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Right";
+
+// How far the point of `box` nearest a stick's round ring lies outside that ring (negative: inside).
+float gapToRing(const Node& box, const Node& stick) {
+    const auto b = engine::worldCorners(box);
+    const auto ring = engine::worldCorners(stick);
     const glm::vec2 centre = (glm::vec2(ring[0]) + glm::vec2(ring[2])) * 0.5f;
     const float radius = (ring[2].x - ring[0].x) * 0.5f;
-    // The point of the button nearest the ring's centre lies outside the ring.
-    const glm::vec2 nearest = glm::clamp(centre, glm::vec2(fire[0]), glm::vec2(fire[2]));
-    EXPECT_GT(glm::distance(nearest, centre), radius)
-        << "button from " << fire[0].x << " to " << fire[2].x << ", ring from " << ring[0].x << " to " << ring[2].x;
+    const glm::vec2 nearest = glm::clamp(centre, glm::vec2(b[0]), glm::vec2(b[2]));
+    return glm::distance(nearest, centre) - radius;
+}
+} // namespace
+
+TEST_F(Mission, TheFireButtonStaysClearOfTheRightStick) {
+    EXPECT_GT(gapToRing(at("Canvas/FireButton"), at(kRightStick)), 0.0f);
 }
 
-// The score stays readable while the tutorial's pages are up, and on a taller screen too.
-TEST_F(Mission, TheTutorialPagesLeaveTheScoreInSight) {
+// The score stays readable while the tutorial's pages are up, and on a taller screen too; the
+// pages leave both sticks whole, since the player flies to the first ship while they show.
+TEST_F(Mission, TheTutorialPagesLeaveTheScoreAndTheSticksInSight) {
     struct Case {
         int width, height;
     } screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
@@ -305,6 +314,8 @@ TEST_F(Mission, TheTutorialPagesLeaveTheScoreInSight) {
         EXPECT_FALSE(overlap("Panels/TutorialPanel", "Canvas/Score"));
         EXPECT_FALSE(overlap("Canvas/Score", "Canvas/Back"));
         EXPECT_FALSE(overlap("Canvas/Score", "Canvas/MiniMap"));
+        for (const char* stick : {kLeftStick, kRightStick})
+            EXPECT_GT(gapToRing(at("Panels/TutorialPanel"), at(stick)), 0.0f) << stick;
     }
 }
 
