@@ -26,16 +26,35 @@ void SelectionManager::Start() {
     engine().keepOnLoad(node());
     const int count = static_cast<int>(selectDroneList.size());
     listLength = count - 1;
-    prevIndex = count - 1;
-    activeIndex = 0;
-    show(0, true);
-    nextIndex = 1;
+    // Back in the chooser after choosing before: the chooser of that visit, kept across the
+    // loads, hands its drone and colour over and goes, so the screen opens on the choice made
+    // and there is one choice to take into the race.
+    int start = 0;
+    for (SelectionManager* older : engine().findObjectsOfType<SelectionManager>(true)) {
+        if (older == this) continue;
+        if (older->activeIndex > 0 && older->activeIndex < count) start = older->activeIndex;
+        if (older->chosen_) {
+            chosen_ = older->chosen_;
+            materialColor = chosen_.get();
+        }
+        destroy(&older->node());
+    }
+    activeIndex = start;
+    prevIndex = start == 0 ? count - 1 : start - 1;
+    nextIndex = start == 0 ? 1 : (start + 1 > listLength ? 0 : start + 1);
+    if (start != 0) show(0, false);
+    show(start, true);
 }
 
 void SelectionManager::show(int index, bool shown) {
     // With a single model the neighbours point past the list; nothing is shown there.
     if (index < 0 || index >= static_cast<int>(selectDroneList.size())) return;
-    if (Node* model = selectDroneList[static_cast<std::size_t>(index)]) model->setActive(shown);
+    Node* model = selectDroneList[static_cast<std::size_t>(index)];
+    if (!model) return;
+    model->setActive(shown);
+    // Every model comes on show in the colour chosen, as the race will paint it.
+    if (shown && chosen_)
+        if (auto* colors = model->getComponent<DroneColorChange>()) colors->ChangeColor(chosen_);
 }
 
 void SelectionManager::RightButton() {
@@ -57,9 +76,7 @@ void SelectionManager::LeftButton() {
 void SelectionManager::ChnageColor(std::string mat) {
     chosen_ = droneMaterial(mat);
     materialColor = chosen_.get();
-    if (activeIndex < 0 || activeIndex >= static_cast<int>(selectDroneList.size())) return;
-    Node* model = selectDroneList[static_cast<std::size_t>(activeIndex)];
-    if (auto* colors = model ? model->getComponent<DroneColorChange>() : nullptr) colors->ChangeColor(chosen_);
+    show(activeIndex, true);
 }
 
 void SelectionManager::SelectBtn() {}

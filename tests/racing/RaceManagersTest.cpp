@@ -80,6 +80,42 @@ TEST_F(Chooser, TheColourGoesOnTheShownModelAndTheChoiceSurvivesTheSceneChange) 
     EXPECT_EQ(kept->materialColor->name(), "DroneGreenBody");
 }
 
+// Back in the chooser from the lobby or the menu, the drone and colour chosen before are on show
+// and still the choice; the chooser of the first visit hands them over and goes. Browsing then
+// shows every model in that colour, as the race will paint it.
+TEST_F(Chooser, ComingBackShowsTheChoiceMadeInItsColourAndKeepsOneChooser) {
+    auto bodyOf = [&](int index) {
+        const Node& model = *chooser->selectDroneList[static_cast<std::size_t>(index)];
+        const Node& part = *model.getComponent<DroneColorChange>()->PartsLlist.front();
+        return part.getComponent<MeshRenderer>()->sharedMaterial()->name();
+    };
+    chooser->LeftButton();
+    chooser->ChnageColor("Materials/DroneBlue");
+    for (const char* scene : {"Main", "DroneSelection"}) {
+        h.engine().loadScene(scene);
+        h.frames(2);
+    }
+    const auto choosers = h.engine().findObjectsOfType<SelectionManager>(true);
+    ASSERT_EQ(choosers.size(), 1u);
+    chooser = choosers.front();
+    EXPECT_EQ(shown(), "Heavy");
+    EXPECT_EQ(chooser->activeIndex, 2);
+    EXPECT_EQ(chooser->prevIndex, 1);
+    EXPECT_EQ(chooser->nextIndex, 0);
+    ASSERT_NE(chooser->materialColor.get(), nullptr);
+    EXPECT_EQ(chooser->materialColor->name(), "DroneBlueBody");
+    EXPECT_EQ(bodyOf(2), "DroneBlueBody");
+
+    chooser->RightButton();
+    EXPECT_EQ(shown(), "Racer");
+    EXPECT_EQ(bodyOf(0), "DroneBlueBody");
+    chooser->ChnageColor("Materials/DroneGreen");
+    chooser->LeftButton();
+    EXPECT_EQ(shown(), "Heavy");
+    EXPECT_EQ(bodyOf(2), "DroneGreenBody");
+    EXPECT_EQ(h.errorCount(), 0);
+}
+
 TEST(DroneColours, EveryListedPartTakesTheMaterialInOrder) {
     registerAll();
     engine::testing::Harness h;
