@@ -1,3 +1,4 @@
+#include "app/SceneOrientation.h"
 #include "flight/DroneMovement.h"
 #include "flight/DronePropelers.h"
 #include "platform/audio/AudioListener.h"
@@ -43,6 +44,9 @@ Node& showModel(Engine& e, Node& parent, const std::string& name) {
 
 void buildDroneSelection(Scene& scene) {
     Engine& e = scene.engine();
+    // The showroom is wide, its arrows at the sides: opened from the upright lobby it turns the
+    // screen, or the big drone spills past the arrows and out of the picture.
+    scene.createNode("Orientation").addComponent<SceneOrientation>();
     Node& sun = scene.createNode("Sun");
     sun.setEulerAngles({40, 20, 0});
     sun.addComponent<Light>()->type = LightType::Directional;

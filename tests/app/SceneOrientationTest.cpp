@@ -9,7 +9,7 @@ using SceneOrientationTest = avicle::testing::SceneFixture;
 // The menu holds the screen upright; a scene made for a wide screen must turn it back, or it
 // opens squeezed into the menu's narrow band.
 TEST_F(SceneOrientationTest, WideScenesOpenedFromTheUprightMenuTurnTheScreen) {
-    for (const char* scene : {"FlightTest", "Programming", "CityScene"}) {
+    for (const char* scene : {"FlightTest", "Programming", "CityScene", "DroneSelection"}) {
         SCOPED_TRACE(scene);
         open("Main");
         ASSERT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
