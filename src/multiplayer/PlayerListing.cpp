@@ -1,5 +1,6 @@
 #include "multiplayer/PlayerListing.h"
 
+#include "multiplayer/NameLabel.h"
 #include "platform/core/Node.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Text.h"
@@ -17,7 +18,10 @@ void PlayerListing::reflect(Reflector& r) {
 
 void PlayerListing::SetPlayerText(const PlayerRef& player) {
     if (!player) return;
-    if (_text) _text->setText(player->nickName());
+    if (_text) {
+        if (nameSize_ == 0) nameSize_ = _text->fontSize;
+        showName(*_text, player->nickName(), nameSize_);
+    }
     if (player->isMasterClient() && tickImage) tickImage->setActive(true);
 }
 

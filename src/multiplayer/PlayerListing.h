@@ -26,6 +26,7 @@ public:
     void OnPlayerPropertiesUpdate(const engine::PlayerRef& target, const engine::NetProperties& changed) override;
 
 private:
+    int nameSize_ = 0; // the label's font size as built, the largest a name is shown at
     engine::PlayerRef player_;
 };
 

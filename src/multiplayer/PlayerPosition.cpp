@@ -1,5 +1,6 @@
 #include "multiplayer/PlayerPosition.h"
 
+#include "multiplayer/NameLabel.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Text.h"
 #include "racing/TimeText.h"
@@ -18,7 +19,9 @@ void PlayerPosition::reflect(engine::Reflector& r) {
 }
 
 void PlayerPosition::UpdateName(std::string name) {
-    if (nameText) nameText->setText(std::move(name));
+    if (!nameText) return;
+    if (nameSize_ == 0) nameSize_ = nameText->fontSize;
+    showName(*nameText, name, nameSize_);
 }
 
 void PlayerPosition::UpdateTime(float time) {

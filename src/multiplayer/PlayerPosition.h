@@ -25,6 +25,9 @@ public:
     // The time with two decimals, no unit.
     void UpdateTime(float time);
     void UpdatePosition(std::string position);
+
+private:
+    int nameSize_ = 0; // the name label's font size as built, the largest a name is shown at
 };
 
 } // namespace avicle

@@ -1,5 +1,6 @@
 #include "multiplayer/RoomListing.h"
 
+#include "multiplayer/NameLabel.h"
 #include "platform/core/Reflection.h"
 #include "platform/net/Network.h"
 #include "platform/ui/Text.h"
@@ -14,7 +15,9 @@ void RoomListing::reflect(engine::Reflector& r) {
 
 void RoomListing::SetRoomInfo(const engine::RoomInfo& info, int) {
     roomInfo_ = info;
-    if (_text) _text->setText(info.name);
+    if (!_text) return;
+    if (nameSize_ == 0) nameSize_ = _text->fontSize;
+    showName(*_text, info.name, nameSize_);
 }
 
 void RoomListing::Onclick_Button() {

@@ -23,6 +23,7 @@ public:
     void Onclick_Button();
 
 private:
+    int nameSize_ = 0; // the label's font size as built, the largest a name is shown at
     engine::RoomInfo roomInfo_;
 };
 

@@ -179,14 +179,16 @@ TEST(Lobby, RoomsCreatedByOthersAppearAndJoinedOnesClearTheList) {
 }
 
 // Names are what players typed: angle brackets and all, in the room list and on every member's
-// player list, the tick's colour and placement untouched by them.
-TEST(Lobby, NamesWithAngleBracketsShowAsTypedInEveryList) {
+// player list; the longest a field takes stays on its row's one line, a short one at full size.
+TEST(Lobby, NamesShowAsTypedInEveryList) {
     LobbyWorld w;
-    const std::vector<std::string> names = {"<Ann>", "<b>Bob", "Cat</color>"};
-    auto players = w.room(names, "<Sky>");
+    const std::vector<std::string> names = {"<Ann>", "<b>Bob", "Cat</color>WWWWWWWWW"};
+    const std::string room = "<Sky>WWWWWWWWWWWWWWW";
+    auto players = w.room(names, room);
     Member& dot = w.connected("<size=90>Dot");
     ASSERT_TRUE(w.until([&] { return dot.at(kRoomRows)->childCount() == 1; }));
-    EXPECT_TRUE(showsAsTyped(dot.get<RoomListing>(dot.at(kRoomRows)->child(0)->path())->_text.get(), "<Sky>"));
+    EXPECT_TRUE(showsAsTyped(dot.get<RoomListing>(dot.at(kRoomRows)->child(0)->path())->_text.get(), room));
+    EXPECT_EQ(rowOf(*players[0], "<Ann>")->_text->fontSize, 30);
     for (Member* viewer : players) {
         SCOPED_TRACE(viewer->net().localPlayer()->nickName() + "'s screen");
         for (const std::string& name : names) {

@@ -2,6 +2,7 @@
 
 #include "multiplayer/PlayerListing.h"
 #include "multiplayer/PlayerListingMenu.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Ui.h"
@@ -122,6 +123,8 @@ PlayerListing* rowOf(Member& viewer, const std::string& nick) {
     const float typed = TextMetrics::width(name, label->fontSizeValue(), false);
     if (label->preferredWidth() != typed)
         return ::testing::AssertionFailure() << name << " is " << label->preferredWidth() << " wide, typed " << typed;
+    const float room = rectSize(label->node()).x;
+    if (typed > room) return ::testing::AssertionFailure() << name << " is " << typed << " wide in a label of " << room;
     return ::testing::AssertionSuccess();
 }
 

@@ -75,8 +75,9 @@ private:
 // The row of the player named `nick` on this player's current-room screen, or null.
 avicle::PlayerListing* rowOf(Member& viewer, const std::string& nick);
 
-// Whether `label` draws `name` character for character: a name such as "<Ann>" or "<b>Bob" is
-// text its player typed, not a tag to hide or a style to apply.
+// Whether `label` draws `name` character for character and on one line inside its rectangle: a
+// name such as "<Ann>" or "<b>Bob" is text its player typed, not a tag to hide or a style to
+// apply, and a long one must not spill over the rows beside it.
 ::testing::AssertionResult showsAsTyped(const engine::Text* label, const std::string& name);
 
 } // namespace avicle::testing

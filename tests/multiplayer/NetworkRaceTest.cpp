@@ -218,16 +218,17 @@ TEST_F(NetworkRace, PlacesFollowTheOrderTheTimesArriveIn) {
         EXPECT_EQ(board(*m), expected) << m->net().localPlayer()->nickName();
 }
 
-// The results board names every member as they typed their name, brackets and all.
+// The results board names every member as they typed their name, brackets and all, a long name
+// on its row's one line.
 TEST_F(NetworkRace, TheBoardShowsNamesAsTyped) {
-    const std::vector<std::string> names = {"<Ann>", "<b>Bob"};
+    const std::vector<std::string> names = {"<Ann>", "<b>BobWWWWWWWWWWWWWW"};
     auto p = race(names, 2);
     finish(*p[1], 41.5f);
     ASSERT_TRUE(w.until([&] { return board(*p[0]).size() == 1 && board(*p[1]).size() == 1; }));
     finish(*p[0], 42.0f);
     ASSERT_TRUE(w.until([&] { return board(*p[0]).size() == 2 && board(*p[1]).size() == 2; }));
     for (Member* m : p) {
-        EXPECT_EQ(board(*m), (std::vector<std::string>{"1st <b>Bob 41.50", "2nd <Ann> 42.00"}));
+        EXPECT_EQ(board(*m), (std::vector<std::string>{"1st <b>BobWWWWWWWWWWWWWW 41.50", "2nd <Ann> 42.00"}));
         Node* content = m->get<FinalScoreUpdate>("FinalScoreUpdate")->content;
         for (std::size_t i = 0; i < content->childCount(); ++i)
             EXPECT_TRUE(showsAsTyped(content->child(i)->getComponent<PlayerPosition>()->nameText.get(),
