@@ -1,5 +1,6 @@
 #include "app/AppComponents.h"
 
+#include "app/ChosenLayout.h"
 #include "app/MainScreen.h"
 #include "app/MenuAnimation.h"
 #include "app/Messenger.h"
@@ -56,6 +57,7 @@ void registerAppComponents() {
         r.add<ScenePlaceholder>();
         r.add<SceneOrientation>();
         r.add<SignInButtons>();
+        r.add<ChosenLayout>();
         ResourceRegistry::global().add<AudioClip>("Audio/menuMusic", menuMusic);
         return true;
     }();

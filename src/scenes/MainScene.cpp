@@ -1,5 +1,6 @@
 #include "scenes/MainScene.h"
 
+#include "app/ChosenLayout.h"
 #include "app/MainScreen.h"
 #include "app/MenuAnimation.h"
 #include "app/Messenger.h"
@@ -249,9 +250,17 @@ void buildMain(Scene& scene) {
     modesScreen->mode4 = "mode4";
     const char* modeNames[] = {"Mode1", "Mode2", "Mode3", "Mode4"};
     const char* modeCaptions[] = {"Sticks", "Sticks swapped", "Buttons", "Buttons swapped"};
+    // The chosen layout's button stands out in green; the others stay blue.
+    auto* chosenLayout = settingsBox->addComponent<ChosenLayout>();
+    chosenLayout->chosenColour = kLeaf;
+    chosenLayout->otherColour = kSky;
     for (int i = 0; i < 4; ++i)
-        colourButton(*settingsBox, modeNames[i], modeCaptions[i], {0, 1}, {50.0f + (i % 2) * 280.0f, -390.0f - (i / 2) * 90.0f},
-                     {260, 76}, kSky, modesScreen, modeNames[i], "", 24);
+        chosenLayout->buttons.emplace_back(
+            colourButton(*settingsBox, modeNames[i], modeCaptions[i], {0, 1},
+                         {50.0f + (i % 2) * 280.0f, -390.0f - (i / 2) * 90.0f}, {260, 76}, kSky, modesScreen,
+                         modeNames[i], "", 24)
+                .node()
+                .getComponent<Image>());
     label(*settingsBox, "MusicLabel", "Music", 28, kTop, {0, -590}, {560, 40}, kInk, 3);
     Slider& musicSlider = slider(*settingsBox, "MusicSlider", kTop, {0, -645}, {540, 24});
     label(*settingsBox, "DroneLabel", "Drone sound", 28, kTop, {0, -690}, {560, 40}, kInk, 3);

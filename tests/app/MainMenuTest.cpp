@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 #include "app/MainScreen.h"
+#include "scenes/AppWidgets.h"
 #include "app/Messenger.h"
 #include "multiplayer/MasterManager.h"
 #include "app/UISoundAnim.h"
@@ -290,6 +291,32 @@ TEST_F(MainMenu, TheLayoutPictureIsSquareAndNothingIsWrittenOverIt) {
             EXPECT_FALSE(covers) << text->node().name() << ": " << text->text;
         }
     }
+}
+
+// The settings say which stick layout is chosen: its button green, the others blue, whether it
+// was chosen just now or in an earlier visit of the menu.
+TEST_F(MainMenu, TheChosenLayoutsButtonStandsOut) {
+    promise();
+    auto chosen = [&] {
+        std::string out;
+        for (const char* mode : {"Mode1", "Mode2", "Mode3", "Mode4"}) {
+            const glm::vec4 colour = get<Image>(std::string("Canvas/SettingsPanel/Box/") + mode).color;
+            if (colour == kLeaf) out += mode;
+            else if (colour != kSky) out += "?";
+        }
+        return out;
+    };
+    click("Canvas/Main/Bar/Settings");
+    EXPECT_EQ(chosen(), "Mode1");
+    for (const char* mode : {"Mode3", "Mode2", "Mode4"}) {
+        click(std::string("Canvas/SettingsPanel/Box/") + mode);
+        h.frame();
+        EXPECT_EQ(chosen(), mode);
+    }
+    open("Main");
+    EXPECT_EQ(Settings::getInt("controllerMode"), 4);
+    click("Canvas/Main/Bar/Settings");
+    EXPECT_EQ(chosen(), "Mode4");
 }
 
 // The lesson chooser's words sit wholly on the sky band or wholly below it, never across its edge.
