@@ -4,6 +4,7 @@
 #include "flight/DroneMovement.h"
 #include "flight/DronePropelers.h"
 #include "missions/DeliveryManager.h"
+#include "missions/MapCanvasController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
@@ -47,12 +48,15 @@ void DeliveryDroneScript::OnCollisionEnter(const Collision&) {
         return;
     }
     // Wrecked: no more offers, no more flying, only the way back. Going on or off line would
-    // change nothing now, so its button goes too.
+    // change nothing now, the minimap would point at a pad no one can reach, and the panel has a
+    // MENU of its own: they go too.
     if (deliveryManager) {
         deliveryManager->isAlive = false;
         if (deliveryManager->jobAlert) deliveryManager->jobAlert->setActive(false);
         if (deliveryManager->onlineToggle) deliveryManager->onlineToggle->setActive(false);
+        if (deliveryManager->menuButton) deliveryManager->menuButton->setActive(false);
     }
+    if (auto* map = engine().findObjectOfType<MapCanvasController>()) map->node().setActive(false);
     if (auto* flight = getComponent<DroneMovement>()) flight->setEnabled(false);
     if (auto* propellers = getComponent<DronePropelers>()) propellers->setEnabled(false);
     if (Node* camera = engine().findWithTag("MainCamera"))

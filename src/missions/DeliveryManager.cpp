@@ -30,6 +30,7 @@ void DeliveryManager::reflect(Reflector& r) {
     r.ref("DroneDeliveryScore", DroneDeliveryScore);
     r.ref("DroneDeliveryScore2", DroneDeliveryScore2);
     r.field("sceneName", sceneName);
+    r.ref("menuButton", menuButton);
     r.method("NewJobAlert", &DeliveryManager::NewJobAlert);
     r.method("Accept", &DeliveryManager::Accept);
     r.method("Reject", &DeliveryManager::Reject);

@@ -34,6 +34,8 @@ public:
     engine::Ref<engine::Text> DroneDeliveryScore;
     engine::Ref<engine::Text> DroneDeliveryScore2;
     std::string sceneName;
+    // The corner's way back to the menu: the wrecked drone's panel brings a MENU button of its own.
+    engine::Ref<engine::Node> menuButton;
 
     void reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -206,7 +206,8 @@ void buildResidential(Scene& scene) {
     onlineLabel->color = {0, 1, 0, 1};
     manager->onlineToggle = &online.node();
     manager->onlineToggleText = onlineLabel;
-    button(canvas, "Menu", "MENU", {1.0f, 1.0f}, {-20, -94}, {200, 56}, manager, "ChangeScene", "Main");
+    manager->menuButton =
+        &button(canvas, "Menu", "MENU", {1.0f, 1.0f}, {-20, -94}, {200, 56}, manager, "ChangeScene", "Main").node();
 
     manager->jobAlert = &alertPanel(canvas, *manager);
 

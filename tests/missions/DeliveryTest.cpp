@@ -199,6 +199,13 @@ TEST_F(Delivery, ThreeHitsTurnTheIconsRedAndTheFourthWrecksTheDrone) {
     EXPECT_FALSE(h.find("Stik-Rig")->activeSelf());
     EXPECT_TRUE(h.find("DeliveryCanvas/RestartPanel")->activeSelf());
     EXPECT_FALSE(h.find("DeliveryCanvas/OnlineButton")->activeSelf()); // it would do nothing now
+    EXPECT_FALSE(h.find("DeliveryCanvas/Minimap")->activeInHierarchy());
+    // One way back to the menu, beside TRY AGAIN.
+    int menus = 0;
+    for (const Button* b : h.engine().findObjectsOfType<Button>())
+        for (const Text* t : b->node().getComponentsInChildren<Text>())
+            if (t->text == "MENU") ++menus;
+    EXPECT_EQ(menus, 1);
     // The wreck's panel shows the packages delivered; the top bar says the total once.
     EXPECT_TRUE(manager->DroneDeliveryScore->node().activeInHierarchy());
     EXPECT_EQ(manager->DroneDeliveryScore->node().parent(), h.find("DeliveryCanvas/RestartPanel"));
@@ -207,6 +214,7 @@ TEST_F(Delivery, ThreeHitsTurnTheIconsRedAndTheFourthWrecksTheDrone) {
     // No more offers once wrecked; a fifth bump repeats the wreck harmlessly.
     manager->NewJobAlert();
     EXPECT_EQ(untilOffer(21), -1.0);
+    EXPECT_EQ(h.errorCount(), 0); // the markers live on without their map
     health->OnCollisionEnter(Collision{});
     // Restart starts over.
     manager->Restart();
