@@ -167,7 +167,7 @@ Node& buildARScene(Scene& scene, bool mission) {
     done.addComponent<Image>()->color = {0.05f, 0.08f, 0.15f, 0.45f};
     Node& panelNode = card(done, "Panel", {0.5f, 0.5f}, {0, 0}, {620, 380}, kCard);
     Node& tie = card(panelNode, "Tie", {0.5f, 1.0f}, {0, -40}, {560, 110}, kLeaf);
-    label(tie, "Text", "", 36, kWhite);
+    label(tie, "Text", "", 36, captionOn(kLeaf));
     label(panelNode, "Stars", "\xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85", 54, {0.5f, 0.5f}, {0, -10}, {400, 70}, kSun);
     Button& next =
         colourButton(panelNode, "Next", "NEXT", {0.5f, 0.0f}, {0, 40}, {260, 90}, kSky, spawner, "DoneBtn", "", 34);

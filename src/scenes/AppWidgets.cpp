@@ -10,9 +10,31 @@
 #include "platform/ui/Text.h"
 #include "scenes/UiBuilders.h"
 
+#include <cmath>
+
 namespace avicle {
 
 using namespace engine;
+
+namespace {
+// Relative luminance of a colour given in sRGB.
+float luminance(glm::vec4 c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.x) + 0.7152f * linear(c.y) + 0.0722f * linear(c.z);
+}
+} // namespace
+
+glm::vec4 captionOn(glm::vec4 background) {
+    const float whiteContrast = 1.05f / (luminance(background) + 0.05f);
+    return whiteContrast < 3.0f ? kInk : kWhite;
+}
+
+glm::vec4 readableOnWhite(glm::vec4 colour) {
+    glm::vec4 c = colour;
+    for (int step = 0; step < 20 && 1.05f / (luminance(c) + 0.05f) < 4.5f; ++step)
+        c = glm::vec4(glm::vec3(c) * 0.92f, c.w);
+    return c;
+}
 
 Node& fill(Node& parent, const std::string& name, float inset) {
     Node& n = parent.addChild(name);
@@ -63,7 +85,7 @@ Button& colourButton(Node& parent, const std::string& name, const std::string& c
     image->color = colour;
     if (Node* text = b.node().find("Text")) {
         Text* t = text->getComponent<Text>();
-        t->color = kWhite;
+        t->color = captionOn(colour);
         t->fontSize = fontSize;
     }
     return b;

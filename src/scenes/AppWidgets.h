@@ -15,8 +15,9 @@ class Text;
 namespace avicle {
 
 // The menu's and the augmented-reality scenes' widgets, in one look: rounded panels, bright
-// buttons with white captions, labels, sliders and a text field. Cards are opaque: a window
-// opened over the menu hides the buttons under it instead of letting them show through.
+// buttons with white captions (ink on the brightest, where white hardly reads), labels, sliders
+// and a text field. Cards are opaque: a window opened over the menu hides the buttons under it
+// instead of letting them show through.
 
 inline constexpr glm::vec4 kInk{0.12f, 0.16f, 0.25f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -26,6 +27,12 @@ inline constexpr glm::vec4 kSun{0.98f, 0.67f, 0.13f, 1.0f};
 inline constexpr glm::vec4 kBerry{0.85f, 0.27f, 0.42f, 1.0f};
 inline constexpr glm::vec4 kSlate{0.35f, 0.40f, 0.52f, 1.0f};
 inline constexpr glm::vec4 kCard{0.97f, 0.98f, 1.0f, 1.0f};
+
+// The colour for words on `background`: white, unless white would stand out from it by less
+// than 3 to 1 (bright yellow, orange, green), where the ink reads better.
+glm::vec4 captionOn(glm::vec4 background);
+// `colour` darkened as far as words in it need to read on white (4.5 to 1); dark colours stay.
+glm::vec4 readableOnWhite(glm::vec4 colour);
 
 // A rect node filling its parent, less `inset` on every side.
 engine::Node& fill(engine::Node& parent, const std::string& name, float inset = 0.0f);
@@ -38,7 +45,7 @@ engine::Text& label(engine::Node& parent, const std::string& name, const std::st
 engine::Text& label(engine::Node& parent, const std::string& name, const std::string& text, int fontSize,
                     glm::vec2 anchor, glm::vec2 at, glm::vec2 size, glm::vec4 colour = kInk,
                     int alignment = 4);
-// A coloured button with a white caption, bound to `method` of `target`.
+// A coloured button with a white caption (in ink on a bright colour), bound to `method` of `target`.
 engine::Button& colourButton(engine::Node& parent, const std::string& name, const std::string& caption,
                              glm::vec2 anchor, glm::vec2 at, glm::vec2 size, glm::vec4 colour,
                              engine::Component* target, const std::string& method,

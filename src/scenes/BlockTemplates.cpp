@@ -24,6 +24,7 @@
 #include "editor/ZR_SpotBlockInput.h"
 #include "editor/ZR_SpotOuterArea.h"
 #include "platform/ui/Dropdown.h"
+#include "scenes/AppWidgets.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -319,6 +320,10 @@ void layOut(Node& root, BlockTypeEnum type, glm::vec4 colour) {
         }
         setSize(header, h);
         paint(header, colour);
+        // The block's words in white, or in ink on the bright blocks, where white hardly reads.
+        for (const auto& item : header.children())
+            if (item->getComponent<ZR_BlockSectionHeader_Label>() || item->getComponent<ZR_BlockSectionHeader_VariableLabel>())
+                item->getComponent<Text>()->color = captionOn(colour);
         float b = 0.0f;
         if (section.childCount() > 1) {
             b = trigger ? 0.0f : 50.0f;

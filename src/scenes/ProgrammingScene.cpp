@@ -248,7 +248,7 @@ Node& selectionPanel(Node& content, const Category& c) {
     auto& g = stackVertically(p, 8.0f, 10.0f);
     g.childScaleWidth = g.childScaleHeight = true;
     p.addComponent<ZR_UI_SelectionPanel>();
-    Text& title = label(p, "Title", c.name, 22, {0, 1}, {0, 0}, {280, 30}, c.colour, 3);
+    Text& title = label(p, "Title", c.name, 22, {0, 1}, {0, 0}, {280, 30}, readableOnWhite(c.colour), 3);
     title.raycastTarget = false;
     return p;
 }
