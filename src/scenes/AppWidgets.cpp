@@ -104,6 +104,10 @@ Slider& slider(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec
     Node& area = fill(n, "Handle Slide Area");
     Node& handle = panel(area, "Handle", {0, 0.5f}, {0, 0}, {size.y * 1.6f, size.y * 1.6f}, "knob");
     setPivot(handle, {0.5f, 0.5f});
+    // The slider stretches its handle over the bar's height: the knob stands out by as much
+    // above and below it as it is wide, so it stays round instead of an upright oval.
+    setAnchors(handle, {0, 0}, {0, 1});
+    setSizeDelta(handle, {size.y * 1.6f, size.y * 0.6f});
     handle.getComponent<Image>()->color = kWhite;
     auto* s = n.addComponent<Slider>();
     s->fillRect = &bar;

@@ -1,4 +1,5 @@
 #include "SceneFixture.h"
+#include "app/ChosenLayout.h"
 #include "app/MainScreen.h"
 #include "scenes/AppWidgets.h"
 #include "app/Messenger.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Animator.h"
 #include "platform/services/BrowserLinks.h"
 #include "platform/services/GameServices.h"
+#include "platform/ui/Slider.h"
 
 #include <vector>
 
@@ -298,11 +300,13 @@ TEST_F(MainMenu, TheLayoutPictureIsSquareAndNothingIsWrittenOverIt) {
 TEST_F(MainMenu, TheChosenLayoutsButtonStandsOut) {
     promise();
     auto chosen = [&] {
+        const ChosenLayout& layout = get<ChosenLayout>("Canvas/SettingsPanel/Box");
+        EXPECT_NE(layout.chosenColour, layout.otherColour);
         std::string out;
         for (const char* mode : {"Mode1", "Mode2", "Mode3", "Mode4"}) {
             const glm::vec4 colour = get<Image>(std::string("Canvas/SettingsPanel/Box/") + mode).color;
-            if (colour == kLeaf) out += mode;
-            else if (colour != kSky) out += "?";
+            if (colour == layout.chosenColour) out += mode;
+            else if (colour != layout.otherColour) out += "?";
         }
         return out;
     };
@@ -317,6 +321,23 @@ TEST_F(MainMenu, TheChosenLayoutsButtonStandsOut) {
     EXPECT_EQ(Settings::getInt("controllerMode"), 4);
     click("Canvas/Main/Bar/Settings");
     EXPECT_EQ(chosen(), "Mode4");
+}
+
+// The sliders' knobs are round, at either end of the bar and between.
+TEST_F(MainMenu, TheSlidersKnobsAreRound) {
+    promise();
+    click("Canvas/Main/Bar/Settings");
+    for (const char* name : {"MusicSlider", "DroneSlider"}) {
+        SCOPED_TRACE(name);
+        Slider& s = get<Slider>(std::string("Canvas/SettingsPanel/Box/") + name);
+        for (float value : {0.0f, 0.5f, 1.0f}) {
+            s.setValue(value);
+            h.frame();
+            const glm::vec2 knob = rectSize(*s.handleRect);
+            EXPECT_NEAR(knob.x, knob.y, 0.01f) << value;
+            EXPECT_GT(knob.y, rectSize(s.node()).y) << value;
+        }
+    }
 }
 
 // The lesson chooser's words sit wholly on the sky band or wholly below it, never across its edge.
