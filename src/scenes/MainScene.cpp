@@ -250,9 +250,9 @@ void buildMain(Scene& scene) {
     modesScreen->mode4 = "mode4";
     const char* modeNames[] = {"Mode1", "Mode2", "Mode3", "Mode4"};
     const char* modeCaptions[] = {"Sticks", "Sticks swapped", "Buttons", "Buttons swapped"};
-    // The chosen layout's button stands out in green; the others stay blue.
+    // The chosen layout's button stands out in a deep green, under white words as the others'.
     auto* chosenLayout = settingsBox->addComponent<ChosenLayout>();
-    chosenLayout->chosenColour = kLeaf;
+    chosenLayout->chosenColour = {0.13f, 0.55f, 0.25f, 1.0f};
     chosenLayout->otherColour = kSky;
     for (int i = 0; i < 4; ++i)
         chosenLayout->buttons.emplace_back(

@@ -1,6 +1,7 @@
 // Words stand out from what they are written on, for a young reader on a small screen: every
 // coloured button's caption in every scene, and the block palette's words.
 #include "SceneFixture.h"
+#include "app/PanelSwitch.h"
 #include "editor/ZR_UI_SelectionPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -28,6 +29,10 @@ TEST_F(Contrast, EveryButtonsCaptionStandsOutFromItsColour) {
     for (const auto* entry : SceneRegistry::global().entries()) {
         SCOPED_TRACE(entry->name);
         open(entry->name);
+        // The menu's windows too, with what they show when they open (the chosen layout).
+        for (PanelSwitch* window : h.engine().findObjectsOfType<PanelSwitch>(true))
+            if (window->panel && window->panel.get() != &window->node()) window->Show();
+        h.frame();
         for (const Button* button : h.engine().findObjectsOfType<Button>(true)) {
             const Image* image = button->node().getComponent<Image>();
             const Node* textNode = button->node().find("Text");
