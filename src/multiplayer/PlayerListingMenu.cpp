@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/net/Network.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ void PlayerListingMenu::OnEnable() {
         for (const PlayerRef& p : Network::playerList())
             AddPlayerListings(p);
     updateButtons();
+    updateStartButton();
 }
 
 void PlayerListingMenu::OnDisable() {
@@ -90,10 +92,7 @@ void PlayerListingMenu::OnClick_ReadyUp() {
 }
 
 void PlayerListingMenu::OnClick_StartGame() {
-    if (!Network::isMasterClient()) return;
-    const PlayerRef& me = Network::localPlayer();
-    for (const Ref<PlayerListing>& row : _listings)
-        if (row && row->Player() != me && !row->Ready) return;
+    if (!Network::isMasterClient() || !everyGuestReady()) return;
     if (Room* room = Network::currentRoom()) {
         room->setIsOpen(false);
         room->setIsVisible(false);
@@ -104,10 +103,12 @@ void PlayerListingMenu::OnClick_StartGame() {
 void PlayerListingMenu::RPC_ChangeReadyState(const NetArray& args, const NetMessageInfo& info) {
     if (args.size() < 2 || !args[1].isBool()) return;
     if (PlayerListing* row = rowOf(info.sender)) row->Ready = args[1].asBool();
+    updateStartButton();
 }
 
 void PlayerListingMenu::OnPlayerEnteredRoom(const PlayerRef& player) {
     AddPlayerListings(player);
+    updateStartButton();
 }
 
 void PlayerListingMenu::OnPlayerLeftRoom(const PlayerRef& player) {
@@ -116,6 +117,7 @@ void PlayerListingMenu::OnPlayerLeftRoom(const PlayerRef& player) {
     if (it == _listings.end()) return;
     destroy(&(*it)->node());
     _listings.erase(it);
+    updateStartButton();
 }
 
 void PlayerListingMenu::OnMasterClientSwitched(const PlayerRef&) {
@@ -135,6 +137,18 @@ void PlayerListingMenu::updateButtons() {
     const bool master = Network::isMasterClient();
     if (startGameButton) startGameButton->setActive(master);
     if (readyButton) readyButton->setActive(!master);
+}
+
+bool PlayerListingMenu::everyGuestReady() const {
+    const PlayerRef& me = Network::localPlayer();
+    for (const Ref<PlayerListing>& row : _listings)
+        if (row && row->Player() != me && !row->Ready) return false;
+    return true;
+}
+
+void PlayerListingMenu::updateStartButton() {
+    if (Button* start = startGameButton ? startGameButton->getComponent<Button>() : nullptr)
+        start->setInteractable(everyGuestReady());
 }
 
 } // namespace avicle

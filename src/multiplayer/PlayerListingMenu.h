@@ -53,6 +53,10 @@ public:
 private:
     PlayerListing* rowOf(const engine::PlayerRef& player) const;
     void updateButtons();
+    // Every member but the local one is ready (the master's own row never counts).
+    bool everyGuestReady() const;
+    // The master's start button is greyed out while a guest is not ready yet.
+    void updateStartButton();
 };
 
 } // namespace avicle

@@ -246,6 +246,52 @@ TEST(Lobby, TheMasterStartsOnlyWhenEveryGuestIsReady) {
     EXPECT_FALSE(p[0]->net().currentRoom()->isVisible());
 }
 
+// The master's start button is greyed out while a guest is not ready, and lights up once every
+// guest is, or once the last guest who was not ready has left.
+TEST(Lobby, TheStartButtonLightsUpOnceEveryGuestIsReady) {
+    LobbyWorld w;
+    Member& ann = *w.room({"Ann"})[0];
+    const auto startLit = [&] { return ann.get<Button>(kCurrentRoom + "/Start")->isInteractable(); };
+    EXPECT_TRUE(startLit()) << "alone, the master may start at once";
+    Member& bob = w.connected("Bob");
+    Member& cat = w.connected("Cat");
+    for (Member* guest : {&bob, &cat}) {
+        ASSERT_TRUE(w.until([&] { return guest->at(kRoomRows)->childCount() > 0; }));
+        guest->click(guest->at(kRoomRows)->child(0)->path());
+    }
+    ASSERT_TRUE(w.until([&] { return rowOf(ann, "Bob") && rowOf(ann, "Cat"); }));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> settled;
+        bool lit;
+    } steps[] = {
+        {"two guests come in", [] {}, [] { return true; }, false},
+        {"one of them is ready", [&] { bob.click(kCurrentRoom + "/Ready"); },
+         [&] { return rowOf(ann, "Bob")->Ready; }, false},
+        {"both are", [&] { cat.click(kCurrentRoom + "/Ready"); }, [&] { return rowOf(ann, "Cat")->Ready; }, true},
+        {"one is not ready again", [&] { bob.click(kCurrentRoom + "/Ready"); },
+         [&] { return !rowOf(ann, "Bob")->Ready; }, false},
+        {"the one not ready leaves", [&] { bob.click(kCurrentRoom + "/Leave"); },
+         [&] { return rowOf(ann, "Bob") == nullptr; }, true},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        ASSERT_TRUE(w.until(s.settled)) << s.what;
+        EXPECT_EQ(startLit(), s.lit) << s.what;
+    }
+}
+
+// The start itself checks the guests too, whatever calls it.
+TEST(Lobby, StartingWithAGuestNotReadyDoesNothing) {
+    LobbyWorld w;
+    auto p = w.room({"Ann", "Bob"});
+    p[0]->get<PlayerListingMenu>(kCurrentRoom)->OnClick_StartGame();
+    w.frames(20);
+    EXPECT_TRUE(p[0]->net().currentRoom()->isOpen());
+    EXPECT_EQ(p[0]->engine().activeSceneName(), "Lobby");
+}
+
 TEST(Lobby, AMasterAloneStartsAtOnce) {
     LobbyWorld w;
     auto p = w.room({"Ann"});
