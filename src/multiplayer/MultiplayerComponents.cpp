@@ -23,6 +23,8 @@
 #include "multiplayer/TestConnect.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/net/NetworkView.h"
+#include "platform/services/GameServices.h"
+#include "racing/LeaderboardIds.h"
 
 namespace avicle {
 
@@ -54,6 +56,15 @@ void registerMultiplayerComponents() {
         return true;
     }();
     (void)once;
+    // The scores this game keeps carry the nickname the player chose in the menu, as typed; the
+    // settings asset is only looked at, so a scene that has not loaded it keeps the default name.
+    engine::GameServices::setPlayerNameSource([] {
+        if (engine::Engine* e = engine::Engine::current()) {
+            const std::vector<MasterManager*> found = e->module<LoadedAssets>().findAll<MasterManager>();
+            if (found.size() == 1 && found.front()->_gameSettings) return found.front()->_gameSettings->_nickName;
+        }
+        return std::string(kDefaultNickName);
+    });
 }
 
 } // namespace avicle

@@ -1,4 +1,5 @@
 #include "RaceFixture.h"
+#include "multiplayer/MasterManager.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldAccess.h"
@@ -178,6 +179,25 @@ TEST_F(RaceFixture, TheBoardButtonsWaitForTheSignIn) {
         ASSERT_EQ(GameServices::system().leaderboardScreens.size(), before + 1) << path;
         EXPECT_EQ(GameServices::system().leaderboardScreens.back(), "IndoorRace") << path;
     }
+}
+
+// A finished lap goes on the board under the nickname chosen in the menu, shown as it was typed.
+TEST_F(RaceFixture, TheBoardListsTheNicknameAsTyped) {
+    h.loadScene("Main");
+    h.frame();
+    ASSERT_NE(MasterManager::GameSettings(), nullptr);
+    MasterManager::GameSettings()->NickName("<Ann>");
+    GameServices::initialize();
+    load();
+    flyLap();
+    const std::vector<LeaderboardEntry> entries = GameServices::entries("IndoorRace");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].player, "<Ann>");
+    h.find("RaceCanvas/RaceButtons/Leaderboard")->getComponent<Button>()->press();
+    h.frame();
+    auto* body = h.find("GameServicesOverlay/Leaderboards/Panel/Body")->getComponent<Text>();
+    EXPECT_NE(body->text.get().find("<Ann>"), std::string::npos) << body->text.get();
+    EXPECT_FALSE(body->parsesRichText());
 }
 
 TEST_F(RaceFixture, TheColourButtonsRecolourTheDroneBeingFlown) {

@@ -78,6 +78,8 @@ Node& ServicesOverlay::build() {
     Node& alert = modal(root, "Alert", {640, 320}, "OK");
     alert.find("Panel/OK")->getComponent<Button>()->onClick.add(this, [this] { closeAlert(); });
     Node& boards = modal(root, "Leaderboards", {700, 600}, "Close");
+    // The boards list players by the names they typed: "<Ann>" is a name, not a tag to hide.
+    boards.find("Panel/Body")->getComponent<Text>()->supportRichText = false;
     boards.find("Panel/Close")->getComponent<Button>()->onClick.add(this, [this] { closeLeaderboards(); });
     root_ = &root;
     return root;
