@@ -78,7 +78,7 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
 
     enum class Step { Connecting, Joining, InRoom, Racing, Finished } step = Step::Connecting;
     bool askedToJoin = false, readied = false, started = false, spawnTold = false;
-    double lastStartTry = -10.0;
+    double lastStartTry = -10.0, lastWhereabouts = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();
     for (long frame = 0;; ++frame) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -140,6 +140,18 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
             if (auto* pilot = spawner->InstantiatedObj->getComponent<RaceAutopilot>()) pilot->setEnabled(true);
             step = Step::Racing;
             if (options.verbose) err << "log: racing\n";
+            lastWhereabouts = engine.time().time;
+        }
+        // Now and then where the drone is, so that a bot that never finishes shows where it stuck.
+        if (step == Step::Racing && options.verbose && track && engine.time().time - lastWhereabouts >= 5.0) {
+            lastWhereabouts = engine.time().time;
+            if (spawner && spawner->InstantiatedObj) {
+                const glm::vec3 at = spawner->InstantiatedObj->position();
+                err << "log: at " << at.x << " " << at.y << " " << at.z;
+            } else {
+                err << "log: no drone of its own";
+            }
+            err << ", gate " << track->waypointCounter << " next\n";
         }
         auto* board = first<FinalScoreUpdate>(engine);
         if (step == Step::Racing && board && board->content && track && track->scoreBoard &&

@@ -87,7 +87,7 @@ TEST(RoomServer, NoServerThereIsAFailedConnection) {
 TEST(RoomServer, TheFrameworksOwnClientJoinsOurRoomUnderTheSameChecks) {
     World w(Backend::RoomServer);
     auto c = w.room(2, "Mixed");
-    ServerProcess guest({"node", "server/tools/js-guest.js", w.address(), "Mixed", "1.0"}, 0);
+    ServerProcess guest({"node", roomServerDir() + "/tools/js-guest.js", w.address(), "Mixed", "1.0"}, 0);
     ASSERT_TRUE(guest.ready());
     ASSERT_TRUE(w.until([&] { return c[0]->net().playerList().size() == 3; }));
     const int js = c[0]->net().playerList().back()->actorNumber();

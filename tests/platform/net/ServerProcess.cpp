@@ -123,6 +123,14 @@ void ServerProcess::stop() {
     pid_ = -1;
 }
 
+std::string roomServerDir() {
+#ifdef AVICLE_SERVER_DIR
+    return AVICLE_SERVER_DIR;
+#else
+    return "server"; // a program run from the source tree
+#endif
+}
+
 std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env, const std::string& serverDir) {
     const int port = freePort();
     env["PORT"] = std::to_string(port);

@@ -41,9 +41,12 @@ private:
 int freePort();
 bool portAnswers(int port);
 
+// The folder of the room server's package in the source tree, wherever the tests run from.
+std::string roomServerDir();
+
 // The room server (`serverDir`: the folder of its package) on a free loopback port, with extra
 // environment (REDIS_URL ...).
 std::unique_ptr<ServerProcess> startRoomServer(std::map<std::string, std::string> env = {},
-                                               const std::string& serverDir = "server");
+                                               const std::string& serverDir = roomServerDir());
 
 } // namespace nettest
