@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/Text.h"
 #include "racing/DroneColorChange.h"
 
 namespace avicle {
@@ -15,6 +16,7 @@ void SelectionManager::reflect(Reflector& r) {
     r.field("nextIndex", nextIndex);
     r.field("prevIndex", prevIndex);
     r.ref("materialColor", materialColor);
+    r.ref("modelName", modelName);
     r.method("RightButton", &SelectionManager::RightButton);
     r.method("LeftButton", &SelectionManager::LeftButton);
     r.method("ChnageColor", &SelectionManager::ChnageColor);
@@ -52,6 +54,7 @@ void SelectionManager::show(int index, bool shown) {
     Node* model = selectDroneList[static_cast<std::size_t>(index)];
     if (!model) return;
     model->setActive(shown);
+    if (shown && modelName) modelName->setText(model->name());
     // Every model comes on show in the colour chosen, as the race will paint it.
     if (shown && chosen_)
         if (auto* colors = model->getComponent<DroneColorChange>()) colors->ChangeColor(chosen_);

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Text;
+}
+
 namespace avicle {
 
 // The drone chooser before a networked race: one model on show at a time, browsed both ways
@@ -22,6 +26,8 @@ public:
     std::int32_t prevIndex = 0;
     // Empty until a colour is chosen.
     engine::Ref<engine::Material> materialColor;
+    // Where the shown model's name is written (may be empty).
+    engine::Ref<engine::Text> modelName;
 
     void reflect(engine::Reflector& r) override;
     void Start() override;

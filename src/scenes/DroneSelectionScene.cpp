@@ -86,6 +86,13 @@ void buildDroneSelection(Scene& scene) {
     t->fontSize = 40;
     t->alignment = TextAnchor::MiddleCenter;
     t->color = {1, 1, 1, 1};
+    // The shown drone's name, under the title.
+    Node& name = panel(canvas, "ModelName", {0.5f, 1.0f}, {0, -90}, {600, 50}, "");
+    auto* nameText = name.addComponent<Text>();
+    nameText->fontSize = 30;
+    nameText->alignment = TextAnchor::MiddleCenter;
+    nameText->color = {0.75f, 0.85f, 1.0f, 1};
+    selection->modelName = nameText;
     button(canvas, "Left", "<", {0.0f, 0.5f}, {40, 0}, {100, 100}, selection, "LeftButton");
     button(canvas, "Right", ">", {1.0f, 0.5f}, {-40, 0}, {100, 100}, selection, "RightButton");
     Node& colours = panel(canvas, "Colours", {0.5f, 0.0f}, {0, 130}, {4 * 80, 70}, "");

@@ -6,6 +6,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/render/MeshRenderer.h"
 #include "racing/DroneColorChange.h"
 #include "racing/DroneRaceManager.h"
@@ -59,9 +60,12 @@ TEST_F(Chooser, BrowsingWrapsAroundBothWays) {
         {"RightButton", "Heavy", 2, 1, 0}, {"RightButton", "Racer", 0, 2, 1}, {"LeftButton", "Heavy", 2, 1, 0},
         {"LeftButton", "Scout", 1, 0, 2},  {"LeftButton", "Racer", 0, 2, 1},  {"LeftButton", "Heavy", 2, 1, 0},
     };
+    const Text& name = *h.find("SelectionCanvas/ModelName")->getComponent<Text>();
+    EXPECT_EQ(name.text, "Racer");
     for (const auto& s : steps) {
         ASSERT_TRUE(invokeMethod(*chooser, s.press));
         EXPECT_EQ(shown(), s.shows) << s.press;
+        EXPECT_EQ(name.text, s.shows) << s.press;
         EXPECT_EQ(chooser->activeIndex, s.active) << s.press;
         EXPECT_EQ(chooser->prevIndex, s.prev) << s.press;
         EXPECT_EQ(chooser->nextIndex, s.next) << s.press;
@@ -100,6 +104,7 @@ TEST_F(Chooser, ComingBackShowsTheChoiceMadeInItsColourAndKeepsOneChooser) {
     ASSERT_EQ(choosers.size(), 1u);
     chooser = choosers.front();
     EXPECT_EQ(shown(), "Heavy");
+    EXPECT_EQ(h.find("SelectionCanvas/ModelName")->getComponent<Text>()->text, "Heavy");
     EXPECT_EQ(chooser->activeIndex, 2);
     EXPECT_EQ(chooser->prevIndex, 1);
     EXPECT_EQ(chooser->nextIndex, 0);
