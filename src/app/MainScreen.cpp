@@ -53,11 +53,15 @@ void MainScreen::Awake() {
 }
 
 // The nickname field shows the name the player saved before, once there is one, so that coming
-// back to the menu does not look as if it were lost.
+// back to the menu does not look as if it were lost; a name saved in an earlier start of the game
+// comes back from the settings store.
 void MainScreen::Start() {
     GameSettings* settings = MasterManager::GameSettings();
-    if (!nickNameText || !settings || settings->_nickName == GameSettings{}._nickName) return;
-    nickNameText->setTextWithoutNotify(settings->_nickName);
+    if (!settings) return;
+    const std::string unnamed = GameSettings{}._nickName;
+    if (settings->_nickName == unnamed && Settings::hasKey(kNickNameKey))
+        settings->NickName(Settings::getString(kNickNameKey));
+    if (nickNameText && settings->_nickName != unnamed) nickNameText->setTextWithoutNotify(settings->_nickName);
 }
 
 void MainScreen::LearnFlight() {
@@ -111,6 +115,7 @@ void MainScreen::ChangeNickNameLumo() {
     // Save on the empty field keeps the name there is: the lobby would offer a bare number.
     if (!nickNameText || nickNameText->text.empty()) return;
     if (GameSettings* settings = MasterManager::GameSettings()) settings->NickName(nickNameText->text);
+    Settings::setString(kNickNameKey, nickNameText->text);
 }
 
 } // namespace avicle

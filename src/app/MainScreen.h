@@ -11,6 +11,9 @@ class InputField;
 
 namespace avicle {
 
+// The settings key under which the nickname saved in the menu is kept across starts of the game.
+inline constexpr const char* kNickNameKey = "nickName";
+
 // The main menu: its home and lesson-chooser states, the first-start oath, and the buttons that
 // open every mode by its scene name.
 class MainScreen : public engine::Component {

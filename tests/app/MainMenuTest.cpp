@@ -356,7 +356,7 @@ TEST_F(MainMenu, TheLessonChoosersWordsDoNotStraddleTheSkyBand) {
     }
 }
 
-TEST(MenuRestart, MuteAndVolumesSurviveARestart) {
+TEST(MenuRestart, MuteVolumesAndNicknameSurviveARestart) {
     registerAll();
     std::filesystem::path userDir;
     {
@@ -366,6 +366,8 @@ TEST(MenuRestart, MuteAndVolumesSurviveARestart) {
         first.frames(2);
         first.engine().findByName("Bar")->getComponent<UISoundAnim>()->ToggleSound();
         first.engine().findByName("Canvas")->getComponent<VolumeControl>()->masterSlider->setValue(0.6f);
+        first.engine().findByName("NickNameField")->getComponent<InputField>()->setText("SkyKid");
+        first.engine().findByName("Canvas")->getComponent<MainScreen>()->ChangeNickNameLumo();
         // The second start opens the same settings file while the first engine still holds it.
         EngineOptions options;
         options.paths.userDir = userDir;
@@ -380,6 +382,9 @@ TEST(MenuRestart, MuteAndVolumesSurviveARestart) {
         EXPECT_NEAR(second.findByName("Music")->getComponent<AudioSource>()->volume, 0.6f, 1e-6);
         EXPECT_TRUE(second.log().contains("welcome again!"));
         EXPECT_FALSE(second.findByName("Oath", true)->activeSelf());
+        EXPECT_EQ(second.findByName("NickNameField")->getComponent<InputField>()->text, "SkyKid");
+        ASSERT_NE(MasterManager::GameSettings(), nullptr);
+        EXPECT_EQ(MasterManager::GameSettings()->_nickName, "SkyKid");
         first.engine().makeCurrent();
     }
 }
