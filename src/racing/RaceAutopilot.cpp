@@ -21,6 +21,9 @@ float wrapDegrees(float a) {
     return a - 180.0f;
 }
 
+// Half a gate's opening, less half a drone: nearer the middle than this, the way through is clear.
+constexpr float kOpening = 2.0f;
+
 float yawTowards(const glm::vec3& d) {
     return glm::degrees(std::atan2(d.x, d.z));
 }
@@ -100,7 +103,12 @@ void RaceAutopilot::FixedUpdate() {
     flat.y = 0.0f;
     const float distance = glm::length(flat);
     const float along = glm::dot(centre - here, through);
-    aim_ = centre - through * std::clamp(along * 0.5f, 0.0f, leadIn);
+    float back = std::clamp(along * 0.5f, 0.0f, leadIn);
+    // Off to the side of the opening (a bump from another drone can leave it beside a post), the
+    // straight way to the middle runs into the frame: come round to the front of the gate first.
+    const float aside = std::abs(glm::dot(here - centre, glm::vec3(through.z, 0.0f, -through.x)));
+    if (aside > kOpening) back = std::max(back, std::min(leadIn, aside));
+    aim_ = centre - through * back;
     glm::vec3 toAim = aim_ - here;
     toAim.y = 0.0f;
     if (glm::length(toAim) < 0.5f || distance < 2.0f) toAim = through;
