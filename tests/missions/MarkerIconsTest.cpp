@@ -37,7 +37,7 @@ TEST(MarkerIcons, EachKindOfTargetHasItsOwnIconOnTheMinimap) {
         ASSERT_NE(marker, nullptr);
         const std::string& sprite = marker->markerSprite;
         EXPECT_NE(sprite, "knob") << "the plain white dot of the minimap's frame";
-        EXPECT_TRUE(std::filesystem::exists("assets/sprites/" + sprite + ".png")) << sprite;
+        EXPECT_TRUE(std::filesystem::exists(std::string(AVICLE_SPRITE_DIR) + "/" + sprite + ".png")) << sprite;
         EXPECT_TRUE(seen.insert(sprite).second) << sprite << " is used by two kinds of target";
     }
 }
@@ -105,6 +105,6 @@ TEST(MarkerIcons, TheMinimapIsOpaqueWithTheDroneAsAnArrowhead) {
         const Image* arrow = arrowNode->getComponent<Image>();
         ASSERT_NE(arrow, nullptr);
         EXPECT_EQ(arrow->sprite, "map_arrow");
-        EXPECT_TRUE(std::filesystem::exists("assets/sprites/" + arrow->sprite + ".png"));
+        EXPECT_TRUE(std::filesystem::exists(std::string(AVICLE_SPRITE_DIR) + "/" + arrow->sprite + ".png"));
     });
 }
