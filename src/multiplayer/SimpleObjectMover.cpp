@@ -34,10 +34,19 @@ void SimpleObjectMover::OnSerializeView(NetworkStream& stream, const NetMessageI
         stream.sendNext(node().rotation());
         return;
     }
-    // Another member flies it: physics here must not pull it away between updates.
-    if (auto* body = getComponent<Rigidbody>(); body && !body->isKinematic) body->isKinematic = true;
-    node().setPosition(stream.receiveVector3());
-    node().setRotation(stream.receiveQuaternion());
+    // Another member flies it: physics here must not pull it away between updates. Its pose
+    // arrives in jumps (a lagging member's can be metres long): each one is a teleport, or the
+    // body would ram the drones it lands beside with the speed of the jump.
+    const glm::vec3 position = stream.receiveVector3();
+    const glm::quat rotation = stream.receiveQuaternion();
+    if (auto* body = getComponent<Rigidbody>()) {
+        body->isKinematic = true;
+        body->setPosition(position);
+        body->setRotation(rotation);
+        return;
+    }
+    node().setPosition(position);
+    node().setRotation(rotation);
 }
 
 void SimpleObjectMover::UpdateAnimationBool(bool value) {

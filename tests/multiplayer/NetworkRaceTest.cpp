@@ -9,9 +9,14 @@
 #include "multiplayer/PlayerListing.h"
 #include "multiplayer/PlayerPosition.h"
 #include "multiplayer/RaiseEvent.h"
+#include "multiplayer/SimpleObjectMover.h"
 #include "platform/ui/Text.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/testing/Harness.h"
 #include "racing/RaceAutopilot.h"
 #include "racing/SelectionManager.h"
 #include "scenes/DroneTemplate.h"
@@ -293,4 +298,30 @@ TEST(NetworkRaceChooser, WithoutTheChooserTheDefaultDroneFliesInItsOwnColour) {
     ASSERT_NE(drone, nullptr);
     EXPECT_EQ(drone->name(), "Racer(Clone)");
     EXPECT_EQ(bodyMaterial(*drone), "DroneBody");
+}
+
+// A pose from another member lands in one jump, metres long when that member lags: the drone it
+// lands beside is nudged out of the way, not rammed with the speed of the jump.
+TEST(RemoteDrone, APoseFromTheNetworkJumpsThereWithoutRammingWhatItLandsBeside) {
+    engine::testing::Harness h{engine::testing::HarnessOptions{0.02}};
+    Node& remote = h.root("Remote");
+    remote.addComponent<BoxCollider>();
+    remote.addComponent<Rigidbody>()->useGravity = false;
+    auto* mover = remote.addComponent<SimpleObjectMover>();
+    Node& mine = h.root("Mine");
+    mine.setPosition({1.95f, 0, 0});
+    mine.addComponent<SphereCollider>()->setRadius(0.5f);
+    auto* body = mine.addComponent<Rigidbody>();
+    body->useGravity = false;
+    h.frames(2);
+
+    NetworkStream sent(true);
+    sent.sendNext(glm::vec3(1.0f, 0, 0));
+    sent.sendNext(glm::quat(1, 0, 0, 0));
+    NetworkStream received(false, sent.values());
+    mover->OnSerializeView(received, NetMessageInfo{});
+    h.frames(3);
+    EXPECT_TRUE(remote.getComponent<Rigidbody>()->isKinematic) << "the other member flies it";
+    EXPECT_NEAR(remote.position().x, 1.0f, 1e-6f);
+    EXPECT_LT(glm::length(body->velocity()), 5.0f);
 }

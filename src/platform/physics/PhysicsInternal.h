@@ -53,6 +53,9 @@ struct BodyEntry {
     std::vector<ColliderEntry*> triggers;
     std::uint64_t nodeVersion = ~std::uint64_t(0);
     bool kinematic = false;
+    // The node was put somewhere by `Rigidbody::setPosition`/`setRotation`: the body jumps there
+    // without the speed of the jump.
+    bool teleported = false;
     float massUsed = 0.0f;
     int constraintsUsed = -1;
     // The pose as the last step left it, and the pose going into the current step.

@@ -522,8 +522,10 @@ struct PhysicsWorld::Impl {
         b.nodeVersion = n.rectVersion();
         const btTransform t = toTransform(p, q);
         b.body->setWorldTransform(t);
-        // A kinematic body keeps where it was, from which Bullet takes the speed it pushes with.
-        if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+        // A kinematic body moved through its node keeps where it was, from which Bullet takes the
+        // speed it pushes with; teleported, it pushes with none.
+        if (!b.kinematic || b.teleported) b.body->setInterpolationWorldTransform(t);
+        b.teleported = false;
         b.body->updateInertiaTensor();
         world.updateSingleAabb(b.body.get());
     }

@@ -72,16 +72,30 @@ glm::quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::setPosition(const glm::vec3& p) {
-    if (finiteOrReport(p, "setPosition")) node().setPosition(p);
+    if (!finiteOrReport(p, "setPosition")) return;
+    node().setPosition(p);
+    if (entry_) entry_->teleported = true;
 }
 
 void Rigidbody::setRotation(const glm::quat& q) {
-    if (!detail::finite(q) || glm::dot(q, q) < 1e-12f) {
-        engine().log().write(LogLevel::Error, "Rigidbody.setRotation on '" + node().name() +
-                                                  "': not a usable rotation; ignored");
-        return;
-    }
+    if (!usableRotationOrReport(q, "setRotation")) return;
     node().setRotation(glm::normalize(q));
+    if (entry_) entry_->teleported = true;
+}
+
+void Rigidbody::movePosition(const glm::vec3& p) {
+    if (finiteOrReport(p, "movePosition")) node().setPosition(p);
+}
+
+void Rigidbody::moveRotation(const glm::quat& q) {
+    if (usableRotationOrReport(q, "moveRotation")) node().setRotation(glm::normalize(q));
+}
+
+bool Rigidbody::usableRotationOrReport(const glm::quat& q, const char* what) const {
+    if (detail::finite(q) && glm::dot(q, q) >= 1e-12f) return true;
+    engine().log().write(LogLevel::Error, std::string("Rigidbody.") + what + " on '" + node().name() +
+                                              "': not a usable rotation; ignored");
+    return false;
 }
 
 void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {

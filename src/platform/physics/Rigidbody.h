@@ -62,12 +62,14 @@ public:
 
     glm::vec3 position() const;
     glm::quat rotation() const;
-    // Teleports the body (and its node).
+    // Teleports the body (and its node): a kinematic body jumps there and pushes nothing with the
+    // speed of the jump.
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& q);
-    // For kinematic bodies: the body travels there over the next step, pushing what is in the way.
-    void movePosition(const glm::vec3& p) { setPosition(p); }
-    void moveRotation(const glm::quat& q) { setRotation(q); }
+    // For kinematic bodies: the body travels there over the next step, pushing what is in the way
+    // (as a write to the node's pose does).
+    void movePosition(const glm::vec3& p);
+    void moveRotation(const glm::quat& q);
 
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     // The force in the body's own axes (right, up, forward).
@@ -81,6 +83,7 @@ public:
 private:
     friend class PhysicsWorld;
     bool finiteOrReport(const glm::vec3& v, const char* what) const;
+    bool usableRotationOrReport(const glm::quat& q, const char* what) const;
 
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};

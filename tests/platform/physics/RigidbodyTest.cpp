@@ -205,6 +205,38 @@ TEST_F(NodeSync, AKinematicBodyFollowsItsNodeAndPushesDynamicOnes) {
     EXPECT_GT(crate.position().x, 1.5f + 0.9f) << "the crate was pushed ahead of it";
 }
 
+TEST_F(NodeSync, AKinematicBodyTeleportedBesideAnotherPushesItWithNoSpeedOfTheJump) {
+    // A pose from the network lands a metre from where the body stood, right beside a crate.
+    struct Case {
+        const char* how;
+        void (*put)(Rigidbody&, glm::vec3);
+        bool rams;
+    } cases[] = {
+        {"moved", [](Rigidbody& rb, glm::vec3 p) { rb.movePosition(p); }, true},
+        {"teleported", [](Rigidbody& rb, glm::vec3 p) { rb.setPosition(p); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Node& pusher = h.root("Pusher");
+        pusher.addComponent<BoxCollider>();
+        Rigidbody& rb = *pusher.addComponent<Rigidbody>();
+        rb.isKinematic = true;
+        Node& crate = ball("Crate", {1.95f, 0, 0});
+        body(crate).useGravity = false;
+        h.frames(2);
+        c.put(rb, {1.0f, 0, 0});
+        h.frames(3);
+        const float speed = glm::length(body(crate).velocity());
+        if (c.rams)
+            EXPECT_GT(speed, 10.0f) << "a metre in one step is a push of tens of metres a second";
+        else
+            EXPECT_LT(speed, 5.0f);
+        EXPECT_NEAR(pusher.position().x, 1.0f, 1e-6f);
+        destroyImmediate(&pusher);
+        destroyImmediate(&crate);
+    }
+}
+
 TEST_F(NodeSync, RemovingTheBodyLeavesItsCollidersStatic) {
     Node& n = ball("Propeller", {0, 5, 0});
     h.frames(5);
