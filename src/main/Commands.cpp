@@ -3,6 +3,7 @@
 #include "main/ScenarioRunner.h"
 #include "main/SceneDump.h"
 #include "main/UiScenarioHooks.h"
+#include "editor/ZR_LastProgramKeeper.h"
 #include "flight/CameraScript.h"
 #include "platform/core/Engine.h"
 #include "platform/services/GameServices.h"
@@ -42,9 +43,12 @@ void attachLog(Engine& engine, std::ostream& err, bool verbose) {
 }
 
 // Scripts and dumps that run on a fresh settings store keep their leaderboards in memory too,
-// so that nothing of theirs stays behind in the user folder.
-void matchLeaderboardsToSettings(Engine& engine, const CommandOptions& o) {
-    if (!o.settingsFile) engine.module<GameServicesSystem>().keepLeaderboardsInMemory();
+// and neither bring back nor keep the editor's last program, so that nothing of theirs stays
+// behind in the user folder and nothing of an earlier run comes into them.
+void matchUserFolderToSettings(Engine& engine, const CommandOptions& o) {
+    if (o.settingsFile) return;
+    engine.module<GameServicesSystem>().keepLeaderboardsInMemory();
+    ZR_LastProgramKeeper::SetKeeping(engine, false);
 }
 
 std::string sceneList() {
@@ -89,7 +93,7 @@ int dumpSceneCommand(const std::string& name, std::ostream& out, std::ostream& e
         return 2;
     }
     Engine engine(optionsFor({}));
-    matchLeaderboardsToSettings(engine, {});
+    matchUserFolderToSettings(engine, {});
     attachLog(engine, err, false);
     engine.loadSceneNow(name);
     out << dumpScene(engine.activeScene()).dump(2) << "\n";
@@ -100,7 +104,7 @@ int runScript(const std::string& file, const CommandOptions& options, std::ostre
     registerAll();
     installUiScenarioHooks();
     Engine engine(optionsFor(options));
-    matchLeaderboardsToSettings(engine, options);
+    matchUserFolderToSettings(engine, options);
     attachLog(engine, err, options.verbose);
     if (!options.window) {
         ScenarioRunner runner(engine, out, err);

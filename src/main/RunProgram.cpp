@@ -3,6 +3,7 @@
 #include "EngineCore/ZR_BlocksSerializer.h"
 #include "EngineCore/ZR_ExecutionManager.h"
 #include "EngineCore/ZR_ProgrammingEnv.h"
+#include "editor/ZR_LastProgramKeeper.h"
 #include "main/Commands.h"
 #include "platform/core/Engine.h"
 #include "scenes/Scenes.h"
@@ -51,6 +52,9 @@ int runProgram(const std::string& file, const RunProgramOptions& options, std::o
     EngineOptions eo;
     eo.settings = SettingsStore::memory();
     Engine engine(std::move(eo));
+    // The program run is the file's alone: the editor's last program neither joins it nor is
+    // written over by it.
+    ZR_LastProgramKeeper::SetKeeping(engine, false);
     engine.log().addSink([&err, &options](LogLevel level, std::string_view text) {
         if (level == LogLevel::Info && !options.verbose) return;
         err << (level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "log: ") << text

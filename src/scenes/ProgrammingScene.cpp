@@ -19,6 +19,7 @@
 #include "editor/ZR_DragSelectionBlock.h"
 #include "editor/ZR_DragSelectionVariable.h"
 #include "editor/ZR_Inspector.h"
+#include "editor/ZR_LastProgramKeeper.h"
 #include "editor/ZR_Pointer.h"
 #include "editor/ZR_Raycaster.h"
 #include "editor/ZR_SpotProgEnvViewport.h"
@@ -454,6 +455,8 @@ void buildProgramming(Scene& scene) {
     contentImage->color = {1, 1, 1, 0};
     content.addComponent<ZR_SpotProgrammingEnv>();
     content.addComponent<ZR_ProgrammingEnv>()->targetObject = target;
+    // The program left here comes back at the next visit.
+    content.addComponent<ZR_LastProgramKeeper>();
     auto* areaScroll = area.addComponent<CustomScrollRect>();
     areaScroll->content = &content;
     areaScroll->movementType = ScrollRect::MovementType::Clamped;

@@ -8,6 +8,7 @@
 #include "EngineCore/ZR_TargetObject.h"
 #include "EngineCore/ZR_VariablesManager.h"
 #include "editor/ZR_DragOperation.h"
+#include "editor/ZR_LastProgramKeeper.h"
 #include "editor/ZR_SpotBlockInput.h"
 #include "editor/ZR_Text.h"
 #include "platform/core/FieldAccess.h"
@@ -774,7 +775,9 @@ TEST_F(Storage, ChoicesThatBlocksFillWhenTheyStartComeBackInAFreshEnvironment) {
 
     for (const bool duringAFrame : {false, true}) {
         SCOPED_TRACE(duringAFrame ? "loaded during a frame" : "loaded between frames");
-        // A fresh "Programming" scene: no variables, nothing in the environment.
+        // A fresh "Programming" scene: no variables, nothing in the environment (not even the
+        // program the editor keeps from the visit before).
+        ZR_LastProgramKeeper::SetKeeping(h.engine(), false);
         h.loadScene("Programming");
         env = h.find("Canvas/Environment/Content");
         drone = h.engine().findByName("Drone");
@@ -912,6 +915,8 @@ TEST_F(Storage, ALoadInOneFrameLeavesWhatALoadOneLevelAFrameLeft) {
         for (const bool oneLevelAFrame : {true, false}) {
             RestoreOneLevelAFrame mode(oneLevelAFrame);
             Seen& s = seen[oneLevelAFrame ? 0 : 1];
+            // Each load goes into an empty environment, without the program kept from before.
+            ZR_LastProgramKeeper::SetKeeping(h.engine(), false);
             h.loadScene("Programming");
             env = h.find("Canvas/Environment/Content");
             drone = h.engine().findByName("Drone");

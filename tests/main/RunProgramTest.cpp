@@ -1,5 +1,6 @@
 #include "main/Commands.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -112,4 +113,33 @@ TEST_F(RunProgram, AMissingOrUnreadableFileIsAnErrorThatNamesIt) {
 TEST_F(RunProgram, AnEmptyProgramEndsAtOnce) {
     ASSERT_EQ(run(file("empty.ZR", "")), 0);
     EXPECT_EQ(out.str(), "done after 1 frames\n");
+}
+
+// A program run headless is the file's alone: the player's last program in the editor neither
+// joins an empty one nor is written over by one with blocks.
+TEST_F(RunProgram, ThePlayersLastProgramIsLeftAsItWas) {
+    const std::filesystem::path user = dir / "user";
+    const std::filesystem::path last = user / "data" / "Zorbel" / "LastProgram.ZR";
+    std::filesystem::create_directories(last.parent_path());
+    const std::string kept = block("ZR_Ins_WhenPlayClicked", {}, {block("ZR_Ins_MoveUp", {"7"})}) + "\n#\n";
+    std::ofstream(last, std::ios::binary) << kept;
+    const char* before = std::getenv("AVICLE_DATA_DIR");
+    const std::string saved = before ? before : "";
+    ::setenv("AVICLE_DATA_DIR", user.c_str(), 1);
+    const int empty = run(file("empty.ZR", ""));
+    const std::string emptyOut = out.str();
+    const int climb = run(file("climb.ZR", block("ZR_Ins_WhenPlayClicked", {}, {block("ZR_Ins_MoveUp", {"2"})})));
+    const std::string climbOut = out.str();
+    if (before)
+        ::setenv("AVICLE_DATA_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("AVICLE_DATA_DIR");
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(emptyOut, "done after 1 frames\n");
+    EXPECT_EQ(climb, 0);
+    EXPECT_EQ(climbOut.rfind("0.017 0.000 3.000 0.000\ndone after", 0), 0u) << climbOut;
+    std::ifstream in(last, std::ios::binary);
+    std::stringstream now;
+    now << in.rdbuf();
+    EXPECT_EQ(now.str(), kept);
 }

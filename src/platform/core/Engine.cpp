@@ -32,6 +32,9 @@ Engine::~Engine() {
     Engine* saved = currentEngine;
     currentEngine = this;
     routines_.stopEverything();
+    // Closing the game unloads its scene: what is kept when a scene goes is kept now, while the
+    // scene is still whole.
+    forEachModule([this](EngineModule& m) { m.onSceneUnloading(*active_); });
     // Scenes go first, while the modules their components talk to still exist.
     for (Scene* s : {active_.get(), kept_.get()})
         while (!s->roots_.empty())

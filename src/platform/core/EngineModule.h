@@ -25,6 +25,7 @@ public:
     // The window draws here; headless runs skip it.
     virtual void onRender() {}
     virtual void onEndOfFrame() {}
+    // Before the scene's nodes go: when another scene is loaded, and when the engine closes.
     virtual void onSceneUnloading(Scene&) {}
     virtual void onSceneLoaded(Scene&) {}
 
