@@ -112,6 +112,24 @@ protected:
         h.root("EventSystem").addComponent<EventSystem>();
         return canvas;
     }
+    // A field of 300 × 50 at (100, 100) of an interactive canvas, its text black at 24 points from
+    // its left edge; `clipped` cuts what is wider off at the field's edges, as the game's fields do.
+    InputField& textField(bool clipped) {
+        Node& fieldNode = interactiveCanvas().addChild("Field");
+        setRect(fieldNode, RectData{{0, 0}, {0, 0}, {100, 100}, {300, 50}, {0, 0}});
+        fieldNode.addComponent<Image>();
+        if (clipped) fieldNode.addComponent<RectMask2D>();
+        auto* field = fieldNode.addComponent<InputField>();
+        Node& textNode = fieldNode.addChild("Text");
+        setRect(textNode, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+        auto* text = textNode.addComponent<Text>();
+        text->fontSize = 24;
+        text->color = {0, 0, 0, 1};
+        text->alignment = TextAnchor::MiddleLeft;
+        if (clipped) text->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+        field->textComponent = text;
+        return *field;
+    }
     Node& mesh(const std::string& name, PrimitiveMesh shape, glm::vec3 at, glm::vec4 colour) {
         Node& n = h.root(name);
         n.setPosition(at);
@@ -509,18 +527,7 @@ TEST_F(WindowTest, TheEnginesClipboardIsTheDesktops) {
 }
 
 TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
-    Node& canvas = interactiveCanvas();
-    Node& fieldNode = canvas.addChild("Field");
-    setRect(fieldNode, RectData{{0, 0}, {0, 0}, {100, 100}, {300, 50}, {0, 0}});
-    fieldNode.addComponent<Image>();
-    auto* field = fieldNode.addComponent<InputField>();
-    Node& textNode = fieldNode.addChild("Text");
-    setRect(textNode, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
-    auto* text = textNode.addComponent<Text>();
-    text->fontSize = 24;
-    text->color = {0, 0, 0, 1};
-    text->alignment = TextAnchor::MiddleLeft;
-    field->textComponent = text;
+    InputField* field = &textField(false);
     field->setText("fly");
     h.frames(2);
     const int caretX = 100 + static_cast<int>(std::lround(TextMetrics::width("fly", 24)));
@@ -562,21 +569,8 @@ TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
 // shows from its start again once the edit ends. Both ends are an "x", 40 spaces apart: about 334
 // wide at 24 points in a box of 300, cut off at the box's edges.
 TEST_F(WindowTest, ALongTextScrollsToKeepTheCaretInItsField) {
-    Node& canvas = interactiveCanvas();
-    Node& fieldNode = canvas.addChild("Field");
-    setRect(fieldNode, RectData{{0, 0}, {0, 0}, {100, 100}, {300, 50}, {0, 0}});
-    fieldNode.addComponent<Image>();
-    fieldNode.addComponent<RectMask2D>();
-    auto* field = fieldNode.addComponent<InputField>();
+    InputField* field = &textField(true);
     field->onFocusSelectAll = false;
-    Node& textNode = fieldNode.addChild("Text");
-    setRect(textNode, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
-    auto* text = textNode.addComponent<Text>();
-    text->fontSize = 24;
-    text->color = {0, 0, 0, 1};
-    text->alignment = TextAnchor::MiddleLeft;
-    text->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
-    field->textComponent = text;
     field->setText("x" + std::string(40, ' ') + "x");
     auto dark = [](const Picture& p, int x0, int x1) {
         int n = 0;
