@@ -63,13 +63,17 @@ int ObjectSpawner::lesson() const {
 
 void ObjectSpawner::Update() {
     if (placeHint) placeHint->setActive(!objPlaced && PlacementIndicator && PlacementIndicator->markerShown());
-    for (const Ref<Node>& control : placedControls)
-        if (control && control->activeSelf() != bool(objPlaced)) control->setActive(bool(objPlaced));
+    showPlacedControls();
     if (!PlacementIndicator || !PlacementIndicator->markerShown()) return;
     // A finger on the phone; on a desktop the primary button's click stands for it.
     const bool touchBegan = Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began;
     const bool clicked = Input::touchCount() == 0 && Input::getMouseButtonDown(0);
     if (touchBegan || clicked) place(true);
+}
+
+void ObjectSpawner::showPlacedControls() {
+    for (const Ref<Node>& control : placedControls)
+        if (control && control->activeSelf() != bool(objPlaced)) control->setActive(bool(objPlaced));
 }
 
 void ObjectSpawner::Test() {
@@ -94,6 +98,8 @@ void ObjectSpawner::place(bool byTouch) {
         // After the last lesson the passed panel's button leads back to the menu.
         if (n == 4 && lesson4DonebtnText) lesson4DonebtnText->setText("MENU");
     }
+    // The sticks and buttons come up with the drone, not a frame after it.
+    showPlacedControls();
     engine::destroy(&marker);
 }
 

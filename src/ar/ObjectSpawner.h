@@ -35,8 +35,8 @@ public:
     engine::Ref<ArDroneInvasionTutorial> arDroneInvasionTutorial;
     // Says how to place the drone: shown while the indicator stands on the floor, until placed.
     engine::Ref<engine::Node> placeHint;
-    // Buttons that only work on a placed drone (the mission's fire and call-ship buttons): hidden
-    // until it is placed, so that nothing on the screen waits to be pressed in vain.
+    // Controls that only work on a placed drone (the sticks, the mission's fire and call-ship
+    // buttons): hidden until it is placed, so that nothing on the screen waits to be pressed in vain.
     std::vector<engine::Ref<engine::Node>> placedControls;
 
     void reflect(engine::Reflector& r) override;
@@ -54,6 +54,8 @@ public:
 
 private:
     void place(bool byTouch);
+    // Shows the placed controls while there is a placed drone and hides them while there is none.
+    void showPlacedControls();
 };
 
 // How the drone is placed: scaled down to a toy on the table, and lifted off the plane for the

@@ -184,7 +184,7 @@ void buildARMission(Scene& scene, Node& drone, Node& canvas, Node& spawnerNode) 
     calls->bornPosition = &marker;
     Button& callShip =
         colourButton(canvas, "CallShip", "+ Ship", {0, 1}, {24, -120}, {170, 70}, kSlate, calls, "SpawnButton", "", 26);
-    spawner->placedControls = {&fire, &callShip.node()};
+    spawner->placedControls.insert(spawner->placedControls.end(), {&fire, &callShip.node()});
     fire.setActive(false);
     callShip.node().setActive(false);
 

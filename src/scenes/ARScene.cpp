@@ -177,6 +177,13 @@ Node& buildARScene(Scene& scene, bool mission) {
     // The layout is chosen in the menu's settings; here the controller-mode screen only applies it.
     ControllerModes& modes = buildTouchRig(scene);
     if (Canvas* screen = modes.node().getComponentInParent<Canvas>(true)) screen->setEnabled(false);
+    // The sticks fly nothing before the drone is placed: "Stik-Panel", which holds every layout's
+    // sticks and buttons, comes up with the drone; the layout chosen and the stick a lesson keeps
+    // stay as they are set inside it.
+    if (Node* sticks = modes.left ? modes.left->parent() : nullptr) {
+        spawner->placedControls.push_back(sticks);
+        sticks->setActive(false);
+    }
     if (mission) buildARMission(scene, drone, canvas, spawnerNode);
     return spawnerNode;
 }

@@ -15,19 +15,28 @@ const std::string kRight = "Stik-Rig/Stik-Canvas/Stik-Panel/Joystick-Right";
 class SmallScreen : public avicle::testing::SceneFixture {};
 
 TEST_F(SmallScreen, WidgetsKeepClearOfTheSticks) {
+    // When the widgets are measured: as the scene opens, once the AR scene has found the floor, or
+    // once the drone is placed there (the AR scenes' sticks and the mission's buttons come up with
+    // the drone). A row that is `shown` measures only widgets on the screen at that moment; the
+    // delivery and fire rows measure widgets that appear later in their scenes.
+    enum class When { Opened, FloorFound, Placed };
     struct Case {
         const char* scene;
+        When when;
         std::vector<std::pair<std::string, std::string>> apart;
+        bool shown = true;
     } cases[] = {
-        {"DroneRace3D",
+        {"DroneRace3D", When::Opened,
          {{"RaceCanvas/RaceButtons", kRight}, {"RaceCanvas/TrackButtons", kLeft}, {"RaceCanvas/SelectPanel", kLeft},
           {"RaceCanvas/SelectPanel", kRight}}},
-        {"ARScene 1", {{"Canvas/FireButton", kRight}, {"Canvas/Back", kLeft}, {"Canvas/Score", "Canvas/MiniMap"}}},
-        {"Residential", {{"DeliveryCanvas/JobAlert", kLeft}, {"DeliveryCanvas/JobAlert", kRight}}},
-        {"CityScene", {{"FireCanvas/Briefing", "FireCanvas/TimerText"}}},
-        {"ARScene",
-         {{"Canvas/MoveToDetect", kLeft}, {"Canvas/MoveToDetect", kRight}, {"Canvas/TapToPlace", kLeft},
-          {"Canvas/TapToPlace", kRight}, {"Canvas/TapToPlace", "Canvas/Back"}}},
+        {"ARScene 1", When::Placed,
+         {{"Canvas/FireButton", kRight}, {"Canvas/Back", kLeft}, {"Canvas/Score", "Canvas/MiniMap"}}},
+        {"Residential", When::Opened, {{"DeliveryCanvas/JobAlert", kLeft}, {"DeliveryCanvas/JobAlert", kRight}}, false},
+        {"CityScene", When::Opened, {{"FireCanvas/Briefing", "FireCanvas/TimerText"}}, false},
+        // The placement hints show only while the sticks are hidden; they keep clear of the Back button.
+        {"ARScene", When::Opened, {{"Canvas/MoveToDetect", "Canvas/Back"}}},
+        {"ARScene", When::FloorFound, {{"Canvas/TapToPlace", "Canvas/Back"}}},
+        {"ARScene", When::Placed, {{"Canvas/Back", kLeft}, {"Canvas/Back", kRight}}},
     };
     struct Size {
         int width, height;
@@ -38,7 +47,22 @@ TEST_F(SmallScreen, WidgetsKeepClearOfTheSticks) {
             h.input().screen().width = s.width;
             h.input().screen().height = s.height;
             open(c.scene, 3);
-            for (const auto& [a, b] : c.apart) EXPECT_FALSE(overlap(a, b)) << a << " and " << b;
+            if (c.when != When::Opened) h.seconds(2);
+            if (c.when == When::Placed) {
+                // A tap on the floor in the middle, clear of every widget.
+                h.input().injectTouch(9, TouchPhase::Began, {s.width / 2.0f, s.height / 2.0f});
+                h.frame();
+                h.input().injectTouch(9, TouchPhase::Ended, {s.width / 2.0f, s.height / 2.0f});
+                h.frames(2);
+                ASSERT_EQ(h.find("PlacementIndicator"), nullptr) << "the drone is placed";
+            }
+            for (const auto& [a, b] : c.apart) {
+                if (c.shown) {
+                    EXPECT_TRUE(at(a).activeInHierarchy()) << a;
+                    EXPECT_TRUE(at(b).activeInHierarchy()) << b;
+                }
+                EXPECT_FALSE(overlap(a, b)) << a << " and " << b;
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "ar/ObjectSpawner.h"
 #include "ar/PlacementIndicator.h"
 #include "lessons/LFlesson.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -155,6 +156,55 @@ TEST_F(ARPlacement, TheMissionsButtonsShowOnceTheDroneIsPlaced) {
     h.frame();
     for (const char* button : {"Canvas/FireButton", "Canvas/CallShip"})
         EXPECT_TRUE(at(button).activeSelf()) << button;
+}
+
+// Before the drone is placed the sticks fly nothing: in both scenes and with every layout they
+// come up with the drone, placed by a touch or by the test button, and show the chosen layout;
+// a lesson still keeps only its own stick.
+TEST_F(ARPlacement, TheSticksShowOnceTheDroneIsPlacedInTheChosenLayout) {
+    const std::string panel = "Stik-Rig/Stik-Canvas/Stik-Panel";
+    struct Case {
+        const char* scene;
+        int mode;
+        bool byTouch;
+        int lesson;
+        std::vector<std::string> shown, hidden;
+    } cases[] = {
+        {"ARScene", 1, true, 0, {"Joystick-Left", "Joystick-Right"}, {"LeftButtons", "Joystick-Left1"}},
+        {"ARScene 1", 1, true, 0, {"Joystick-Left", "Joystick-Right"}, {"LeftButtons"}},
+        {"ARScene", 2, false, 0, {"Joystick-Left1", "Joystick-Right1"}, {"Joystick-Left", "LeftButtons"}},
+        {"ARScene 1", 3, true, 0, {"LeftButtons", "RightButtons"}, {"Joystick-Left", "LeftButtons1"}},
+        {"ARScene", 4, true, 0, {"LeftButtons1", "RightButtons1"}, {"Joystick-Right", "RightButtons"}},
+        // Lesson 3 flies with the right stick only.
+        {"ARScene", 1, true, 3, {"Joystick-Right"}, {"Joystick-Left"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " in mode " + std::to_string(c.mode) + (c.byTouch ? " by touch" : " by the test button") +
+                     (c.lesson ? ", lesson " + std::to_string(c.lesson) : std::string()));
+        open("Main");
+        for (Messenger* m : h.engine().findObjectsOfType<Messenger>(true))
+            h.engine().destroyImmediate(&m->node());
+        if (c.lesson) messenger({c.lesson});
+        Settings::setInt("controllerMode", c.mode);
+        open(c.scene);
+        h.seconds(2);
+        ASSERT_TRUE(get<PlacementIndicator>("PlacementIndicator").markerShown());
+        // The hint that says where to tap has the screen to itself.
+        EXPECT_TRUE(at("Canvas/TapToPlace").activeInHierarchy());
+        EXPECT_FALSE(at(panel).activeInHierarchy()) << "before the drone is placed";
+        if (c.byTouch)
+            tap({640, 360});
+        else
+            spawner().Test();
+        ASSERT_NE(placed(), nullptr);
+        EXPECT_TRUE(at(panel).activeInHierarchy()) << "once the drone is placed";
+        h.frame();
+        EXPECT_FALSE(at("Canvas/TapToPlace").activeInHierarchy());
+        for (const std::string& name : c.shown)
+            EXPECT_TRUE(at(panel + "/" + name).activeInHierarchy()) << name;
+        for (const std::string& name : c.hidden)
+            EXPECT_FALSE(at(panel + "/" + name).activeInHierarchy()) << name;
+    }
 }
 
 TEST_F(ARPlacement, TheArrowShowsExactlyWhileTheDroneIsOutOfView) {
