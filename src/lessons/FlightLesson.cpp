@@ -7,7 +7,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/touch/TouchJoystick.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
 
 namespace avicle {
 
@@ -23,6 +27,13 @@ constexpr float kBlinkPeriod = 1.0f;
 void show(Text* text, bool shown) {
     if (text) text->node().setActive(shown);
 }
+
+constexpr JoystickDirection kDirections[] = {JoystickDirection::Up, JoystickDirection::Down,
+                                             JoystickDirection::Left, JoystickDirection::Right};
+// The arrows sit just outside the stick's ring, in the yellow of the instruction.
+constexpr float kArrowReach = 0.63f;
+constexpr float kArrowSize = 72.0f;
+constexpr glm::vec4 kArrowColour{1.0f, 0.86f, 0.2f, 1.0f};
 } // namespace
 
 FlightLesson::FlightLesson(int number) : row_(*lessonRow(number)) {}
@@ -55,14 +66,19 @@ void FlightLesson::Start() {
     if (!joyStickLeft || !joyStickRight) Debug::logError("Flight lesson: the scene has no stick rig");
     if (unused) unused->setActive(false);
     if (used) {
+        // Whichever layout the player chose, the lesson's stick is the one control on the
+        // screen: the other layouts' sticks and buttons beside it would not teach this motion.
+        if (Node* panel = used->parent())
+            for (std::size_t i = 0; i < panel->childCount(); ++i)
+                if (Node* other = panel->child(i); other != used) other->setActive(false);
         used->setActive(true);
         touchJoystick = used->getComponent<TouchJoystick>();
     }
     if (touchJoystick) {
-        const JoystickDirection dirs[] = {JoystickDirection::Up, JoystickDirection::Down,
-                                          JoystickDirection::Left, JoystickDirection::Right};
-        for (int i = 0; i < 4; ++i)
-            touchJoystick->setDirection(dirs[i], row_.directionsAtStart[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < 4; ++i)
+            touchJoystick->setDirection(kDirections[i], row_.directionsAtStart[i]);
+        addArrows(touchJoystick->node());
+        showArrows();
     }
 
     Freeze();
@@ -160,6 +176,49 @@ void FlightLesson::Freeze() {
 
 void FlightLesson::apply(const std::optional<LessonRow::Switch>& change) {
     if (change && touchJoystick) touchJoystick->setDirection(change->direction, change->on);
+    showArrows();
+}
+
+void FlightLesson::addArrows(Node& stick) {
+    // Turning shows round arrows on the sides; every other motion plain ones.
+    const bool turning = row_.measure == LessonRow::Measure::Yaw;
+    const struct {
+        const char* name;
+        glm::vec2 towards;
+        const char* symbol;
+    } arrows[] = {
+        {"Up", {0, 1}, "\xE2\x96\xB2"},                               // ▲
+        {"Down", {0, -1}, "\xE2\x96\xBC"},                            // ▼
+        {"Left", {-1, 0}, turning ? "\xE2\x86\xBA" : "\xE2\x97\x80"}, // ↺ or ◀
+        {"Right", {1, 0}, turning ? "\xE2\x86\xBB" : "\xE2\x96\xB6"}, // ↻ or ▶
+    };
+    Node& set = stick.addChild("Arrows");
+    setRect(set, RectData{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+    const float reach = kArrowReach * std::min(rectSize(stick).x, rectSize(stick).y);
+    for (std::size_t i = 0; i < 4; ++i) {
+        Node& n = set.addChild(arrows[i].name);
+        setRect(n, RectData{{0.5f, 0.5f},
+                            {0.5f, 0.5f},
+                            arrows[i].towards * reach,
+                            {kArrowSize, kArrowSize},
+                            {0.5f, 0.5f}});
+        auto* t = n.addComponent<Text>();
+        t->text = arrows[i].symbol;
+        t->fontSize = static_cast<int>(kArrowSize * 0.8f);
+        t->color = kArrowColour;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->raycastTarget = false;
+        auto* edge = n.addComponent<Outline>();
+        edge->effectColor = {0.05f, 0.08f, 0.15f, 0.9f};
+        edge->effectDistance = {3, -3};
+        arrows_[i] = &n;
+    }
+}
+
+void FlightLesson::showArrows() {
+    if (!touchJoystick) return;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (arrows_[i]) arrows_[i]->setActive(touchJoystick->direction(kDirections[i]));
 }
 
 void FlightLesson::hideStick() {

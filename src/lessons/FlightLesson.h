@@ -3,6 +3,7 @@
 #include "lessons/LessonTable.h"
 #include "platform/core/Component.h"
 
+#include <array>
 #include <memory>
 
 namespace engine {
@@ -57,9 +58,13 @@ protected:
 private:
     void apply(const std::optional<LessonRow::Switch>& change);
     void hideStick();
+    // Arrows round the lesson's stick, one a direction, each shown while its direction counts.
+    void addArrows(engine::Node& stick);
+    void showArrows();
 
     const LessonRow& row_;
     bool passedOnce_ = false;
+    std::array<engine::Ref<engine::Node>, 4> arrows_;
 };
 
 } // namespace avicle

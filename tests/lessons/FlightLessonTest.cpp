@@ -3,6 +3,7 @@
 #include "flight/DroneMovement.h"
 #include "lessons/LFlesson.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/touch/TouchJoystick.h"
 #include "platform/ui/Text.h"
@@ -78,6 +79,18 @@ protected:
         if (j.right) s += "right ";
         return s;
     }
+    // The arrows shown round a stick, in the same words.
+    std::string arrows(bool leftStick) {
+        const std::string set = std::string(leftStick ? kLeft : kRight) + "/Arrows/";
+        const std::pair<const char*, const char*> names[] = {
+            {"Up", "up "}, {"Down", "down "}, {"Left", "left "}, {"Right", "right "}};
+        std::string s;
+        for (const auto& [name, word] : names) {
+            Node* arrow = h.find(set + name);
+            if (arrow && arrow->activeSelf()) s += word;
+        }
+        return s;
+    }
 
     Node* drone = nullptr;
     FlightLesson* lesson = nullptr;
@@ -126,6 +139,8 @@ TEST_F(LessonScene, EachLessonFollowsItsRowOfTheTable) {
         EXPECT_FALSE(at(row.leftStick ? kRight : kLeft).activeSelf());
         EXPECT_EQ(l.touchJoystick.get(), &stick(row.leftStick));
         EXPECT_EQ(directions(stick(row.leftStick)), row.atStart);
+        EXPECT_EQ(arrows(row.leftStick), row.atStart);
+        EXPECT_EQ(arrows(!row.leftStick), "");
         EXPECT_EQ(drone->getComponent<Rigidbody>()->constraints, row.freeze);
         EXPECT_EQ(text("WarningText"), row.first);
         EXPECT_FALSE(at("CenterText").activeSelf());
@@ -139,6 +154,7 @@ TEST_F(LessonScene, EachLessonFollowsItsRowOfTheTable) {
         measureAt(row.firstAt);
         EXPECT_TRUE(l.firstStep);
         EXPECT_EQ(directions(stick(row.leftStick)), row.atFirstStep);
+        EXPECT_EQ(arrows(row.leftStick), row.atFirstStep);
         EXPECT_TRUE(at("CenterText").activeSelf());
         EXPECT_EQ(text("CenterText"), "First Step Complete");
         EXPECT_EQ(text("WarningText"), row.second);
@@ -161,6 +177,7 @@ TEST_F(LessonScene, EachLessonFollowsItsRowOfTheTable) {
         EXPECT_EQ(text("WarningText"), "");
         EXPECT_FALSE(at(row.leftStick ? kLeft : kRight).activeSelf());
         EXPECT_EQ(directions(stick(row.leftStick)), row.atEnd);
+        EXPECT_EQ(arrows(row.leftStick), row.atEnd);
         // The passed text comes in over the lesson's own fade time.
         const float shown = get<Text>("CenterText").color.w;
         if (row.passedFadeIn < h.frameTime())
@@ -231,4 +248,23 @@ TEST_F(LessonScene, LessonFourChecksOnlyX) {
     EXPECT_FALSE(l.firstStep);
     measureAt(2.0f);
     EXPECT_TRUE(l.firstStep);
+}
+
+TEST_F(LessonScene, WhicheverLayoutWasChosenTheLessonsStickIsTheOneControlShown) {
+    // Layout 1 and 2 are sticks, 3 and 4 button crosses; the lessons use the sticks of layout 1.
+    for (int mode : {1, 2, 3, 4}) {
+        for (int n : {1, 3}) {
+            SCOPED_TRACE("layout " + std::to_string(mode) + ", lesson " + std::to_string(n));
+            Settings::setInt("controllerMode", mode);
+            start(n);
+            h.frame();
+            const std::string used = n == 1 ? "Joystick-Left" : "Joystick-Right";
+            const Node& panel = at("Stik-Rig/Stik-Canvas/Stik-Panel");
+            std::string shown;
+            for (std::size_t i = 0; i < panel.childCount(); ++i)
+                if (panel.child(i)->activeSelf()) shown += panel.child(i)->name() + " ";
+            EXPECT_EQ(shown, used + " ");
+        }
+    }
+    EXPECT_EQ(h.errorCount(), 0);
 }
