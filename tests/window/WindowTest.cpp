@@ -112,6 +112,14 @@ protected:
         h.root("EventSystem").addComponent<EventSystem>();
         return canvas;
     }
+    // How many pixels of a field's text band (y 112…137), between x0 and x1, are the selection's blue.
+    static int bluish(const Picture& p, int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 112; y < 138; ++y)
+                n += p.at(x, y).z > p.at(x, y).x + 20 ? 1 : 0;
+        return n;
+    }
     // A field of 300 × 50 at (100, 100) of an interactive canvas, its text black at 24 points from
     // its left edge; `clipped` cuts what is wider off at the field's edges, as the game's fields do.
     InputField& textField(bool clipped) {
@@ -553,16 +561,9 @@ TEST_F(WindowTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
     for (int y = 105; y < 145; ++y)
         darkAtF += p.at(afterF, y).x < 100 || p.at(afterF + 1, y).x < 100 ? 1 : 0;
     EXPECT_GT(darkAtF, 15);
-    auto bluish = [&](int x0, int x1) {
-        int n = 0;
-        for (int x = x0; x < x1; ++x)
-            for (int y = 112; y < 138; ++y)
-                n += p.at(x, y).z > p.at(x, y).x + 20 ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(bluish(afterF + 2, caretX - 1), 100) << "the selection's blue behind \"ly\"";
-    EXPECT_EQ(bluish(caretX + 4, caretX + 60), 0);
-    EXPECT_EQ(bluish(100, afterF - 2), 0);
+    EXPECT_GT(bluish(p, afterF + 2, caretX - 1), 100) << "the selection's blue behind \"ly\"";
+    EXPECT_EQ(bluish(p, caretX + 4, caretX + 60), 0);
+    EXPECT_EQ(bluish(p, 100, afterF - 2), 0);
 }
 
 // A text wider than its field scrolls while it is edited so that the caret stays in the box, and
@@ -597,15 +598,8 @@ TEST_F(WindowTest, ALongTextScrollsToKeepTheCaretInItsField) {
     field->setSelection(42, 40);
     h.frames(2);
     p = picture();
-    auto bluish = [&](int x0, int x1) {
-        int n = 0;
-        for (int x = x0; x < x1; ++x)
-            for (int y = 112; y < 138; ++y)
-                n += p.at(x, y).z > p.at(x, y).x + 20 ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(bluish(380, 396), 100);
-    EXPECT_EQ(bluish(101, 370), 0);
+    EXPECT_GT(bluish(p, 380, 396), 100);
+    EXPECT_EQ(bluish(p, 101, 370), 0);
 
     field->setCaretPosition(0);
     showsTheStart("the caret back at the start");
